@@ -1,0 +1,79 @@
+// The game's platform layer: window and frame, images, text, sound, keys,
+// clock and waits. Game code talks to the machine only through these calls.
+// Two backends implement them and one is chosen at link time: the real one on
+// SDL2 (kit_sdl) and a recording one for tests (kit_recording).
+//
+// Handles are ints. A failed load gives -1; drawing, playing or stopping a
+// handle that is not live (0 and -1 included) does nothing.
+#pragma once
+
+namespace kit {
+
+// Keyboard scan codes the game reads (the classic DirectInput numbering).
+namespace key {
+inline constexpr int Esc = 0x01;
+inline constexpr int Enter = 0x1C;
+inline constexpr int Space = 0x39;
+inline constexpr int Up = 0xC8;
+inline constexpr int Down = 0xD0;
+inline constexpr int Left = 0xCB;
+inline constexpr int Right = 0xCD;
+}  // namespace key
+
+// The drawing area every frame is drawn into, whatever the window's size.
+inline constexpr int ScreenWidth = 1920;
+inline constexpr int ScreenHeight = 1080;
+
+// --- window and frame ---------------------------------------------------
+// Opens the window and audio. Returns false (after saying why on stderr)
+// when the platform cannot start, or when another copy of the game already
+// runs.
+bool Start();
+void End();
+// Handles window messages. Returns false once the window has been closed, on
+// that call and every later one. Holds the game while the window is inactive
+// or minimised.
+bool Pump();
+void ClearScreen();                 // fill the drawing area with black
+void Present();                     // show the frame; paces to 60 frames a second
+
+// --- clock and waits ----------------------------------------------------
+int Clock();                        // milliseconds since start, never negative
+// Holds the game for ms milliseconds, keeping the window responsive and
+// showing the frame as drawn so far; ends at once when the window is closed.
+void Wait(int ms);
+
+// --- keys ---------------------------------------------------------------
+bool KeyDown(int scanCode);
+
+// --- images -------------------------------------------------------------
+int LoadImage(const char* path);
+// Cuts a PNG into equal cells, numbered row by row from the top left, into
+// out[0..total-1]. On failure every out slot is set to -1 and false returned.
+bool LoadDividedImage(const char* path, int total, int columns, int rows,
+                      int cellWidth, int cellHeight, int* out);
+// Top-left corner at (x, y).
+void DrawImage(int x, int y, int handle, bool transparent);
+// Centre pixel (width/2, height/2) lands on (cx, cy).
+void DrawScaled(int cx, int cy, double scale, double angle, int handle,
+                bool transparent, bool mirrorX);
+// Stretched into [left, right) x [top, bottom).
+void DrawStretched(int left, int top, int right, int bottom, int handle,
+                   bool transparent);
+
+// --- text ---------------------------------------------------------------
+using Colour = unsigned int;
+Colour MakeColour(int r, int g, int b);
+void SetFontSize(int size);
+// Top-left at (x, y); "\n" starts the next line at the same x.
+void DrawText(int x, int y, Colour colour, const char* text);
+
+// --- sound --------------------------------------------------------------
+enum class PlayMode { Once, Loop };
+int LoadSound(const char* path);
+// Plays from the start on the sound's next voice (three per sound, used in
+// turn; a voice still playing restarts). Returns at once.
+void PlaySound(int handle, PlayMode mode);
+void StopSound(int handle);         // stops every voice of the sound
+
+}  // namespace kit

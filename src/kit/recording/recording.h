@@ -1,0 +1,69 @@
+// Test controls of the recording backend: scripted keys and clock, a window
+// that a test can close, instant waits, and a log of every draw and sound.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "kit/kit.h"
+
+namespace kit::recording {
+
+enum class Op {
+    Clear, Present, Wait, DrawImage, DrawScaled, DrawStretched, FontSize,
+    Text, Play, Stop, LoadImage, LoadSound,
+};
+
+struct Event {
+    Op op = Op::Clear;
+    int handle = 0;       // image or sound handle
+    int x = 0, y = 0;     // corner, centre, or left/top
+    int x2 = 0, y2 = 0;   // right/bottom of a stretched draw
+    double scale = 1.0;
+    bool transparent = false;
+    bool mirror = false;
+    bool loop = false;    // Play: looped
+    int ms = 0;           // Wait: the length asked for; FontSize: the size
+    Colour colour = 0;
+    std::string text;     // Text: the text; Load*: the path
+};
+
+// Back to a fresh state: empty log, no key down, clock 0, window open,
+// no frame hook, loads succeed only for files that exist.
+void Reset();
+
+const std::vector<Event>& Log();
+void ClearLog();
+// Events of one kind, in order.
+std::vector<Event> Events(Op op);
+int Count(Op op);
+// Texts drawn since the log was last cleared.
+std::vector<std::string> Texts();
+
+void SetKey(int scanCode, bool down);
+void ReleaseAllKeys();
+void SetClock(int ms);
+// When on (the default), each Present advances the clock by one 60 Hz frame
+// and each wait by its length, as the real game's clock would run.
+void SetAutoClock(bool on);
+
+// Closes the window: Pump reports it from now on and waits end at once.
+void CloseWindow();
+bool WindowClosed();
+
+// Called by Pump before each frame with the number of frames presented so far;
+// scenario tests set keys here or close the window.
+void OnPump(std::function<void(int framesPresented)> hook);
+int FramesPresented();
+// Sum of the waits actually waited (0 for waits after the window closed).
+int TotalWaitMs();
+
+// When true every load succeeds whether or not the file exists.
+void PretendFilesExist(bool on);
+// Path of a handle from LoadImage/LoadDividedImage/LoadSound ("" if none).
+std::string PathOf(int handle);
+// True while the sound was started looped and not stopped since.
+bool SoundLooping(int handle);
+
+}  // namespace kit::recording

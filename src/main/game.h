@@ -1,0 +1,38 @@
+// The nine game objects and the loop over scene phases.
+#pragma once
+
+#include <memory>
+
+#include "actors/enemy.h"
+#include "actors/player.h"
+#include "scene/scene.h"
+#include "story/comment.h"
+#include "story/item.h"
+#include "story/menu.h"
+#include "world/collision.h"
+#include "world/map.h"
+#include "world/tool.h"
+
+struct Game {
+    std::unique_ptr<Menu> menu;
+    std::unique_ptr<Scene> scene;
+    std::unique_ptr<Map> map;
+    std::unique_ptr<Collision> collision;
+    std::unique_ptr<Tool> tool;
+    std::unique_ptr<Item> item;
+    std::unique_ptr<Player> player;
+    std::unique_ptr<Enemy> enemy;
+    std::unique_ptr<Comment> comment;
+};
+
+// Creates the objects in their fixed order (reading the three tile grids) and
+// loads their pictures and sounds. Throws StartupError for a missing grid file
+// or collision sheet. The platform must have started.
+std::unique_ptr<Game> CreateGame();
+
+// Runs passes over the scene phases until Quit or the window is closed.
+void RunGame(Game& game);
+
+// One frame of each phase's work (between the clear and the present).
+void ResetFrame(Game& game);
+void PlayFrame(Game& game);

@@ -1,0 +1,46 @@
+#include "scene/scene.h"
+
+#include "kit/kit.h"
+
+void Scene::Load() {
+    titleImage = kit::LoadImage("RuvoImg/Title.png");
+    cursorImage = kit::LoadImage("RuvoImg/Select.png");
+    gameOverImage = kit::LoadImage("RuvoImg/GameOver.png");
+    gameClearImage = kit::LoadImage("RuvoImg/GameClear.png");
+    titleBgm = kit::LoadSound("RuvoSound/RuvoBgm.mp3");
+    selectSound = kit::LoadSound("RuvoSound/SelectBgm.mp3");
+    enterSound = kit::LoadSound("RuvoSound/EnterBgm.mp3");
+}
+
+void Scene::StartTitleMusic() { kit::PlaySound(titleBgm, kit::PlayMode::Loop); }
+
+void Scene::UpdateTitle() {
+    kit::DrawImage(0, 0, titleImage, false);
+    // The cursor is drawn before the keys are read, so a move shows next frame.
+    kit::DrawImage(cursor / 2, cursor * 8, cursorImage, true);
+    // Separate tests: with both arrows held Down acts first, then Up.
+    if (kit::KeyDown(kit::key::Down) && cursor < 125) {
+        kit::PlaySound(selectSound, kit::PlayMode::Once);
+        cursor += 12;
+    }
+    if (kit::KeyDown(kit::key::Up) && cursor > 101) {
+        kit::PlaySound(selectSound, kit::PlayMode::Once);
+        cursor -= 12;
+    }
+    if (kit::KeyDown(kit::key::Enter)) {
+        kit::PlaySound(enterSound, kit::PlayMode::Once);
+        kit::StopSound(titleBgm);
+        state = cursor == 101 ? Play : cursor == 125 ? Quit : Continue;
+    }
+    kit::Wait(100);
+}
+
+void Scene::UpdateGameOver() {
+    kit::DrawImage(0, 0, gameOverImage, false);
+    if (kit::KeyDown(kit::key::Enter)) state = Reset;
+}
+
+void Scene::UpdateGameClear() {
+    kit::DrawImage(0, 0, gameClearImage, false);
+    if (kit::KeyDown(kit::key::Enter)) state = Reset;
+}

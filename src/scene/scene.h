@@ -1,0 +1,32 @@
+// The scene state that the main loop follows, and the three full-screen
+// screens that are not play: the title, game over and the clear screen.
+#pragma once
+
+enum SceneState : int {
+    Reset = 0,
+    Continue = 1,
+    Title = 2,
+    Play = 3,
+    Quit = 4,
+    GameOver = 5,
+    GameClear = 6,
+};
+
+class Scene {
+public:
+    int state = Reset;
+    int titleImage = 0;
+    int titleBgm = 0;
+    int cursorImage = 0;
+    int selectSound = 0;
+    int cursor = 101;  // 101 new game, 113 continue, 125 quit
+    int enterSound = 0;
+    int gameOverImage = 0;
+    int gameClearImage = 0;
+
+    void Load();
+    void StartTitleMusic();
+    void UpdateTitle();
+    void UpdateGameOver();
+    void UpdateGameClear();
+};

@@ -1,0 +1,33 @@
+// Keys, the hiding place and the story's progress.
+#pragma once
+
+#include <string>
+
+class Player;
+class Enemy;
+class Comment;
+
+// Kinds of "Item.csv".
+enum ItemKind : int {
+    Nothing = 0,
+    PickUpSpot = 1,
+    HidingPlace = 2,
+};
+
+class Item {
+public:
+    static constexpr int Columns = 90;
+    static constexpr int Rows = 18;
+
+    std::string path;
+    int tiles[6] = {};
+    int cells[Columns][Rows] = {};
+    bool itemShown = false;
+    int itemImages[8] = {};
+    int progress = 0;  // 0..5
+    int pickUpSound = 0;
+
+    Item();  // reads "Item.csv", loads the marker and the kind sheet
+    void Init();
+    void Update(int roomX, int roomY, Player* player, Enemy* enemy, Comment* comment);
+};

@@ -1,0 +1,38 @@
+// The pause menu and its in-memory snapshot of the game.
+#pragma once
+
+class Scene;
+class Player;
+class Enemy;
+class Collision;
+class Item;
+class Comment;
+
+struct Snapshot {
+    int playerX = 1300;
+    int playerY = 400;
+    int enemyX = 0;
+    int enemyY = 0;
+    bool enemyActive = false;
+    bool enemyVisible = false;
+    int roomX = 0;
+    int roomY = 0;
+    int progress = 0;
+    int commentShown = 0;
+};
+
+class Menu {
+public:
+    int image = 0;
+    int escapeSound = 0;
+    int cursorImage = 0;
+    int cursor = 35;  // 35 close, 107 save, 179 back to the title
+    bool open = false;
+    Snapshot snapshot;
+
+    void Load();
+    void Update(Scene* scene, Player* player, Enemy* enemy, Collision* collision, Item* item,
+                Comment* comment);
+    void RestoreSnapshot(Scene* scene, Player* player, Enemy* enemy, Collision* collision,
+                         Item* item, Comment* comment);
+};

@@ -1,0 +1,7 @@
+#include "world/map.h"
+
+Map roomTable[RoomRows][RoomColumns];
+
+void Map::Load() {}
+void Map::Init() {}
+void Map::Draw(int, int) {}

@@ -1,0 +1,16 @@
+// Reader of the comma-separated tile grids ("Collision.csv", "Tool.csv",
+// "Item.csv"). Each value k stores tiles[k] into cells[column][row].
+#pragma once
+
+#include <string>
+
+// cells is a columns x rows grid laid out column first: cells[column * rows + row].
+// Throws StartupError naming the file when it cannot be opened.
+void ReadTileGrid(const std::string& path, const int* tiles, int slotCount, int* cells,
+                  int columns, int rows);
+
+template <int Slots, int Columns, int Rows>
+void ReadTileGrid(const std::string& path, const int (&tiles)[Slots],
+                  int (&cells)[Columns][Rows]) {
+    ReadTileGrid(path, tiles, Slots, &cells[0][0], Columns, Rows);
+}

@@ -1,0 +1,4 @@
+#include "world/tool.h"
+
+Tool::Tool() : path("Tool.csv") {}
+void Tool::Draw(int, int) {}

@@ -1,0 +1,17 @@
+// The furniture layer: 64x64 pictures over the room background.
+#pragma once
+
+#include <string>
+
+class Tool {
+public:
+    static constexpr int Columns = 900;
+    static constexpr int Rows = 17;
+
+    std::string path;
+    int tiles[8] = {};
+    int cells[Columns][Rows] = {};
+
+    Tool();  // reads "Tool.csv" and loads "RuvoImg/Tool.png"
+    void Draw(int roomX, int roomY);
+};
