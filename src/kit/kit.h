@@ -25,10 +25,13 @@ inline constexpr int ScreenWidth = 1920;
 inline constexpr int ScreenHeight = 1080;
 
 // --- window and frame ---------------------------------------------------
-// Opens the window and audio. Returns false (after saying why on stderr)
-// when the platform cannot start, or when another copy of the game already
-// runs.
-bool Start();
+enum class StartResult {
+    Ok,
+    AlreadyRunning,  // another copy of the game has the window: end quietly
+    Failed,          // the platform cannot start; the reason is on stderr
+};
+// Opens the window and audio.
+StartResult Start();
 void End();
 // Handles window messages. Returns false once the window has been closed, on
 // that call and every later one. Holds the game while the window is inactive

@@ -7,7 +7,11 @@
 #include "world/startup_error.h"
 
 int main(int /*argc*/, char** /*argv*/) {
-    if (!kit::Start()) return 1;
+    switch (kit::Start()) {
+        case kit::StartResult::Ok: break;
+        case kit::StartResult::AlreadyRunning: return 0;  // one copy at a time
+        case kit::StartResult::Failed: return 1;
+    }
     int code = 0;
     try {
         auto game = CreateGame();

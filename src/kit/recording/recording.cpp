@@ -52,7 +52,7 @@ bool LiveImage(int handle) { return Live(handle) && S().sounds.count(handle) == 
 
 }  // namespace
 
-bool Start() { return true; }
+StartResult Start() { return StartResult::Ok; }
 void End() {}
 
 bool Pump() {

@@ -2,7 +2,7 @@
 #include "kit/kit.h"
 
 namespace kit {
-bool Start() { return false; }
+StartResult Start() { return StartResult::Failed; }
 void End() {}
 bool Pump() { return false; }
 void ClearScreen() {}
