@@ -28,4 +28,7 @@ public:
     void Draw();
     void AddX(int d);
     void AddY(int d);
+
+private:
+    void StartFootsteps();
 };
