@@ -30,4 +30,7 @@ public:
     Item();  // reads "Item.csv", loads the marker and the kind sheet
     void Init();
     void Update(int roomX, int roomY, Player* player, Enemy* enemy, Comment* comment);
+
+private:
+    bool IsKind(int column, int row, int kind) const;
 };
