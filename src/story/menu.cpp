@@ -1,5 +1,94 @@
 #include "story/menu.h"
 
-void Menu::Load() {}
-void Menu::Update(Scene*, Player*, Enemy*, Collision*, Item*, Comment*) {}
-void Menu::RestoreSnapshot(Scene*, Player*, Enemy*, Collision*, Item*, Comment*) {}
+#include "actors/enemy.h"
+#include "actors/player.h"
+#include "kit/kit.h"
+#include "scene/scene.h"
+#include "story/comment.h"
+#include "story/item.h"
+#include "world/collision.h"
+
+namespace {
+
+constexpr int CloseEntry = 35;
+constexpr int TitleEntry = 179;
+constexpr int EntryStep = 72;
+
+}  // namespace
+
+void Menu::Load() {
+    image = kit::LoadImage("RuvoImg/Menu.png");
+    cursorImage = kit::LoadImage("RuvoImg/Select.png");
+    escapeSound = kit::LoadSound("RuvoSound/EscapeSound.mp3");
+}
+
+void Menu::Update(Scene* scene, Player* player, Enemy* enemy, Collision* collision, Item* item,
+                  Comment* comment) {
+    if (!open) return;
+
+    kit::DrawImage(10, 10, image, true);
+    kit::DrawImage(53, cursor, cursorImage, true);
+
+    // Separate tests: with both arrows held Down acts first, then Up.
+    if (kit::KeyDown(kit::key::Down) && cursor < TitleEntry) {
+        kit::PlaySound(scene->selectSound, kit::PlayMode::Once);
+        cursor += EntryStep;
+    }
+    if (kit::KeyDown(kit::key::Up) && cursor > CloseEntry) {
+        kit::PlaySound(scene->selectSound, kit::PlayMode::Once);
+        cursor -= EntryStep;
+    }
+
+    if (kit::KeyDown(kit::key::Enter) || kit::KeyDown(kit::key::Space)) {
+        if (cursor == CloseEntry) {
+            kit::PlaySound(escapeSound, kit::PlayMode::Once);
+            open = false;
+        } else if (cursor == TitleEntry) {
+            kit::PlaySound(scene->enterSound, kit::PlayMode::Once);
+            open = false;
+            scene->state = Reset;
+            // Leaving the game: neither the chase nor the footsteps may follow
+            // onto the title screen.
+            kit::StopSound(enemy->runBgm);
+            enemy->bgmOn = false;
+            kit::StopSound(player->walkSound);
+            player->walkSoundOn = false;
+        } else {
+            kit::PlaySound(scene->enterSound, kit::PlayMode::Once);
+            Save(player, enemy, collision, item, comment);
+        }
+    }
+
+    // Holds every open frame, so a held key acts once per menu frame.
+    kit::Wait(100);
+}
+
+void Menu::Save(const Player* player, const Enemy* enemy, const Collision* collision,
+                const Item* item, const Comment* comment) {
+    snapshot.playerX = player->x;
+    snapshot.playerY = player->y;
+    snapshot.enemyX = enemy->x;
+    snapshot.enemyY = enemy->y;
+    snapshot.enemyActive = enemy->active;
+    snapshot.enemyVisible = enemy->visible;
+    snapshot.roomX = collision->roomX;
+    snapshot.roomY = collision->roomY;
+    snapshot.progress = item->progress;
+    snapshot.commentShown = comment->shown ? 1 : 0;
+}
+
+void Menu::RestoreSnapshot(Scene* scene, Player* player, Enemy* enemy, Collision* collision,
+                           Item* item, Comment* comment) {
+    // Everything the snapshot does not hold keeps what the new game's Init gave it.
+    player->x = snapshot.playerX;
+    player->y = snapshot.playerY;
+    enemy->x = snapshot.enemyX;
+    enemy->y = snapshot.enemyY;
+    enemy->active = snapshot.enemyActive;
+    enemy->visible = snapshot.enemyVisible;
+    collision->roomX = snapshot.roomX;
+    collision->roomY = snapshot.roomY;
+    item->progress = snapshot.progress;
+    comment->shown = snapshot.commentShown != 0;
+    scene->state = Play;
+}

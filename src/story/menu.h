@@ -35,4 +35,8 @@ public:
                 Comment* comment);
     void RestoreSnapshot(Scene* scene, Player* player, Enemy* enemy, Collision* collision,
                          Item* item, Comment* comment);
+
+private:
+    void Save(const Player* player, const Enemy* enemy, const Collision* collision,
+              const Item* item, const Comment* comment);
 };
