@@ -22,6 +22,7 @@ struct State {
     std::set<int> sounds;               // the live handles that are sounds
     std::set<int> looping;
     std::function<void(int)> hook;
+    std::function<void(int)> waitHook;
 };
 
 State& S() {
@@ -71,6 +72,7 @@ void Present() {
 int Clock() { return static_cast<int>(S().clockUs / 1000); }
 
 void Wait(int ms) {
+    if (S().waitHook && !S().closed) S().waitHook(ms);
     int waited = S().closed || ms < 0 ? 0 : ms;
     Record({.op = recording::Op::Wait, .ms = waited});
     S().totalWait += waited;
@@ -180,6 +182,7 @@ void CloseWindow() { S().closed = true; }
 bool WindowClosed() { return S().closed; }
 void OnPump(std::function<void(int)> hook) { S().hook = std::move(hook); }
 int FramesPresented() { return S().frames; }
+void OnWait(std::function<void(int)> hook) { S().waitHook = std::move(hook); }
 int TotalWaitMs() { return S().totalWait; }
 void PretendFilesExist(bool on) { S().pretend = on; }
 

@@ -30,7 +30,7 @@ struct Event {
 };
 
 // Back to a fresh state: empty log, no key down, clock 0, window open,
-// no frame hook, loads succeed only for files that exist.
+// no frame or wait hook, loads succeed only for files that exist.
 void Reset();
 
 const std::vector<Event>& Log();
@@ -56,6 +56,9 @@ bool WindowClosed();
 // scenario tests set keys here or close the window.
 void OnPump(std::function<void(int framesPresented)> hook);
 int FramesPresented();
+// Called by Wait with the length asked for while the window is open; tests
+// release keys here, as a short key press ends during a wait of the game.
+void OnWait(std::function<void(int ms)> hook);
 // Sum of the waits actually waited (0 for waits after the window closed).
 int TotalWaitMs();
 
