@@ -1,0 +1,179 @@
+// The loop over scene phases, run whole on the recording backend.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "kit/recording/recording.h"
+#include "main/game.h"
+#include "support/game_dir.h"
+
+namespace rec = kit::recording;
+using rec::Op;
+
+namespace {
+
+// Keys held before a given frame (counted in frames presented).
+struct Step {
+    int frame;
+    std::vector<int> keys;
+};
+
+void Script(std::vector<Step> steps, int closeAtFrame = -1) {
+    rec::OnPump([steps = std::move(steps), closeAtFrame](int frame) {
+        if (frame == closeAtFrame) rec::CloseWindow();
+        for (const Step& s : steps) {
+            if (s.frame != frame) continue;
+            rec::ReleaseAllKeys();
+            for (int k : s.keys) rec::SetKey(k, true);
+        }
+    });
+}
+
+// Waits that came after the last present.
+std::vector<int> WaitsAfterLastPresent() {
+    std::vector<int> waits;
+    for (const auto& e : rec::Log()) {
+        if (e.op == Op::Present) waits.clear();
+        if (e.op == Op::Wait) waits.push_back(e.ms);
+    }
+    return waits;
+}
+
+class MainLoop : public ::testing::Test {
+protected:
+    GameDir dir;
+    std::unique_ptr<Game> game = CreateGame();
+};
+
+}  // namespace
+
+TEST_F(MainLoop, QuitFromTitleEndsAfterTheTitleWaitAndTheFiveWaitsOfThePass) {
+    // Frame 0 is the Reset frame; frames 1.. are title frames.
+    Script({{1, {kit::key::Down}}, {2, {kit::key::Down}}, {3, {kit::key::Enter}}});
+    RunGame(*game);
+    EXPECT_EQ(game->scene->state, Quit);
+    EXPECT_EQ(rec::FramesPresented(), 4);
+    // The title frame's own 100 ms wait comes before its present; then the pass.
+    EXPECT_EQ(WaitsAfterLastPresent(), (std::vector<int>{300, 100, 300, 300, 300}));
+    EXPECT_EQ(rec::TotalWaitMs(), 3 * 100 + 1300);  // three title frames
+}
+
+TEST_F(MainLoop, NewGameRunsPlayFramesAfterTheTitleWaits) {
+    Script({{1, {kit::key::Enter}}, {2, {}}}, /*closeAtFrame=*/6);
+    RunGame(*game);
+    EXPECT_EQ(rec::FramesPresented(), 6);
+    EXPECT_EQ(game->scene->state, Play);
+    // Reset, one title frame, then the 300 and 100 ms waits before play.
+    std::vector<int> waits;
+    for (const auto& e : rec::Events(Op::Wait)) waits.push_back(e.ms);
+    ASSERT_GE(waits.size(), 3u);
+    EXPECT_EQ(std::vector<int>(waits.begin(), waits.begin() + 3), (std::vector<int>{100, 300, 100}));
+}
+
+TEST_F(MainLoop, TitleMusicStartsInEveryResetFrameAndEnterStopsIt) {
+    Script({{1, {kit::key::Enter}}, {2, {}}}, /*closeAtFrame=*/3);
+    RunGame(*game);
+    int starts = 0, stops = 0;
+    for (const auto& e : rec::Log()) {
+        if (e.op == Op::Play && e.handle == game->scene->titleBgm) starts += e.loop;
+        if (e.op == Op::Stop && e.handle == game->scene->titleBgm) ++stops;
+    }
+    EXPECT_EQ(starts, 1);
+    EXPECT_EQ(stops, 1);
+    EXPECT_FALSE(rec::SoundLooping(game->scene->titleBgm));
+}
+
+TEST_F(MainLoop, GameOverScreenLeadsBackToResetAndTheTitle) {
+    // Put the game straight onto the game-over screen after the title.
+    Script({{1, {kit::key::Enter}}, {2, {}}});
+    rec::OnPump([&](int frame) {
+        if (frame == 1) rec::SetKey(kit::key::Enter, true);
+        if (frame == 2) { rec::ReleaseAllKeys(); game->scene->state = GameOver; }
+        if (frame == 4) rec::SetKey(kit::key::Enter, true);   // leave the game-over screen
+        if (frame == 5) rec::ReleaseAllKeys();
+        if (frame == 7) rec::CloseWindow();
+    });
+    RunGame(*game);
+    // Frames: reset, title, game over x2 (Enter on the second), reset, title.
+    EXPECT_EQ(rec::FramesPresented(), 7);
+    EXPECT_EQ(game->scene->state, Title);
+    int titleStarts = 0;
+    for (const auto& e : rec::Events(Op::Play)) titleStarts += e.handle == game->scene->titleBgm;
+    EXPECT_EQ(titleStarts, 2);
+}
+
+TEST_F(MainLoop, EnterHeldIntoTheFirstTitleFrameConfirmsAtOnce) {
+    game->scene->state = GameOver;
+    game->scene->cursor = 125;
+    rec::SetKey(kit::key::Enter, true);
+    RunGame(*game);
+    // One game-over frame, one reset frame, one title frame that quits.
+    EXPECT_EQ(rec::FramesPresented(), 3);
+    EXPECT_EQ(game->scene->state, Quit);
+}
+
+// Closing the window in any phase ends the program after the current frame:
+// no further frame, and every wait still to come takes no time.
+class CloseInPhase : public MainLoop, public ::testing::WithParamInterface<int> {};
+
+TEST_P(CloseInPhase, EndsWithNoFurtherFrame) {
+    const int phase = GetParam();
+    game->scene->state = phase;
+    if (phase == Title) game->scene->state = Reset;
+    if (phase == Continue) game->scene->state = Continue;
+    rec::OnPump([](int frame) {
+        if (frame == 1) rec::CloseWindow();
+    });
+    RunGame(*game);
+    EXPECT_EQ(rec::FramesPresented(), 1);
+    // Only a wait inside the first frame can have taken time.
+    int waitedAfterClose = 0;
+    bool closedPassed = false;
+    for (const auto& e : rec::Log()) {
+        if (e.op == Op::Present) closedPassed = true;
+        if (closedPassed && e.op == Op::Wait) waitedAfterClose += e.ms;
+    }
+    EXPECT_EQ(waitedAfterClose, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Phases, CloseInPhase,
+                         ::testing::Values(Reset, Title, Continue, Play, GameOver, GameClear));
+
+TEST_F(MainLoop, ResetFrameInitialisesAndGoesToTitle) {
+    game->player->x = 5;
+    game->comment->shown = false;
+    ResetFrame(*game);
+    EXPECT_EQ(game->scene->state, Title);
+    EXPECT_EQ(game->player->x, 1300);
+    EXPECT_EQ(game->player->y, 400);
+    EXPECT_TRUE(game->comment->shown);
+}
+
+TEST_F(MainLoop, KeyHelpAndEscOnlyWhileNoWindowIsOpen) {
+    game->scene->state = Play;
+    game->comment->shown = false;
+    rec::SetKey(kit::key::Esc, true);
+    PlayFrame(*game);
+    EXPECT_TRUE(game->menu->open);
+    auto texts = rec::Texts();
+    ASSERT_GE(texts.size(), 3u);
+    EXPECT_EQ(texts[0], "操作説明\n");
+    EXPECT_EQ(texts[1], "移動:十字キー\nアクション:EnterキーorSpaceキー\n");
+    EXPECT_EQ(texts[2], "メニュー:Escキー\n");
+    auto all = rec::Events(Op::Text);
+    EXPECT_EQ(all[0].colour, kit::MakeColour(255, 255, 255));
+    EXPECT_EQ(all[1].x, 10);
+    EXPECT_EQ(all[1].y, 780);
+    EXPECT_EQ(all[1].colour, kit::MakeColour(25, 255, 25));
+    EXPECT_EQ(all[2].y, 840);
+    EXPECT_EQ(all[2].colour, kit::MakeColour(25, 255, 255));
+
+    // With the menu open: no key help, and the player does not move.
+    rec::ClearLog();
+    rec::SetKey(kit::key::Esc, false);
+    rec::SetKey(kit::key::Right, true);
+    int x = game->player->x;
+    PlayFrame(*game);
+    for (const auto& t : rec::Texts()) EXPECT_NE(t, "操作説明\n");
+    EXPECT_EQ(game->player->x, x);
+}
