@@ -1,0 +1,1 @@
+"""Picture generator modules for firstbell (see tools/make_images.py)."""

@@ -1,0 +1,5 @@
+"""Room pictures, painted from the collision grid."""
+
+
+def make():
+    return {}
