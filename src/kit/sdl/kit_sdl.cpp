@@ -1,27 +1,402 @@
-// Placeholder until the SDL2 backend lands.
+// The window and its frame: start-up, the message pump with its hold while
+// the window is inactive, presenting at 60 frames a second, the clock and
+// waits, and the keys.
+//
+// Every frame is drawn into a 1920x1080 texture, the drawing area. Showing
+// it copies the texture into the window, scaled with its aspect kept and
+// black bars where the window's shape differs. So a wait can show the frame
+// as far as it has been drawn, and the window can have any size.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <memory>
+#include <string>
+
 #include "kit/kit.h"
+#include "kit/sdl/backend.h"
+#include "kit/sdl/geometry.h"
+#include "kit/sdl/keyboard.h"
+#include "kit/sdl/sdl_testing.h"
+#include "kit/sdl/single_instance.h"
 
 namespace kit {
-StartResult Start() { return StartResult::Failed; }
-void End() {}
-bool Pump() { return false; }
-void ClearScreen() {}
-void Present() {}
-int Clock() { return 0; }
-void Wait(int) {}
-bool KeyDown(int) { return false; }
-int LoadImage(const char*) { return -1; }
-bool LoadDividedImage(const char*, int total, int, int, int, int, int* out) {
-    for (int i = 0; i < total; ++i) out[i] = -1;
-    return false;
+namespace sdl {
+namespace {
+
+constexpr const char* WindowTitle = "firstbell";
+constexpr int RefreshWhileWaitingMs = 32;
+constexpr double FrameUs = 1'000'000.0 / 60.0;
+
+double NowUs() {
+    static const double perUs = static_cast<double>(SDL_GetPerformanceFrequency()) / 1e6;
+    return static_cast<double>(SDL_GetPerformanceCounter()) / perUs;
 }
-void DrawImage(int, int, int, bool) {}
-void DrawScaled(int, int, double, double, int, bool, bool) {}
-void DrawStretched(int, int, int, int, int, bool) {}
-Colour MakeColour(int r, int g, int b) { return static_cast<Colour>((r << 16) | (g << 8) | b); }
-void SetFontSize(int) {}
-void DrawText(int, int, Colour, const char*) {}
-int LoadSound(const char*) { return -1; }
-void PlaySound(int, PlayMode) {}
-void StopSound(int) {}
+
+// Sleeps until the high-resolution clock reaches the given time: the system
+// sleep for the bulk, a short spin for the last millisecond or two, which
+// the system sleep cannot hit exactly.
+void SleepUntil(double us) {
+    for (;;) {
+        double left = us - NowUs();
+        if (left <= 0) return;
+        if (left > 2000) SDL_Delay(static_cast<Uint32>((left - 1500) / 1000));
+        else if (left > 200) SDL_Delay(0);
+    }
+}
+
+// Keeps presents to 60 a second. Where the display itself runs at 60 Hz the
+// renderer waits for its refresh (vsync); everywhere else, and where vsync
+// turns out not to hold presents back, a high-resolution timer does.
+class Pacer {
+public:
+    void Use(SDL_Renderer* renderer, bool vsync) {
+        renderer_ = renderer;
+        vsync_ = vsync;
+        fastPresents_ = 0;
+        deadline_ = 0;
+        if (renderer_ != nullptr) SDL_RenderSetVSync(renderer_, vsync_ ? 1 : 0);
+    }
+    bool Vsync() const { return vsync_; }
+
+    // After a wait or a hold the next frame starts a fresh rhythm.
+    void Restart() {
+        deadline_ = 0;
+        lastPresent_ = 0;
+    }
+
+    void BeforePresent() {
+        if (vsync_) return;
+        double now = NowUs();
+        if (deadline_ <= 0 || now - deadline_ > FrameUs) {
+            deadline_ = now;  // first frame, or late by more than a frame
+        } else {
+            SleepUntil(deadline_);
+        }
+        deadline_ += FrameUs;
+    }
+
+    void AfterPresent() {
+        double now = NowUs();
+        if (vsync_ && lastPresent_ > 0) {
+            // A present that returns well within a 60 Hz frame did not wait
+            // for a refresh. Many in a row: vsync is not really on here.
+            fastPresents_ = now - lastPresent_ < FrameUs * 0.7 ? fastPresents_ + 1 : 0;
+            if (fastPresents_ >= 20) Use(renderer_, false);
+        }
+        lastPresent_ = now;
+    }
+
+private:
+    SDL_Renderer* renderer_ = nullptr;
+    bool vsync_ = false;
+    int fastPresents_ = 0;
+    double deadline_ = 0;
+    double lastPresent_ = 0;
+};
+
+struct Core {
+    Video video;
+    bool running = false;
+    bool closed = false;
+    bool focused = false;
+    bool minimised = false;
+    Keyboard keys;
+    Pacer pacer;
+    Uint64 startMs = 0;
+    Uint64 lastShownMs = 0;
+    int timesShown = 0;
+    int nextHandle = 1;
+    std::string instanceName = "firstbell";
+    std::unique_ptr<InstanceClaim> claim;
+};
+
+Core& C() {
+    static Core c;
+    return c;
+}
+
+bool DisplayRunsAt60(SDL_Window* window) {
+    SDL_DisplayMode mode{};
+    int display = SDL_GetWindowDisplayIndex(window);
+    if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return false;
+    return mode.refresh_rate >= 59 && mode.refresh_rate <= 61;
+}
+
+SDL_Renderer* CreateRenderer(SDL_Window* window) {
+    SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED |
+                                                         SDL_RENDERER_TARGETTEXTURE);
+    if (r != nullptr) {
+        SDL_RendererInfo info{};
+        if (SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_TARGETTEXTURE))
+            return r;
+        SDL_DestroyRenderer(r);
+    }
+    return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+}
+
+void TearDown() {
+    Core& c = C();
+    FreeText();
+    FreeImages();
+    FreeSounds();
+    CloseAudio();
+    if (c.video.target != nullptr) SDL_DestroyTexture(c.video.target);
+    if (c.video.renderer != nullptr) SDL_DestroyRenderer(c.video.renderer);
+    if (c.video.window != nullptr) SDL_DestroyWindow(c.video.window);
+    c.video = Video{};
+    c.pacer.Use(nullptr, false);
+    TTF_Quit();
+    IMG_Quit();
+    SDL_Quit();
+    c.running = false;
+    c.claim.reset();
+}
+
+StartResult Fail(const char* what) {
+    std::fprintf(stderr, "firstbell: cannot start: %s: %s\n", what, SDL_GetError());
+    TearDown();
+    return StartResult::Failed;
+}
+
+void ToggleFullScreen() {
+    SDL_Window* w = C().video.window;
+    bool full = (SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN) != 0;
+    SDL_SetWindowFullscreen(w, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    ShowDrawingArea();
+}
+
+void Handle(const SDL_Event& e) {
+    Core& c = C();
+    switch (e.type) {
+        case SDL_QUIT:
+            c.closed = true;
+            break;
+        case SDL_WINDOWEVENT:
+            if (e.window.windowID != c.video.windowId) break;
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_CLOSE: c.closed = true; break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED: c.focused = true; break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    c.focused = false;
+                    c.keys.Clear();  // key releases go to whoever has the keyboard now
+                    break;
+                case SDL_WINDOWEVENT_MINIMIZED: c.minimised = true; break;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_MAXIMIZED: c.minimised = false; break;
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_SIZE_CHANGED: ShowDrawingArea(); break;
+                case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+                    c.pacer.Use(c.video.renderer, DisplayRunsAt60(c.video.window));
+                    break;
+                default: break;
+            }
+            break;
+        case SDL_KEYDOWN:
+            if (e.key.repeat == 0 &&
+                c.keys.Press(e.key.keysym.scancode, (e.key.keysym.mod & KMOD_ALT) != 0))
+                ToggleFullScreen();
+            break;
+        case SDL_KEYUP:
+            c.keys.Release(e.key.keysym.scancode);
+            break;
+        default:
+            break;
+    }
+}
+
+void DrainEvents() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) Handle(e);
+}
+
+// While the window is inactive or minimised the game stands still: nothing
+// runs, sounds pause, and only the clock goes on.
+void HoldWhileInactive() {
+    Core& c = C();
+    if (c.closed || (c.focused && !c.minimised)) return;
+    PauseAllSounds();
+    c.keys.Clear();
+    while (!c.closed && (!c.focused || c.minimised)) {
+        SDL_Event e;
+        // Timed, so that changes SDL settles on its own clock (a focus loss
+        // is confirmed a moment after it happens) are seen without new input.
+        if (SDL_WaitEventTimeout(&e, 100)) Handle(e);
+        DrainEvents();
+    }
+    ResumeAllSounds();
+    c.pacer.Restart();
+}
+
+}  // namespace
+
+Video& GetVideo() { return C().video; }
+bool Running() { return C().running; }
+int NewHandle() { return C().nextHandle++; }
+
+void ShowDrawingArea() {
+    Core& c = C();
+    if (!c.running) return;
+    SDL_Renderer* r = c.video.renderer;
+    SDL_SetRenderTarget(r, nullptr);
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+    SDL_RenderClear(r);
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(r, &outW, &outH);
+    Box box = Letterbox(outW, outH);
+    bool exact = box.w == ScreenWidth && box.h == ScreenHeight;
+    SDL_SetTextureScaleMode(c.video.target, exact ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    SDL_Rect to{box.x, box.y, box.w, box.h};
+    SDL_RenderCopy(r, c.video.target, nullptr, &to);
+    SDL_RenderPresent(r);
+    SDL_SetRenderTarget(r, c.video.target);
+    c.lastShownMs = SDL_GetTicks64();
+    ++c.timesShown;
+}
+
+// --- test hooks ---------------------------------------------------------
+
+Screen ReadScreen() {
+    Screen shot;
+    if (!C().running) return shot;
+    shot.width = ScreenWidth;
+    shot.height = ScreenHeight;
+    shot.pixels.resize(static_cast<std::size_t>(ScreenWidth) * ScreenHeight);
+    SDL_RenderReadPixels(C().video.renderer, nullptr, SDL_PIXELFORMAT_RGBA32,
+                         shot.pixels.data(), ScreenWidth * 4);
+    return shot;
+}
+
+void SetInstanceName(const char* name) { C().instanceName = name != nullptr ? name : ""; }
+unsigned WindowId() { return C().video.windowId; }
+bool FullScreen() {
+    return C().running &&
+           (SDL_GetWindowFlags(C().video.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
+               SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
+int TimesShown() { return C().timesShown; }
+
+}  // namespace sdl
+
+using sdl::C;
+
+StartResult Start() {
+    sdl::Core& c = C();
+    if (c.running) return StartResult::Ok;
+    c.claim = std::make_unique<sdl::InstanceClaim>(c.instanceName);
+    if (!c.claim->Held()) {
+        c.claim.reset();
+        return StartResult::AlreadyRunning;
+    }
+
+    // Alt+Tab away from full screen leaves the window as it is; the game
+    // holds while it is inactive anyway.
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    SDL_SetHint("SDL_APP_NAME", sdl::WindowTitle);
+    // Windows: the window's pixels are the screen's pixels, no blurry upscale.
+    SDL_SetHint("SDL_WINDOWS_DPI_AWARENESS", "permonitorv2");
+
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) return sdl::Fail("no video");
+    if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0) return sdl::Fail("no PNG support");
+    if (TTF_Init() != 0) return sdl::Fail("no font support");
+
+    SDL_Rect usable{0, 0, ScreenWidth, ScreenHeight};
+    SDL_GetDisplayUsableBounds(0, &usable);
+    sdl::Box size = sdl::InitialWindowSize(usable.w, usable.h);
+    SDL_Window* window =
+        SDL_CreateWindow(sdl::WindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         size.w, size.h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (window == nullptr) return sdl::Fail("cannot open the window");
+    c.video.window = window;
+    c.video.windowId = SDL_GetWindowID(window);
+    SDL_SetWindowMinimumSize(window, sdl::MinWindowW, sdl::MinWindowH);
+    // Keys, not typing: an input method must not take the arrows and Enter.
+    SDL_StopTextInput();
+
+    c.video.renderer = sdl::CreateRenderer(window);
+    if (c.video.renderer == nullptr) return sdl::Fail("no renderer");
+    c.video.target = SDL_CreateTexture(c.video.renderer, SDL_PIXELFORMAT_ARGB8888,
+                                       SDL_TEXTUREACCESS_TARGET, ScreenWidth, ScreenHeight);
+    if (c.video.target == nullptr) return sdl::Fail("no drawing area");
+    SDL_SetTextureBlendMode(c.video.target, SDL_BLENDMODE_NONE);
+    SDL_SetRenderTarget(c.video.renderer, c.video.target);
+    c.pacer.Use(c.video.renderer, sdl::DisplayRunsAt60(window));
+
+    Uint32 flags = SDL_GetWindowFlags(window);
+    c.focused = (flags & SDL_WINDOW_INPUT_FOCUS) != 0;
+    c.minimised = (flags & SDL_WINDOW_MINIMIZED) != 0;
+    c.closed = false;
+    c.keys.Clear();
+    c.timesShown = 0;
+    c.startMs = SDL_GetTicks64();
+    c.running = true;
+
+    sdl::OpenAudio();
+    ClearScreen();
+    sdl::ShowDrawingArea();
+    return StartResult::Ok;
+}
+
+void End() {
+    if (C().running) sdl::TearDown();
+}
+
+bool Pump() {
+    sdl::Core& c = C();
+    if (!c.running) return false;
+    sdl::DrainEvents();
+    sdl::HoldWhileInactive();
+    return !c.closed;
+}
+
+void ClearScreen() {
+    if (!C().running) return;
+    SDL_Renderer* r = C().video.renderer;
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+    SDL_RenderClear(r);
+}
+
+void Present() {
+    sdl::Core& c = C();
+    if (!c.running) return;
+    c.keys.EndFrame();
+    c.pacer.BeforePresent();
+    sdl::ShowDrawingArea();
+    c.pacer.AfterPresent();
+}
+
+int Clock() {
+    if (!C().running) return 0;
+    Uint64 ms = SDL_GetTicks64() - C().startMs;
+    return static_cast<int>(std::min<Uint64>(ms, INT_MAX));
+}
+
+void Wait(int ms) {
+    sdl::Core& c = C();
+    if (!c.running) return;
+    sdl::DrainEvents();
+    if (c.closed || ms <= 0) return;
+    const Uint64 end = SDL_GetTicks64() + static_cast<Uint64>(ms);
+    sdl::ShowDrawingArea();
+    for (;;) {
+        sdl::DrainEvents();
+        Uint64 now = SDL_GetTicks64();
+        if (c.closed || now >= end) break;
+        Uint64 nextShow = c.lastShownMs + sdl::RefreshWhileWaitingMs;
+        if (now >= nextShow) {
+            sdl::ShowDrawingArea();
+            continue;
+        }
+        SDL_Event e;
+        if (SDL_WaitEventTimeout(&e, static_cast<int>(std::min(end, nextShow) - now)))
+            sdl::Handle(e);
+    }
+    c.pacer.Restart();
+}
+
+bool KeyDown(int scanCode) { return C().running && C().keys.Down(scanCode); }
+
 }  // namespace kit

@@ -1,0 +1,46 @@
+// The keys as the game sees them: held or not, by the game's scan codes.
+//
+// Kept from key events rather than read from SDL's keyboard state, for two
+// reasons. A quick tap that goes down and up between two frames (the title
+// screen spends most of its frame in a 100 ms wait) still counts as held for
+// one frame, so no press is lost; a press the game has already seen held is
+// not repeated. And the Enter of Alt+Enter (full screen) is never the game's
+// Enter.
+#pragma once
+
+#include <SDL.h>
+
+#include <array>
+
+namespace kit::sdl {
+
+// The game's code for an SDL scan code, or 0 for a key the game never reads.
+int GameKeyCode(SDL_Scancode scancode);
+
+class Keyboard {
+public:
+    // A key went down (not a repeat). Returns true for Alt+Enter: the caller
+    // toggles full screen, and that Enter stays invisible until released.
+    bool Press(SDL_Scancode scancode, bool altHeld);
+    void Release(SDL_Scancode scancode);
+    // Everything up, no taps pending: the window lost the keyboard.
+    void Clear();
+    // The game asks whether a key is down.
+    bool Down(int code);
+    // A frame was presented: taps that were seen, or that waited a whole
+    // frame unseen, are over.
+    void EndFrame();
+
+private:
+    struct Key {
+        bool held = false;
+        bool seenHeld = false;   // the game read it while it was held
+        bool swallowed = false;  // the Enter of Alt+Enter
+        bool tap = false;        // released before the game saw it
+        bool tapSeen = false;
+        int tapAge = 0;          // frames presented since the release
+    };
+    std::array<Key, 256> keys_{};
+};
+
+}  // namespace kit::sdl

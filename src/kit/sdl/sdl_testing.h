@@ -1,0 +1,67 @@
+// Test hooks of the SDL backend. The game never calls these; tests use them
+// to look at what the backend did. All of them are for use after kit::Start
+// (SetInstanceName before it).
+//
+// Reading the picture back:
+//
+//     kit::ClearScreen();
+//     kit::DrawImage(10, 20, handle, true);
+//     kit::sdl::Screen shot = kit::sdl::ReadScreen();
+//     EXPECT_EQ(shot.At(10, 20), (kit::sdl::Rgba{255, 0, 0, 255}));
+//
+// ReadScreen reads the 1920x1080 drawing area as drawn so far (before or
+// after Present: presenting does not change it), not the window.
+#pragma once
+
+#include <cstdint>
+#include <ostream>
+#include <vector>
+
+namespace kit::sdl {
+
+struct Rgba {
+    std::uint8_t r = 0, g = 0, b = 0, a = 0;
+    friend bool operator==(const Rgba&, const Rgba&) = default;
+    friend std::ostream& operator<<(std::ostream& o, const Rgba& p) {
+        return o << "rgba(" << int(p.r) << "," << int(p.g) << "," << int(p.b) << ","
+                 << int(p.a) << ")";
+    }
+};
+
+struct Screen {
+    int width = 0, height = 0;
+    std::vector<Rgba> pixels;  // row by row from the top left
+    Rgba At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+};
+
+// The drawing area's pixels; empty (0x0) before Start.
+Screen ReadScreen();
+
+// The name a running copy claims so that a second one ends at once
+// ("firstbell" unless set). Tests set their own, so that several test
+// processes can run side by side and next to a running game.
+void SetInstanceName(const char* name);
+
+// The SDL window id of the game window (0 before Start), for tests that push
+// window events.
+unsigned WindowId();
+
+// The distance from one text line to the next at the current font size.
+int LineHeight();
+// Text lines held as textures, and the most that are ever held.
+int CachedTextLines();
+int TextCacheLimit();
+
+// Whether an audio device is open; without one, sounds play nothing.
+bool AudioOpen();
+// How many of a sound's three voices are playing, and how many of those are
+// paused (while the window is inactive).
+int VoicesPlaying(int handle);
+int VoicesPaused(int handle);
+
+// True while the window is in borderless full screen.
+bool FullScreen();
+// How often the drawing area has been shown in the window since Start.
+int TimesShown();
+
+}  // namespace kit::sdl
