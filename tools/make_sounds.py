@@ -1,0 +1,108 @@
+#!/usr/bin/python3
+"""Builds every sound and piece of music of the game into assets/RuvoSound/.
+
+    /usr/bin/python3 tools/make_sounds.py            # build all
+    /usr/bin/python3 tools/make_sounds.py Walk Door  # only names containing these
+
+Needs numpy (Debian's python3-numpy) and the `lame` encoder.  Everything is
+synthesised here from fixed seeds, so a rebuild gives the same audio.
+
+Loops are rendered as exact periods (see sounds/dsp.py) and encoded with LAME,
+whose header records the encoder delay and padding; the game's MP3 decoder
+(libmpg123 inside SDL2_mixer) strips both, so the decoded buffer is exactly the
+rendered loop, sample for sample in length.  tools/check_sounds.py verifies
+that with the game's own loader.
+"""
+
+import os
+import subprocess
+import sys
+import tempfile
+import wave
+
+import numpy as np
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+
+from sounds import dsp, effects, music  # noqa: E402
+
+OUT_DIR = os.path.join(HERE, "..", "assets", "RuvoSound")
+
+# name, builder, loops, stereo, loudness target (LUFS), peak ceiling (dBFS), kbps
+SOUNDS = [
+    ("RuvoBgm.mp3", music.title_theme, True, True, -21.0, -3.0, 160),
+    ("RunBgm.mp3", music.chase_theme, True, True, -17.5, -3.0, 160),
+    ("Walk.mp3", effects.walk, True, False, -23.0, -6.0, 128),
+    ("DoorSound.mp3", effects.door, False, False, -17.0, -3.0, 128),
+    ("LockSound.mp3", effects.lock, False, False, -16.0, -3.0, 128),
+    ("PickUp.mp3", effects.pick_up, False, False, -16.0, -3.0, 128),
+    ("SelectBgm.mp3", effects.select_tick, False, False, -20.0, -8.0, 128),
+    ("EnterBgm.mp3", effects.enter, False, False, -17.0, -4.0, 128),
+    ("EscapeSound.mp3", effects.escape, False, False, -19.0, -5.0, 128),
+]
+
+# loop lengths in samples, which the decoded files must match exactly
+LOOP_SAMPLES = {
+    "RuvoBgm.mp3": dsp.samples(music.TITLE_LENGTH),
+    "RunBgm.mp3": dsp.samples(music.CHASE_LENGTH),
+    "Walk.mp3": dsp.samples(effects.WALK_LENGTH),
+}
+
+
+def to_pcm16(x, seed):
+    """Float to 16-bit with a fixed-seed triangular dither."""
+    rng = np.random.default_rng(seed)
+    d = (rng.random(x.shape) - rng.random(x.shape))
+    y = np.round(x * 32767.0 + d)
+    return np.clip(y, -32768, 32767).astype("<i2")
+
+
+def write_wav(path, x):
+    chans = 1 if x.ndim == 1 else x.shape[0]
+    frames = x if x.ndim == 1 else x.T.reshape(-1)
+    with wave.open(path, "wb") as w:
+        w.setnchannels(chans)
+        w.setsampwidth(2)
+        w.setframerate(dsp.SR)
+        w.writeframes(frames.tobytes())
+
+
+def encode(wav_path, mp3_path, stereo, kbps):
+    cmd = ["lame", "--quiet", "-q", "2", "--cbr", "-b", str(kbps),
+           "-m", "j" if stereo else "m", "--resample", "44.1", wav_path, mp3_path]
+    subprocess.run(cmd, check=True)
+
+
+def build(name, builder, loops, stereo, target, ceiling, kbps, tmp):
+    x = builder()
+    if stereo and x.ndim == 1:
+        x = np.vstack([x, x])
+    if not stereo and x.ndim == 2:
+        x = x.mean(axis=0)
+    if loops and x.shape[-1] != LOOP_SAMPLES[name]:
+        raise RuntimeError(f"{name}: loop is {x.shape[-1]} samples, expected {LOOP_SAMPLES[name]}")
+    x = dsp.master(x, target, ceiling, circular=loops)
+    pcm = to_pcm16(x, seed=sum(map(ord, name)))
+    wav = os.path.join(tmp, name.replace(".mp3", ".wav"))
+    write_wav(wav, pcm)
+    encode(wav, os.path.join(OUT_DIR, name), stereo, kbps)
+    lufs = dsp.loudness_lufs(x, circular=loops)
+    return x.shape[-1] / dsp.SR, dsp.peak_db(x), lufs
+
+
+def main(argv):
+    wanted = argv[1:]
+    os.makedirs(OUT_DIR, exist_ok=True)
+    with tempfile.TemporaryDirectory() as tmp:
+        print(f"{'file':18} {'secs':>6} {'peak dB':>8} {'LUFS':>7}")
+        for entry in SOUNDS:
+            name = entry[0]
+            if wanted and not any(w.lower() in name.lower() for w in wanted):
+                continue
+            dur, peak, lufs = build(*entry, tmp)
+            print(f"{name:18} {dur:6.2f} {peak:8.2f} {lufs:7.1f}", flush=True)
+
+
+if __name__ == "__main__":
+    main(sys.argv)
