@@ -309,10 +309,7 @@ def game_over():
         d.ellipse([px - 22, py - 11, px + 22, py + 11], fill=(255, 120, 80, 255))
         d.ellipse([px - 10, py - 5, px + 10, py + 5], fill=(255, 246, 220, 255))
     img = _vignette(img.convert("RGB"), 1.4, 0.6, 0.42)
-    # film grain
-    g = rng(3).normal(0, 7, (h, w, 1))
-    a = np.asarray(img).astype(np.float32) + g
-    img = to_image(a).convert("RGBA")
+    img = img.convert("RGBA")
     draw_text(img, (130, 330), "つかまった…", font(150, MINCHO), (236, 40, 44),
               stroke=3, stroke_fill=(20, 0, 4), glow=(160, 0, 10), glow_radius=22)
     draw_text(img, (142, 545), "C A U G H T", font(40), (170, 110, 116), stroke=2,
