@@ -63,14 +63,12 @@ def seam_problems(x):
     problems = []
     joined = np.concatenate([x[:, -RATE // 2:], x[:, :RATE // 2]], axis=1)
     seam = RATE // 2
-    # 1. no dropout: the level just before and just after the loop point match
+    # 1. no dropout: neither side of the loop point is silent (a sound may
+    #    start right after it, so a rise in level is fine)
     w = RATE // 100
     before, after = _rms(joined[:, seam - w:seam]), _rms(joined[:, seam:seam + w])
-    overall = _rms(x)
-    if min(before, after) < overall * 10 ** (-45 / 20):
+    if min(before, after) < _rms(x) * 10 ** (-45 / 20):
         problems.append(f"silence at the loop point ({_db(before):.0f} / {_db(after):.0f} dBFS)")
-    elif abs(_db(before) - _db(after)) > 12:
-        problems.append(f"level jumps {_db(before):.0f} -> {_db(after):.0f} dBFS at the loop point")
     # 2. no click: the sample-to-sample jump across the loop point is no bigger
     #    than the jumps the waveform makes by itself
     steps = np.abs(np.diff(x, axis=1))
@@ -87,6 +85,25 @@ def seam_problems(x):
     if seam_hf > 1.5 * body_hf:
         problems.append(f"click energy {seam_hf:.4f} at the loop point (elsewhere {body_hf:.4f})")
     return problems
+
+
+def seam_check_fixtures():
+    """The seam check itself, on loops with known faults."""
+    n = RATE
+    t = np.arange(n) / RATE
+    tone = 0.3 * np.sin(2 * np.pi * 441 * t)                # 441 whole cycles: seamless
+    gap = tone.copy()
+    gap[-1105:] = 0.0                                        # encoder padding left in
+    late = np.concatenate([np.zeros(1105), tone[:-1105]])   # encoder delay left in
+    jump = 0.3 * np.sin(2 * np.pi * 440.5 * t)              # half a cycle short: a click
+    cases = [("seamless tone", tone, True), ("padding at the end", gap, False),
+             ("delay at the start", late, False), ("phase jump", jump, False)]
+    results = []
+    for label, x, seamless in cases:
+        problems = seam_problems(np.vstack([x, x]))
+        results.append((f"seam check on {label}", (not problems) == seamless,
+                        "; ".join(problems) or "ok"))
+    return results
 
 
 def check_file(exe, tmp, name, loops):
@@ -127,11 +144,13 @@ def main():
     passed = failed = 0
     with tempfile.TemporaryDirectory() as tmp:
         exe = build_decoder(tmp)
+        results = seam_check_fixtures()
         for name, _builder, loops, *_ in SOUNDS:
-            for label, ok, detail in check_file(exe, tmp, name, loops):
-                print(f"{'PASS' if ok else 'FAIL'}  {label}: {detail}")
-                passed += ok
-                failed += not ok
+            results += check_file(exe, tmp, name, loops)
+        for label, ok, detail in results:
+            print(f"{'PASS' if ok else 'FAIL'}  {label}" + (f": {detail}" if detail else ""))
+            passed += ok
+            failed += not ok
     print(f"{passed} passed, {failed} failed")
     return 1 if failed else 0
 

@@ -7,11 +7,16 @@
 Needs numpy (Debian's python3-numpy) and the `lame` encoder.  Everything is
 synthesised here from fixed seeds, so a rebuild gives the same audio.
 
-Loops are rendered as exact periods (see sounds/dsp.py) and encoded with LAME,
-whose header records the encoder delay and padding; the game's MP3 decoder
-(libmpg123 inside SDL2_mixer) strips both, so the decoded buffer is exactly the
-rendered loop, sample for sample in length.  tools/check_sounds.py verifies
-that with the game's own loader.
+Loops are rendered as exact periods (see sounds/dsp.py).  LAME's header
+records how many samples of encoder delay and padding surround the music, and
+the game's MP3 decoder (libmpg123 inside SDL2_mixer) cuts both off, so the
+decoded buffer is the loop, sample for sample.  A loop is encoded with a piece
+of its own end in front and of its own start behind, and those pieces are
+added to the header's delay and padding: the decoder trims them too, but the
+encoder has coded the loop's first and last frames with the music that really
+surrounds them when the loop repeats, not with silence, so the seam decodes as
+cleanly as any other point.  tools/check_sounds.py verifies all this with the
+game's own loader.
 """
 
 import os
@@ -74,6 +79,42 @@ def encode(wav_path, mp3_path, stereo, kbps):
     subprocess.run(cmd, check=True)
 
 
+# context wrapped around a loop for the encoder; the header fields hold 12 bits
+LOOP_PREROLL = 2304
+LOOP_POSTROLL = 1152
+
+
+def _crc16(data):
+    """CRC-16/ARC, as LAME uses for its header's own checksum."""
+    crc = 0
+    for b in data:
+        crc ^= b
+        for _ in range(8):
+            crc = (crc >> 1) ^ 0xA001 if crc & 1 else crc >> 1
+    return crc
+
+
+def add_gapless_trim(mp3_path, extra_delay, extra_padding):
+    """Adds samples to the encoder delay and padding in LAME's header (the
+    'Info' frame that opens the file), keeping its checksum valid."""
+    with open(mp3_path, "rb") as f:
+        data = bytearray(f.read())
+    tag = data.find(b"LAME", 0, 400)
+    if tag < 0 or data.find(b"Info", 0, tag) < 0:
+        raise RuntimeError(f"{mp3_path}: no LAME header to carry the loop trim")
+    if _crc16(data[:tag + 34]) != int.from_bytes(data[tag + 34:tag + 36], "big"):
+        raise RuntimeError(f"{mp3_path}: LAME header checksum does not match")
+    b = data[tag + 21:tag + 24]
+    delay = ((b[0] << 4) | (b[1] >> 4)) + extra_delay
+    padding = (((b[1] & 0x0F) << 8) | b[2]) + extra_padding
+    if delay > 0xFFF or padding > 0xFFF:
+        raise RuntimeError(f"{mp3_path}: delay {delay} / padding {padding} do not fit")
+    data[tag + 21:tag + 24] = bytes([delay >> 4, ((delay & 0x0F) << 4) | (padding >> 8), padding & 0xFF])
+    data[tag + 34:tag + 36] = _crc16(data[:tag + 34]).to_bytes(2, "big")
+    with open(mp3_path, "wb") as f:
+        f.write(data)
+
+
 def build(name, builder, loops, stereo, target, ceiling, kbps, tmp):
     x = builder()
     if stereo and x.ndim == 1:
@@ -84,9 +125,15 @@ def build(name, builder, loops, stereo, target, ceiling, kbps, tmp):
         raise RuntimeError(f"{name}: loop is {x.shape[-1]} samples, expected {LOOP_SAMPLES[name]}")
     x = dsp.master(x, target, ceiling, circular=loops)
     pcm = to_pcm16(x, seed=sum(map(ord, name)))
+    if loops:
+        n = pcm.shape[-1]
+        pcm = np.take(pcm, np.arange(-LOOP_PREROLL, n + LOOP_POSTROLL), axis=-1, mode="wrap")
     wav = os.path.join(tmp, name.replace(".mp3", ".wav"))
     write_wav(wav, pcm)
-    encode(wav, os.path.join(OUT_DIR, name), stereo, kbps)
+    mp3 = os.path.join(OUT_DIR, name)
+    encode(wav, mp3, stereo, kbps)
+    if loops:
+        add_gapless_trim(mp3, LOOP_PREROLL, LOOP_POSTROLL)
     lufs = dsp.loudness_lufs(x, circular=loops)
     return x.shape[-1] / dsp.SR, dsp.peak_db(x), lufs
 
