@@ -1,0 +1,169 @@
+#!/usr/bin/env bash
+# Builds the Windows (x86_64, mingw-w64) DLLs of SDL2, SDL2_image, SDL2_mixer
+# and SDL2_ttf, with FreeType linked into SDL2_ttf, from Debian's own source
+# packages, and keeps them in a machine-wide cache:
+#
+#   $FIRSTBELL_WIN_CACHE/<key>/prefix     (default /var/cache/firstbell-win)
+#   $FIRSTBELL_WIN_CACHE/current -> <key>
+#
+# The key is made of the source package versions and the hashes of this script
+# and of the toolchain file, so a new Debian upload or a change here rebuilds,
+# and a machine without the cache builds from scratch (about six minutes on
+# two cores). Prints the prefix on its last line.
+#
+# What goes in: SDL2_image decodes PNG with its built-in stb_image; SDL2_mixer
+# decodes MP3 with its built-in dr_mp3; SDL2_ttf renders without HarfBuzz;
+# FreeType has none of its optional external libraries (zlib, bzip2, libpng,
+# HarfBuzz, Brotli).
+set -euo pipefail
+
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+toolchain="$root/cmake/mingw-w64.cmake"
+cache_root=${FIRSTBELL_WIN_CACHE:-/var/cache/firstbell-win}
+jobs=${FIRSTBELL_JOBS:-2}
+
+SUDO=""
+[ "$(id -u)" -eq 0 ] || SUDO="sudo"
+log() { echo "build-deps: $*" >&2; }
+
+# --- tools -----------------------------------------------------------------
+tools=(cmake ninja-build dpkg-dev xz-utils
+       gcc-mingw-w64-x86-64-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64)
+missing=()
+for p in "${tools[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+
+# --- source packages: a deb-src entry for each configured deb entry ----------
+have_src() { apt-get source --print-uris libsdl2 >/dev/null 2>&1; }
+added_src=0
+if ! grep -rqsE '^(deb-src|Types:.*deb-src)' /etc/apt/sources.list /etc/apt/sources.list.d/; then
+  if [ -f /etc/apt/sources.list.d/debian.sources ]; then
+    sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources |
+      $SUDO tee /etc/apt/sources.list.d/firstbell-src.sources >/dev/null
+  elif [ -f /etc/apt/sources.list ]; then
+    sed -n 's/^deb /deb-src /p' /etc/apt/sources.list |
+      $SUDO tee /etc/apt/sources.list.d/firstbell-src.list >/dev/null
+  else
+    log "no Debian apt source found to mirror as deb-src"; exit 1
+  fi
+  added_src=1
+fi
+if [ ${#missing[@]} -gt 0 ] || [ $added_src -eq 1 ] || ! have_src; then
+  $SUDO apt-get update
+fi
+if [ ${#missing[@]} -gt 0 ]; then
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends "${missing[@]}"
+fi
+
+# --- cache key ---------------------------------------------------------------
+sources=(libsdl2 libsdl2-image libsdl2-mixer libsdl2-ttf freetype)
+declare -A version
+for s in "${sources[@]}"; do
+  dsc=$(apt-get source --only-source --print-uris "$s" | grep -o "'[^']*/${s}_[^']*\.dsc'" | head -1)
+  v=${dsc##*/${s}_}; v=${v%.dsc\'}
+  v=$(printf '%b' "${v//%/\\x}")  # the URI is %-encoded: 2.0%2bdfsg is 2.0+dfsg
+  [ -n "$v" ] || { log "no source package $s"; exit 1; }
+  version[$s]=$v
+done
+key=$( { for s in "${sources[@]}"; do echo "$s=${version[$s]}"; done
+         sha256sum "$0" "$toolchain" | cut -d' ' -f1; } | sha256sum | cut -c1-16)
+dest="$cache_root/$key"
+
+if [ -f "$dest/prefix/.complete" ]; then
+  log "cached: $dest"
+  ln -sfn "$key" "$cache_root/current"
+  echo "$dest/prefix"
+  exit 0
+fi
+
+# --- build -------------------------------------------------------------------
+start=$(date +%s)
+# Only this build is kept: other keys are of older sources or scripts.
+$SUDO rm -rf "$cache_root"
+$SUDO mkdir -p "$dest"
+$SUDO chown "$(id -u):$(id -g)" "$cache_root" "$dest"
+work=$(mktemp -d /tmp/firstbell-win-deps.XXXXXX)
+trap 'rm -rf "$work"' EXIT
+# Installed in place: the CMake package files name their own location.
+prefix="$dest/prefix"
+mkdir -p "$prefix"
+
+cd "$work"
+specs=()
+for s in "${sources[@]}"; do specs+=("$s=${version[$s]}"); done
+log "fetching ${specs[*]}"
+apt-get source --only-source -q "${specs[@]}" >"$work/source.log" 2>&1 ||
+  { cat "$work/source.log" >&2; exit 1; }
+srcdir() { find "$work" -maxdepth 1 -type d -name "$1-[0-9]*" | head -1; }
+
+build() {  # name srcdir cmake-args...
+  local name=$1 src=$2; shift 2
+  log "building $name"
+  cmake -S "$src" -B "$work/build-$name" -G Ninja \
+    -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DFIRSTBELL_WIN_DEPS="$prefix" \
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
+    -DCMAKE_C_FLAGS="-ffile-prefix-map=$work=." "$@" >"$work/$name.log" 2>&1 &&
+  cmake --build "$work/build-$name" -j "$jobs" >>"$work/$name.log" 2>&1 &&
+  cmake --install "$work/build-$name" --strip >>"$work/$name.log" 2>&1 ||
+    { tail -60 "$work/$name.log" >&2; log "$name failed"; exit 1; }
+}
+
+build SDL2 "$(srcdir libsdl2)" \
+  -DSDL_SHARED=ON -DSDL_STATIC=OFF -DSDL_TEST=OFF -DSDL2_DISABLE_UNINSTALL=ON
+
+build SDL2_image "$(srcdir libsdl2-image)" \
+  -DBUILD_SHARED_LIBS=ON -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_DEPS_SHARED=OFF \
+  -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_BACKEND_WIC=OFF \
+  -DSDL2IMAGE_PNG=ON -DSDL2IMAGE_PNG_SAVE=OFF -DSDL2IMAGE_JPG=OFF -DSDL2IMAGE_JPG_SAVE=OFF \
+  -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_BMP=ON -DSDL2IMAGE_GIF=OFF -DSDL2IMAGE_JXL=OFF \
+  -DSDL2IMAGE_LBM=OFF -DSDL2IMAGE_PCX=OFF -DSDL2IMAGE_PNM=OFF -DSDL2IMAGE_QOI=OFF \
+  -DSDL2IMAGE_SVG=OFF -DSDL2IMAGE_TGA=OFF -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF \
+  -DSDL2IMAGE_XCF=OFF -DSDL2IMAGE_XPM=OFF -DSDL2IMAGE_XV=OFF
+
+build SDL2_mixer "$(srcdir libsdl2-mixer)" \
+  -DBUILD_SHARED_LIBS=ON -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_DEPS_SHARED=OFF \
+  -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_CMD=OFF \
+  -DSDL2MIXER_MP3=ON -DSDL2MIXER_MP3_DRMP3=ON -DSDL2MIXER_MP3_MPG123=OFF \
+  -DSDL2MIXER_WAVE=ON -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MIDI=OFF \
+  -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=OFF
+
+build freetype "$(srcdir freetype)" \
+  -DBUILD_SHARED_LIBS=OFF -DFT_DISABLE_ZLIB=TRUE -DFT_DISABLE_BZIP2=TRUE \
+  -DFT_DISABLE_PNG=TRUE -DFT_DISABLE_HARFBUZZ=TRUE -DFT_DISABLE_BROTLI=TRUE
+
+build SDL2_ttf "$(srcdir libsdl2-ttf)" \
+  -DBUILD_SHARED_LIBS=ON -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF
+
+# --- licences of what the DLLs hold ---------------------------------------------
+lic="$prefix/share/licenses"
+mkdir -p "$lic"
+copy_lic() {  # package dest-name files...
+  local pkg=$1 name=$2; shift 2
+  local src; src=$(srcdir "$pkg")
+  mkdir -p "$lic/$name"
+  for f in "$@"; do cp "$src/$f" "$lic/$name/"; done
+  cp "$src/debian/copyright" "$lic/$name/debian-copyright.txt"
+}
+copy_lic libsdl2 SDL2 LICENSE.txt
+copy_lic libsdl2-image SDL2_image LICENSE.txt
+copy_lic libsdl2-mixer SDL2_mixer LICENSE.txt
+copy_lic libsdl2-ttf SDL2_ttf LICENSE.txt
+copy_lic freetype FreeType LICENSE.TXT docs/FTL.TXT
+# stb_image (in SDL2_image) and dr_mp3 (in SDL2_mixer): their notices are the
+# closing comment of each header.
+sed -n '/^This software is available under 2 licenses/,/^\*\//p' \
+  "$(srcdir libsdl2-image)/stb_image.h" >"$lic/SDL2_image/stb_image-LICENSE.txt"
+cp "$(srcdir libsdl2-mixer)/src/codecs/dr_libs/LICENSE" "$lic/SDL2_mixer/dr_libs-LICENSE.txt"
+# FreeType's gzip module carries its own copy of zlib's inflate code.
+sed -n '/Copyright (C) 1995/,/^\*\//p' "$(srcdir freetype)/src/gzip/zlib.h" \
+  >"$lic/FreeType/zlib-LICENSE.txt"
+for f in "$lic/SDL2_image/stb_image-LICENSE.txt" "$lic/FreeType/zlib-LICENSE.txt"; do
+  [ -s "$f" ] || { log "empty licence $f"; exit 1; }
+done
+{ for s in "${sources[@]}"; do echo "$s ${version[$s]}"; done; } >"$prefix/VERSIONS"
+touch "$prefix/.complete"
+ln -sfn "$key" "$cache_root/current"
+log "built in $(( $(date +%s) - start )) s: $dest"
+echo "$dest/prefix"
