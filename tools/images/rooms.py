@@ -46,23 +46,34 @@ HIDING_ROOM = (2, 0)
 # --- reading the maps -------------------------------------------------------
 
 def read_grid(path, cols, rows, default):
-    """Reads a comma-separated grid the way the game does: values in a line
-    are columns from 0, lines are rows from 0; missing cells keep default."""
+    """Reads a comma-separated grid the way the game does: a comma or a line
+    feed stores the value collected since the last one (no digits read as 0),
+    a trailing value without either is dropped, and cells never reached keep
+    `default`."""
     g = np.full((rows, cols), default, np.int32)
     with open(path, newline="") as f:
         text = f.read().replace("\r\n", "\n")
-    for r, line in enumerate(text.split("\n")[:rows]):
-        if not line:
-            continue
-        for c, v in enumerate(line.split(",")[:cols]):
-            v = v.strip()
+    r = c = 0
+    buf = ""
+    for ch in text:
+        if ch in ",\n":
+            v = buf.strip()
+            sign = -1 if v.startswith("-") else 1
+            v = v.lstrip("+-")
             digits = ""
-            for ch in v.lstrip("+"):
-                if ch.isdigit():
-                    digits += ch
-                else:
+            for d in v:
+                if not d.isdigit():
                     break
-            g[r, c] = int(digits) if digits else 0
+                digits += d
+            if 0 <= r < rows and 0 <= c < cols:
+                g[r, c] = sign * int(digits) if digits else 0
+            buf = ""
+            if ch == ",":
+                c += 1
+            else:
+                r, c = r + 1, 0
+        elif ch != "\0":
+            buf += ch
     return g
 
 

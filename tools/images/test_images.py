@@ -1,0 +1,207 @@
+"""Checks on the committed pictures and on the room painter.
+
+    /usr/bin/python3 -m unittest discover -s tools/images -t tools
+"""
+import os
+import tempfile
+import unittest
+
+import numpy as np
+from PIL import Image
+
+from images import common, pupil, rooms, screens, tiles
+
+R = common.OUT
+
+
+def load(rel):
+    with Image.open(os.path.join(R, rel)) as im:
+        im.load()
+        return im.copy()
+
+
+SIZES = {
+    "Title.png": (1920, 1080), "GameOver.png": (1920, 1080), "GameClear.png": (1920, 1080),
+    "Select.png": (40, 40), "Menu.png": (420, 260), "Comment.png": (1920, 255),
+    "Player/PlayerNomal.png": (48, 64), "Player/PlayerNomalUp.png": (48, 64),
+    "Player/PlayerNomalDown.png": (48, 64), "Player/PlayerWalk.png": (576, 64),
+    "Player/PlayerWalkUp.png": (384, 64), "Player/PlayerWalkDown.png": (384, 64),
+    "Enemy/RuvoWalk.png": (64, 76), "Enemy/RuvoWalkUp.png": (64, 76),
+    "Enemy/RuvoWalkDown.png": (64, 76),
+    "collisioncheck.png": (384, 64), "Tool.png": (512, 64), "Item.png": (512, 64),
+    "Map/ClassRoom.png": (1920, 1080), "Map/Corridor1.png": (1920, 1080),
+    "Map/Floor.png": (1920, 1080), "Map/Corridor2.png": (1920, 1080),
+    "Map/Floor2.png": (1920, 1080), "Map/Entrance.png": (1920, 1080),
+}
+
+
+class CommittedPictures(unittest.TestCase):
+    def test_every_picture_exists_with_its_size(self):
+        for rel, size in SIZES.items():
+            with self.subTest(rel=rel):
+                self.assertEqual(load(rel).size, size)
+
+    def test_full_screens_are_opaque(self):
+        for rel in ("Title.png", "GameOver.png", "GameClear.png"):
+            with self.subTest(rel=rel):
+                a = np.asarray(load(rel).convert("RGBA"))
+                self.assertTrue((a[:, :, 3] == 255).all())
+
+    def test_sprites_have_transparent_corners(self):
+        for rel in ("Select.png", "Menu.png", "Comment.png", "Player/PlayerWalk.png",
+                    "Enemy/RuvoWalk.png", "Item.png"):
+            with self.subTest(rel=rel):
+                a = np.asarray(load(rel).convert("RGBA"))
+                self.assertEqual(a[0, 0, 3], 0)
+                self.assertLess(a[-1, -1, 3], 8)    # at most a faint drop shadow
+
+    def test_first_furniture_cell_is_empty_and_the_rest_are_not(self):
+        a = np.asarray(load("Tool.png").convert("RGBA"))
+        self.assertEqual(int(a[:, 0:64, 3].max()), 0)
+        for k in range(1, 8):
+            with self.subTest(cell=k):
+                self.assertGreater(int((a[:, 64 * k:64 * k + 64, 3] > 0).sum()), 300)
+
+    def test_sheet_cells_differ_so_kinds_stay_distinct(self):
+        for rel, n in (("collisioncheck.png", 6), ("Item.png", 8)):
+            a = np.asarray(load(rel).convert("RGBA"))
+            cells = {a[:, 64 * k:64 * k + 64].tobytes() for k in range(n)}
+            with self.subTest(rel=rel):
+                self.assertEqual(len(cells), n)
+
+    def test_room_pictures_leave_the_key_help_clear(self):
+        for rel in rooms.ROOMS.values():
+            with self.subTest(rel=rel):
+                a = np.asarray(load(rel).convert("RGBA"))
+                self.assertEqual(int(a[750:871, 10:451, 3].max()), 0)
+                # ...and cover the rest of the screen
+                self.assertGreater(float((a[:, :, 3] == 255).mean()), 0.9)
+                self.assertLess(os.path.getsize(os.path.join(R, rel)), 1 << 20)
+
+
+class CharacterPlacement(unittest.TestCase):
+    """The game centres the cells and tests collisions low on the body."""
+
+    def rows_cols(self, cell):
+        a = np.asarray(cell.convert("RGBA"))[:, :, 3] > 200
+        ys, xs = np.nonzero(a)
+        return ys, xs
+
+    def test_pupil_stands_on_the_cell_bottom_centred(self):
+        cells = [load("Player/PlayerNomal.png"), load("Player/PlayerNomalUp.png"),
+                 load("Player/PlayerNomalDown.png")]
+        for rel, n in (("Player/PlayerWalk.png", 12), ("Player/PlayerWalkUp.png", 8),
+                       ("Player/PlayerWalkDown.png", 8)):
+            sheet = load(rel)
+            cells += [sheet.crop((48 * k, 0, 48 * k + 48, 64)) for k in range(n)]
+        for i, cell in enumerate(cells):
+            ys, xs = self.rows_cols(cell)
+            with self.subTest(cell=i):
+                self.assertGreaterEqual(ys.max(), 59)
+                self.assertLessEqual(ys.max(), 62)
+                self.assertLess(abs((xs.min() + xs.max()) / 2.0 - 24), 4)
+
+    def test_side_walk_frames_are_all_different(self):
+        sheet = np.asarray(load("Player/PlayerWalk.png"))
+        frames = {sheet[:, 48 * k:48 * k + 48].tobytes() for k in range(12)}
+        self.assertGreaterEqual(len(frames), 6)
+
+    def test_monster_is_taller_than_the_pupil_with_feet_low(self):
+        for rel in ("Enemy/RuvoWalk.png", "Enemy/RuvoWalkUp.png", "Enemy/RuvoWalkDown.png"):
+            ys, xs = self.rows_cols(load(rel))
+            with self.subTest(rel=rel):
+                self.assertGreaterEqual(ys.max(), 68)
+                self.assertGreater(ys.max() - ys.min(), 55)
+
+
+class MenusLineUpWithTheCursor(unittest.TestCase):
+    def test_labels_sit_right_of_each_cursor_place(self):
+        # Some lettering to the right of each cursor, none under the cursor.
+        title = np.asarray(load("Title.png").convert("L")).astype(int)
+        for (x, y), _ in screens.TITLE_MENU:
+            with self.subTest(entry=(x, y)):
+                right = title[y + 8:y + 32, x + 56:x + 260]
+                self.assertGreater(int((right > 200).sum()), 60)
+        menu = np.asarray(load("Menu.png").convert("RGBA"))
+        for (x, y), _ in screens.MENU_ENTRIES:
+            lx, ly = x - screens.MENU_POS[0], y - screens.MENU_POS[1]
+            with self.subTest(entry=(x, y)):
+                label = menu[ly + 8:ly + 32, lx + 50:lx + 200]
+                self.assertGreater(int(((label[:, :, :3].min(axis=2) > 200)).sum()), 60)
+                under = menu[ly:ly + 40, lx:lx + 40]
+                self.assertEqual(int((under[:, :, :3].min(axis=2) > 200).sum()), 0)
+
+
+class RoomPainterReadsTheGrid(unittest.TestCase):
+    """A small fixture school: what the painter takes for floor, unlit floor,
+    wall and void."""
+
+    # one room column wide, a few rows; '.' 0 free, '#' 1 wall, ' ' 6 empty
+    PLAN = [
+        "      ",
+        " #### ",
+        " #..#####",
+        " #.,,,,,#",
+        " #.##.###",
+        " ####F# ",
+    ]
+
+    def world(self, tool_cells=()):
+        kinds = {".": 0, "#": 1, " ": 6, ",": 6, "F": 2}
+        k = np.full((rooms.ROWS, rooms.COLS), rooms.EMPTY, np.int32)
+        for r, line in enumerate(self.PLAN):
+            for c, ch in enumerate(line):
+                k[r, c] = kinds[ch]
+        tool = np.zeros((17, rooms.COLS), np.int32)
+        for r, c in tool_cells:
+            tool[r, c] = 1
+        return rooms.World(k, tool, np.zeros((18, 30), np.int32))
+
+    def test_unlit_floor_is_told_from_the_void_inside_walls(self):
+        w = self.world()
+        for c in range(3, 8):
+            self.assertTrue(w.dark[3, c], c)
+        self.assertFalse(w.dark[0, 0])          # outside every wall: void
+        self.assertTrue(w.solid[0, 0])
+        self.assertFalse(w.dark[5, 7])          # beyond the door: not this room
+
+    def test_furniture_on_a_wall_cell_is_painted_as_floor(self):
+        w = self.world(tool_cells=[(2, 6), (4, 3)])
+        self.assertTrue(w.floor[2, 6])
+        self.assertTrue(w.dark[2, 6])           # it stands in the unlit part
+        self.assertTrue(w.floor[4, 3])
+        self.assertFalse(w.dark[4, 3])          # next to lit floor
+        self.assertFalse(w.floor[4, 4])
+
+    def test_faces_only_where_floor_lies_below_and_not_over_doors(self):
+        w = self.world()
+        self.assertTrue(w.is_face(1, 2))        # above lit floor
+        self.assertTrue(w.is_face(2, 6))        # above unlit floor
+        self.assertFalse(w.is_face(1, 1))
+        self.assertEqual(w.opening(5, 5), (-1, 0))
+
+    def test_grid_reader_matches_the_game_rules(self):
+        with tempfile.NamedTemporaryFile("w", suffix=".csv", delete=False) as f:
+            f.write("1, 2 ,+3,3x\r\n\n,x,4\n5,5")
+        try:
+            g = rooms.read_grid(f.name, 5, 4, 6)
+        finally:
+            os.unlink(f.name)
+        self.assertEqual(list(g[0, :5]), [1, 2, 3, 3, 6])
+        self.assertEqual(g[1, 0], 0)
+        self.assertEqual(list(g[2, :3]), [0, 0, 4])
+        # the last value without a line end is not stored
+        self.assertEqual(list(g[3, :2]), [5, 6])
+
+
+class Deterministic(unittest.TestCase):
+    def test_two_runs_draw_the_same_pixels(self):
+        for make in (tiles.make, pupil.make, screens.make_ui):
+            a, b = make(), make()
+            for rel in a:
+                with self.subTest(rel=rel):
+                    self.assertEqual(a[rel].tobytes(), b[rel].tobytes())
+
+
+if __name__ == "__main__":
+    unittest.main()
