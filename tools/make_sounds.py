@@ -37,10 +37,10 @@ OUT_DIR = os.path.join(HERE, "..", "assets", "RuvoSound")
 # name, builder, loops, stereo, loudness target (LUFS), peak ceiling (dBFS), kbps
 SOUNDS = [
     ("RuvoBgm.mp3", music.title_theme, True, True, -21.0, -3.0, 160),
-    ("RunBgm.mp3", music.chase_theme, True, True, -17.5, -3.0, 160),
-    ("Walk.mp3", effects.walk, True, False, -23.0, -6.0, 128),
-    ("DoorSound.mp3", effects.door, False, False, -17.0, -3.0, 128),
-    ("LockSound.mp3", effects.lock, False, False, -16.0, -3.0, 128),
+    ("RunBgm.mp3", music.chase_theme, True, True, -19.0, -3.0, 160),
+    ("Walk.mp3", effects.walk, True, False, -23.0, -4.0, 128),
+    ("DoorSound.mp3", effects.door, False, False, -18.0, -3.0, 128),
+    ("LockSound.mp3", effects.lock, False, False, -17.0, -3.0, 128),
     ("PickUp.mp3", effects.pick_up, False, False, -16.0, -3.0, 128),
     ("SelectBgm.mp3", effects.select_tick, False, False, -20.0, -8.0, 128),
     ("EnterBgm.mp3", effects.enter, False, False, -17.0, -4.0, 128),

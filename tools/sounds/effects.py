@@ -46,16 +46,17 @@ def _step(rng, vel, pitch, right):
                                 [(135 * pitch, 1.0, 0.035), (290 * pitch, 0.6, 0.025),
                                  (610 * pitch, 0.35, 0.015), (1180 * pitch, 0.15, 0.008)])
     boards /= np.max(np.abs(boards)) + 1e-9
-    _place(out, heel, 0.0, 0.8)
-    _place(out, boards, 0.0, 0.55)
-    slap_at = 0.05 + rng.uniform(-0.006, 0.006) + (0.004 if right else 0.0)
-    _place(out, _burst(rng, 0.05, 600, 3800, 0.007), slap_at, 0.45)
-    _place(out, _burst(rng, 0.05, 150, 900, 0.012), slap_at, 0.3)
+    _place(out, heel, 0.0, 0.55)
+    _place(out, boards, 0.0, 0.45)
+    slap_at = 0.036 + rng.uniform(-0.005, 0.005) + (0.004 if right else 0.0)
+    _place(out, _burst(rng, 0.05, 500, 2600, 0.006), slap_at, 0.5)
+    _place(out, _burst(rng, 0.05, 150, 900, 0.010), slap_at, 0.4)
     # the rubber drags a little as the foot rolls off
     scuff = dsp.bandpass(rng.standard_normal(samples(0.07)), 1800, 5000)
     scuff *= np.sin(np.linspace(0, np.pi, len(scuff))) ** 2
     scuff /= np.max(np.abs(scuff)) + 1e-9
     _place(out, scuff, slap_at + 0.01, 0.05)
+    out = dsp.lowpass(out, 4500, order=2)
     return vel * dsp.fade_edges(out, 0.0, 0.02)
 
 
@@ -74,7 +75,9 @@ def walk():
                              early=((0.009, 0.7), (0.021, 0.5), (0.034, 0.3)),
                              stereo=False, brightness=4500)
     loop = dsp.apply_reverb(loop, corridor, 0.22, circular=True)
-    return dsp.highpass(loop, 50.0, circular=True)
+    loop = dsp.highpass(loop, 50.0, circular=True)
+    # round off the sharpest peaks so the steps carry without spiking
+    return _soft_limit(loop, 2.5)
 
 
 # ============================================================ doors
@@ -130,7 +133,7 @@ def door():
     rumble /= np.max(np.abs(rumble)) + 1e-9
     roller_rate = 18 + 40 * v
     roll_phase = 2 * np.pi * np.cumsum(roller_rate) / SR
-    bump = 0.6 + 0.4 * np.abs(np.sin(roll_phase)) ** 3
+    bump = 0.35 + 0.65 * np.abs(np.sin(roll_phase)) ** 3
     rail = dsp.bandpass(rng.standard_normal(n), 700, 2600, order=2)
     rail /= np.max(np.abs(rail)) + 1e-9
     grit = np.zeros(n)
@@ -139,9 +142,9 @@ def door():
     grit = dsp.resonator_bank(grit, [(1600, 1.0, 0.004), (2450, 0.6, 0.003), (3800, 0.4, 0.002)])[:n]
     grit /= np.max(np.abs(grit)) + 1e-9
     slide = v * (0.9 * rumble * bump + 0.18 * rail * (0.5 + 0.5 * v)) + 0.25 * grit * v
-    slide = dsp.fade_edges(slide, 0.0, 0.01)
+    slide = dsp.fade_edges(dsp.lowpass(slide, 4500, order=2), 0.0, 0.01)
     _place(out, slide, 0.0, 0.7)
-    _place(out, _glass_rattle(rng, 0.6, 25, 0.5, 0.08) * v[samples(0.1):samples(0.1) + samples(0.6)],
+    _place(out, _glass_rattle(rng, 0.6, 30, 0.5, 0.16) * v[samples(0.1):samples(0.1) + samples(0.6)],
            0.1, 1.0)
 
     # the stop
@@ -153,7 +156,7 @@ def door():
 
     out = dsp.apply_reverb(out, _room(), 0.25)
     out = dsp.highpass(out, 45.0)
-    return _trim_tail(out)
+    return _trim_tail(_soft_limit(out, 2.0))
 
 
 def lock():
@@ -177,7 +180,7 @@ def lock():
         _place(out, _glass_rattle(rng, 0.12, 180, 0.03, 0.3 * vel), hit + 0.003, 1.0)
     out = dsp.apply_reverb(out, _room(), 0.22)
     out = dsp.highpass(out, 45.0)
-    return _trim_tail(out)
+    return _trim_tail(_soft_limit(out, 1.5))
 
 
 # ============================================================ the key
@@ -185,7 +188,7 @@ def lock():
 def pick_up():
     """A small ring of keys lifted and a little bright phrase."""
     rng = np.random.default_rng(6006)
-    out = np.zeros(samples(1.8))
+    out = np.zeros(samples(2.4))
     clinks = [(0.0, 1.0, 1.00), (0.028, 0.6, 1.19), (0.061, 0.75, 0.91),
               (0.104, 0.45, 1.08), (0.160, 0.3, 0.96)]
     for at, vel, scale in clinks:
@@ -250,6 +253,12 @@ def escape():
 
 
 # ============================================================ helpers
+
+def _soft_limit(x, drive):
+    """Gently rounds the highest peaks (tanh curve) relative to the peak level."""
+    peak = np.max(np.abs(x)) + 1e-12
+    return np.tanh(drive * x / peak) / np.tanh(drive)
+
 
 def _trim_tail(x, floor_db=-70.0, fade=0.03):
     """Cut the silent tail off a one-shot and fade out its last few ms."""
