@@ -34,17 +34,18 @@ from sounds import dsp, effects, music  # noqa: E402
 
 OUT_DIR = os.path.join(HERE, "..", "assets", "RuvoSound")
 
-# name, builder, loops, stereo, loudness target (LUFS), peak ceiling (dBFS), kbps
+# name, builder, loops, stereo, loudness as played (LUFS), peak ceiling (dBFS), kbps
+# The music sits under the effects; the footsteps sit under the music.
 SOUNDS = [
     ("RuvoBgm.mp3", music.title_theme, True, True, -21.0, -3.0, 160),
     ("RunBgm.mp3", music.chase_theme, True, True, -19.0, -3.0, 160),
-    ("Walk.mp3", effects.walk, True, False, -23.0, -4.0, 128),
-    ("DoorSound.mp3", effects.door, False, False, -18.0, -3.0, 128),
-    ("LockSound.mp3", effects.lock, False, False, -17.0, -3.0, 128),
+    ("Walk.mp3", effects.walk, True, False, -22.0, -4.0, 128),
+    ("DoorSound.mp3", effects.door, False, False, -17.0, -3.0, 128),
+    ("LockSound.mp3", effects.lock, False, False, -16.0, -3.0, 128),
     ("PickUp.mp3", effects.pick_up, False, False, -16.0, -3.0, 128),
     ("SelectBgm.mp3", effects.select_tick, False, False, -20.0, -8.0, 128),
     ("EnterBgm.mp3", effects.enter, False, False, -17.0, -4.0, 128),
-    ("EscapeSound.mp3", effects.escape, False, False, -19.0, -5.0, 128),
+    ("EscapeSound.mp3", effects.escape, False, False, -18.0, -5.0, 128),
 ]
 
 # loop lengths in samples, which the decoded files must match exactly
@@ -134,7 +135,7 @@ def build(name, builder, loops, stereo, target, ceiling, kbps, tmp):
     encode(wav, mp3, stereo, kbps)
     if loops:
         add_gapless_trim(mp3, LOOP_PREROLL, LOOP_POSTROLL)
-    lufs = dsp.loudness_lufs(x, circular=loops)
+    lufs = dsp.played_loudness(x, circular=loops)
     return x.shape[-1] / dsp.SR, dsp.peak_db(x), lufs
 
 

@@ -371,9 +371,15 @@ def peak_db(x):
     return 20 * np.log10(max(np.max(np.abs(x)), 1e-12))
 
 
+def played_loudness(x, circular=False):
+    """Loudness as heard in the game: the mixer plays a mono sound at full level
+    on both channels of its stereo output, 3 dB louder than the mono signal."""
+    return loudness_lufs(np.vstack([x, x]) if x.ndim == 1 else x, circular)
+
+
 def master(x, target_lufs, peak_ceiling_db, circular=False):
-    """Scale to the loudness target, but never above the peak ceiling."""
-    lufs = loudness_lufs(x, circular)
+    """Scale to the loudness target (as played), but never above the peak ceiling."""
+    lufs = played_loudness(x, circular)
     gain_db = target_lufs - lufs
     gain_db = min(gain_db, peak_ceiling_db - peak_db(x))
     return x * 10 ** (gain_db / 20.0)
