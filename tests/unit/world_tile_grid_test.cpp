@@ -1,0 +1,179 @@
+// Reading the comma-separated tile grids, and the objects that read them at
+// start-up.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "kit/recording/recording.h"
+#include "support/scratch_dir.h"
+#include "world/collision.h"
+#include "world/startup_error.h"
+#include "world/tile_grid.h"
+#include "world/tool.h"
+
+using kit::recording::Op;
+
+namespace {
+
+// A 4 x 3 grid with guard cells around it, so a write outside the grid shows.
+// The sheet holds handles 10..15 for kinds 0..5; slot 6 was never loaded.
+constexpr int Columns = 4;
+constexpr int Rows = 3;
+constexpr int Guard = -99;
+const std::vector<int> Tiles = {10, 11, 12, 13, 14, 15, 0};
+
+struct SmallGrid {
+    std::vector<int> storage = std::vector<int>(Columns * Rows + 2 * 8, Guard);
+
+    SmallGrid() { std::fill_n(cells(), Columns * Rows, 0); }
+    int* cells() { return storage.data() + 8; }
+    int at(int column, int row) { return cells()[column * Rows + row]; }
+    bool GuardsIntact() const {
+        for (int i = 0; i < 8; ++i)
+            if (storage[i] != Guard || storage[storage.size() - 1 - i] != Guard) return false;
+        return true;
+    }
+    // Row by row, as the file lists them.
+    std::vector<std::vector<int>> ByRow() {
+        std::vector<std::vector<int>> out(Rows, std::vector<int>(Columns));
+        for (int r = 0; r < Rows; ++r)
+            for (int c = 0; c < Columns; ++c) out[r][c] = at(c, r);
+        return out;
+    }
+};
+
+std::vector<std::vector<int>> ReadSmall(const std::string& text) {
+    ScratchDir dir;
+    dir.Write("grid.csv", text);
+    std::vector<int> tiles = Tiles;  // exactly sized: a read past it trips the sanitizer
+    SmallGrid grid;
+    ReadTileGrid("grid.csv", tiles.data(), static_cast<int>(tiles.size()), grid.cells(), Columns,
+                 Rows);
+    EXPECT_TRUE(grid.GuardsIntact()) << "wrote outside the grid";
+    return grid.ByRow();
+}
+
+struct FormatCase {
+    const char* name;
+    std::string text;
+    std::vector<std::vector<int>> rows;  // handles, row by row
+};
+
+const FormatCase FormatCases[] = {
+    {"plain", "1,2,3\n4,5,0\n", {{11, 12, 13, 0}, {14, 15, 10, 0}, {0, 0, 0, 0}}},
+    {"last value without a line feed is dropped", "1,2\n3,4", {{11, 12, 0, 0}, {13, 0, 0, 0}, {0, 0, 0, 0}}},
+    {"empty line stores kind 0 in column 0", "1\n\n2\n", {{11, 0, 0, 0}, {10, 0, 0, 0}, {12, 0, 0, 0}}},
+    {"two commas and a trailing comma read 0", "1,,2,\n", {{11, 10, 12, 10}, {0, 0, 0, 0}, {0, 0, 0, 0}}},
+    {"spaces, plus sign, trailing letters, lone letter", " 3 ,+3,3x,x\n", {{13, 13, 13, 10}, {0, 0, 0, 0}, {0, 0, 0, 0}}},
+    {"CR LF reads like LF", "1,2\r\n3,4\r\n\r\n", {{11, 12, 0, 0}, {13, 14, 0, 0}, {10, 0, 0, 0}}},
+    {"NUL appends nothing", std::string("\0" "3,1\0\n", 6), {{13, 11, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}}},
+    {"kind 6 is the never-loaded slot", "6,1\n", {{0, 11, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}}},
+    {"empty file", "", {{0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}}},
+    // Faults in the file: a value keeps its first 9 characters; a kind
+    // without a slot (negative included) stores nothing; values beyond the
+    // grid are skipped.
+    {"long value keeps its first 9 characters", "0000000005,1234567890,000000001\n", {{10, 0, 11, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}}},
+    {"kind outside the slots stores nothing", "7,-1,99,-0\n", {{0, 0, 0, 10}, {0, 0, 0, 0}, {0, 0, 0, 0}}},
+    {"too many columns", "1,2,3,4,5,1,2\n5\n", {{11, 12, 13, 14}, {15, 0, 0, 0}, {0, 0, 0, 0}}},
+    {"too many rows", "1\n2\n3\n4\n5\n", {{11, 0, 0, 0}, {12, 0, 0, 0}, {13, 0, 0, 0}}},
+};
+
+void PrintTo(const FormatCase& c, std::ostream* os) { *os << c.name; }
+
+class TileGridFormat : public ::testing::TestWithParam<FormatCase> {};
+
+TEST_P(TileGridFormat, ReadsIntoCells) {
+    EXPECT_EQ(ReadSmall(GetParam().text), GetParam().rows);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TileGridFormat, ::testing::ValuesIn(FormatCases),
+                         [](const auto& param) {
+                             std::string name;
+                             for (const char* p = param.param.name; *p; ++p)
+                                 name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+                             return name;
+                         });
+
+TEST(TileGrid, MissingFileNamesIt) {
+    ScratchDir dir;
+    int tiles[7] = {};
+    int cells[4][3] = {};
+    try {
+        ReadTileGrid("Nowhere.csv", tiles, cells);
+        FAIL() << "no error";
+    } catch (const StartupError& e) {
+        EXPECT_NE(std::string(e.what()).find("Nowhere.csv"), std::string::npos) << e.what();
+    }
+}
+
+// --- the objects that read grids at start-up ---------------------------------
+
+class GridOwners : public ::testing::Test {
+protected:
+    void SetUp() override {
+        kit::recording::Reset();
+        kit::recording::PretendFilesExist(true);
+    }
+    ScratchDir dir;
+};
+
+// The file is a 150 x 36 grid; "6,1" leaves column 2 onward of row 0, and
+// every other row, unwritten.
+TEST_F(GridOwners, CollisionLoadsSheetThenGridThenSounds) {
+    dir.Write("Collision.csv", "6,1\n");
+    auto c = std::make_unique<Collision>();
+
+    EXPECT_EQ(c->path, "Collision.csv");
+    EXPECT_EQ(c->tiles[Empty], 0);
+    for (int k = Free; k < Empty; ++k) {
+        EXPECT_GT(c->tiles[k], 0);
+        for (int other = Free; other < k; ++other) EXPECT_NE(c->tiles[k], c->tiles[other]);
+    }
+    // Written as 6, beyond the short line, and beyond the last line: all Empty.
+    EXPECT_EQ(c->cells[0][0], c->tiles[Empty]);
+    EXPECT_EQ(c->cells[1][0], c->tiles[Wall]);
+    EXPECT_EQ(c->cells[2][0], c->tiles[Empty]);
+    EXPECT_EQ(c->cells[Collision::Columns - 1][Collision::Rows - 1], c->tiles[Empty]);
+
+    std::vector<std::string> loads;
+    for (const auto& e : kit::recording::Log())
+        if (e.op == Op::LoadImage || e.op == Op::LoadSound) loads.push_back(e.text);
+    std::vector<std::string> expected(6, "RuvoImg/collisioncheck.png");
+    expected.push_back("RuvoSound/LockSound.mp3");
+    expected.push_back("RuvoSound/DoorSound.mp3");
+    EXPECT_EQ(loads, expected);
+    EXPECT_EQ(kit::recording::PathOf(c->lockSound), "RuvoSound/LockSound.mp3");
+    EXPECT_EQ(kit::recording::PathOf(c->doorSound), "RuvoSound/DoorSound.mp3");
+}
+
+TEST_F(GridOwners, RequiredFilesStopStartUpNamingTheFile) {
+    auto message = [](auto make) -> std::string {
+        try {
+            make();
+        } catch (const StartupError& e) {
+            return e.what();
+        }
+        return "(no error)";
+    };
+    // No grid files at all.
+    EXPECT_NE(message([] { Collision c; }).find("Collision.csv"), std::string::npos);
+    EXPECT_NE(message([] { Tool t; }).find("Tool.csv"), std::string::npos);
+
+    // The grid is there but the collision sheet is not: every kind would
+    // look alike.
+    dir.Write("Collision.csv", "1\n");
+    kit::recording::PretendFilesExist(false);
+    EXPECT_NE(message([] { Collision c; }).find("RuvoImg/collisioncheck.png"), std::string::npos);
+}
+
+TEST_F(GridOwners, FurnitureWithoutItsSheetStartsAndDrawsNothing) {
+    dir.Write("Tool.csv", "1,2,3\n4,5,6\n");
+    kit::recording::PretendFilesExist(false);
+    auto tool = std::make_unique<Tool>();
+    tool->Draw(0, 0);
+    EXPECT_EQ(kit::recording::Count(Op::DrawStretched), 0);
+}
+
+}  // namespace
