@@ -6,6 +6,9 @@
 
 // cells is a columns x rows grid laid out column first: cells[column * rows + row].
 // Throws StartupError naming the file when it cannot be opened.
+// Broken files never reach outside tiles or cells: a value keeps at most its
+// first 9 characters, a kind without a slot (negative included) stores
+// nothing, and values beyond the grid's columns or rows are skipped.
 void ReadTileGrid(const std::string& path, const int* tiles, int slotCount, int* cells,
                   int columns, int rows);
 
