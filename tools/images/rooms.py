@@ -453,10 +453,15 @@ def paint_doors(cv, stairs_up=(), skip=()):
         if k in (STAIRS_F, STAIRS_B) or (R, C) in stairs_up:
             cv.rect(x, y, x + T, y + T, (40, 42, 52))
             stairs(cv, x, y, op, down=(R, C) not in stairs_up)
+            if (R, C) in stairs_up:
+                plate(cv, x + T // 2, y - 10, "2F", size=14)
             cv.lit[y:y + T, x:x + T] = 1.0
         elif op == (1, 0):
             door_face(cv, x, y, sign="exit")
             cv.lit[y - T:y + T, x:x + T] = 1.0
+            name = DOOR_PLATES.get((cv.rx, cv.ry, k))
+            if name:
+                plate(cv, x + T // 2, y - T - 20, name)
         elif op == (-1, 0):
             door_bottom(cv, x, y)
         else:
@@ -602,6 +607,7 @@ def cleaning_locker(cv, x, y):
     x0, x1 = x + 3, x + T - 3
     y0, y1 = y - T + 2, y + T - 2
     cv.late.append(("locker", x0, y0, x1, y1))
+    cv.labels.append(("locker", (x0 + 6 + x1 - 10) + 0, (y0 + 20) * 2))
 
 
 def draw_cleaning_locker(rgb, x0, y0, x1, y1):
@@ -869,6 +875,14 @@ MATERIALS = {
 }
 
 STAIRS_UP = {(0, 1)}        # in the entrance the way back is the stairs up
+# Plates over the doors in the top walls: (room column, room row, kind) -> name
+DOOR_PLATES = {
+    (0, 0, DOOR_F): "廊下",
+    (1, 0, DOOR_F): "用具室",
+    (2, 0, DOOR_F): "廊下",
+    (3, 0, DOOR_F): "自習室",
+    (4, 0, DOOR_F): "昇降口",
+}
 GLASS_FRONT = {(0, 1)}      # and the way forward is the glass front door
 
 
@@ -953,6 +967,22 @@ def letter(cv, img):
             _, x, y = lab
             f = font(18)
             d.text((x, y - 2 * cv.yoff), "日直", font=f, fill=(170, 190, 178, 200))
+        elif lab[0] == "locker":
+            _, x, y = lab
+            d.text((x, y - 2 * cv.yoff), "そうじ", font=font(11), fill=(60, 62, 70, 255),
+                   anchor="mm")
+        elif lab[0] == "plate":
+            _, x, y, text, size = lab
+            d.text((x, y - 2 * cv.yoff), text, font=font(size), fill=(34, 36, 48, 255),
+                   anchor="mm")
+
+
+def plate(cv, cx, cy, text, w=None, size=15):
+    """A small white room plate (half-scale centre), lettered at full size."""
+    w = w or (len(text) * size // 2 + 8) // 2 + 2
+    cv.rect(cx - w, cy - 6, cx + w, cy + 6, (60, 64, 80))
+    cv.rect(cx - w + 1, cy - 5, cx + w - 1, cy + 5, (176, 182, 196))
+    cv.labels.append(("plate", cx * 2, cy * 2 + 1, text, size))
 
 
 def punch_help_hole(img):
