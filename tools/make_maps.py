@@ -95,9 +95,12 @@ def classroom():
     r.fill(16, 6, 18, 8, '7')           # the teacher's cabinets
     r.fill(10, 9, 12, 9, '2')           # the teacher's desk
     r.fill(10, 10, 12, 11, '4')         # piled chairs behind it
+    # Pupils' desks; the bottom left stays clear for the key help.
     for row in (11, 13):
-        for col in (2, 4, 6, 14, 16, 20, 22, 24, 26):
-            r.put(col, row, '1')        # pupils' desks
+        for col in (14, 16, 20, 22, 24, 26):
+            r.put(col, row, '1')
+    for col in (2, 4, 6):
+        r.put(col, 8, '1')
     r.put(1, 6, '3')
     r.put(27, 6, '5')
     r.put(1, 15, '6')
@@ -176,9 +179,9 @@ def study_room():
     r.put(25, 15, ' ')
     r.put(24, 16, 'B')
     for row in (12, 14):
-        for col in (3, 5, 7, 13, 15, 17):
+        for col in (9, 13, 15, 17, 21):
             r.put(col, row, '1')
-    r.fill(1, 9, 1, 11, '5')
+    r.fill(1, 9, 1, 10, '5')
     r.fill(27, 9, 28, 9, '5')
     r.put(9, 9, '3')
     r.outline()
