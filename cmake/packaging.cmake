@@ -1,0 +1,99 @@
+# Install rules and packages.
+#
+# The game reads everything relative to its working directory, so each
+# platform puts the assets where that directory will be:
+#
+# Linux (cmake --preset package; cpack --preset linux: .tar.gz and .deb)
+#   <prefix>/games/firstbell                 launcher: cd to the assets, exec the game
+#   <prefix>/lib/games/firstbell/firstbell   the game
+#   <prefix>/share/games/firstbell/          assets (pictures, sounds, maps, font)
+#   <prefix>/share/applications/firstbell.desktop
+#   <prefix>/share/icons/hicolor/256x256/apps/firstbell.png
+#   <prefix>/share/doc/firstbell/            the font's licence
+#
+# Windows (cmake --preset windows; cpack --preset windows: .zip)
+#   firstbell.exe and the SDL2 DLLs, with the assets beside them: a
+#   double-clicked program starts in its own folder. Licences under licenses/.
+
+set(FIRSTBELL_ASSETS_DIR ${PROJECT_SOURCE_DIR}/assets)
+set(FIRSTBELL_PACKAGING_DIR ${PROJECT_SOURCE_DIR}/packaging)
+
+if(WIN32)
+  # A windowed program: no console opens beside it.
+  set_target_properties(firstbell PROPERTIES WIN32_EXECUTABLE ON)
+  if(CMAKE_RC_COMPILER)
+    enable_language(RC)
+    configure_file(${FIRSTBELL_PACKAGING_DIR}/windows/firstbell.rc.in
+                   ${CMAKE_CURRENT_BINARY_DIR}/firstbell.rc @ONLY)
+    target_sources(firstbell PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/firstbell.rc)
+  endif()
+
+  install(TARGETS firstbell RUNTIME DESTINATION .)
+  # SDL2, SDL2_image, SDL2_mixer and SDL2_ttf (FreeType is inside SDL2_ttf).
+  install(FILES $<TARGET_RUNTIME_DLLS:firstbell> DESTINATION .)
+  install(DIRECTORY ${FIRSTBELL_ASSETS_DIR}/ DESTINATION .)
+  install(FILES ${FIRSTBELL_PACKAGING_DIR}/windows/README.txt DESTINATION .)
+  install(DIRECTORY ${FIRSTBELL_WIN_DEPS}/share/licenses/ DESTINATION licenses)
+  install(FILES ${FIRSTBELL_ASSETS_DIR}/font/IPA_Font_License_Agreement_v1.0.txt
+          DESTINATION licenses/IPAfont)
+
+  set(CPACK_GENERATOR ZIP)
+  set(CPACK_SYSTEM_NAME win64)
+else()
+  include(GNUInstallDirs)
+  set(FIRSTBELL_GAME_BINDIR lib/games/firstbell)
+  set(FIRSTBELL_GAME_DATADIR ${CMAKE_INSTALL_DATADIR}/games/firstbell)
+  set(FIRSTBELL_LAUNCHER_DIR games)
+
+  install(TARGETS firstbell RUNTIME DESTINATION ${FIRSTBELL_GAME_BINDIR})
+  install(DIRECTORY ${FIRSTBELL_ASSETS_DIR}/ DESTINATION ${FIRSTBELL_GAME_DATADIR})
+
+  # The launcher finds the game and its assets relative to itself, so an
+  # unpacked .tar.gz runs from wherever it was unpacked.
+  file(RELATIVE_PATH FIRSTBELL_LAUNCHER_TO_DATA
+       /${FIRSTBELL_LAUNCHER_DIR} /${FIRSTBELL_GAME_DATADIR})
+  file(RELATIVE_PATH FIRSTBELL_LAUNCHER_TO_BIN
+       /${FIRSTBELL_LAUNCHER_DIR} /${FIRSTBELL_GAME_BINDIR})
+  configure_file(${FIRSTBELL_PACKAGING_DIR}/linux/firstbell.sh.in
+                 ${CMAKE_CURRENT_BINARY_DIR}/packaging/firstbell @ONLY)
+  install(PROGRAMS ${CMAKE_CURRENT_BINARY_DIR}/packaging/firstbell
+          DESTINATION ${FIRSTBELL_LAUNCHER_DIR})
+
+  # The menu entry names the launcher by its installed path: /usr/games is
+  # not on every desktop session's PATH.
+  set(FIRSTBELL_LAUNCHER_PATH ${CMAKE_INSTALL_PREFIX}/${FIRSTBELL_LAUNCHER_DIR}/firstbell)
+  configure_file(${FIRSTBELL_PACKAGING_DIR}/linux/firstbell.desktop.in
+                 ${CMAKE_CURRENT_BINARY_DIR}/packaging/firstbell.desktop @ONLY)
+  install(FILES ${CMAKE_CURRENT_BINARY_DIR}/packaging/firstbell.desktop
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+  install(FILES ${FIRSTBELL_PACKAGING_DIR}/icons/firstbell.png
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/256x256/apps)
+  install(FILES ${FIRSTBELL_ASSETS_DIR}/font/IPA_Font_License_Agreement_v1.0.txt
+          DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+  set(CPACK_GENERATOR TGZ DEB)
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS
+      "libsdl2-2.0-0, libsdl2-image-2.0-0, libsdl2-mixer-2.0-0, libsdl2-ttf-2.0-0")
+  # Adds the C and C++ runtime from the binary's own needs (dpkg-shlibdeps).
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  set(CPACK_DEBIAN_PACKAGE_SECTION games)
+  set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+  set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+  set(CPACK_STRIP_FILES ON)
+endif()
+
+set(CPACK_PACKAGE_NAME firstbell)
+set(CPACK_PACKAGE_VENDOR "firstbell")
+set(CPACK_PACKAGE_CONTACT "firstbell developers <firstbell@localhost>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Escape a dark school before the bell")
+set(CPACK_PACKAGE_DESCRIPTION
+    "You arrive at school before anyone else. The corridors are dark, the doors\n\
+are locked, and something is walking the floors. Find the keys, hide when it\n\
+comes for you, and get out through the front entrance. A small single-player\n\
+2D game with Japanese on-screen text.")
+set(CPACK_PACKAGE_HOMEPAGE_URL "")
+set(CPACK_PACKAGE_CHECKSUM SHA256)
+set(CPACK_VERBATIM_VARIABLES ON)
+set(CPACK_ARCHIVE_COMPONENT_INSTALL OFF)
+set(CPACK_SOURCE_GENERATOR "")
+include(CPack)
