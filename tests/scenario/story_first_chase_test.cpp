@@ -13,7 +13,7 @@
 
 #include "kit/recording/recording.h"
 #include "main/game.h"
-#include "support/story_work_dir.h"
+#include "support/scratch_dir.h"
 
 namespace rec = kit::recording;
 using rec::Op;
@@ -122,7 +122,7 @@ protected:
         return [n](const Game&, int frames) { return frames >= n; };
     }
 
-    StoryWorkDir dir;
+    ScratchDir dir;
     std::unique_ptr<Game> game;
     std::map<std::string, Seen> seen;
 };

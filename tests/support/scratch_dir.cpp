@@ -23,3 +23,11 @@ void ScratchDir::Write(const std::string& name, const std::string& text) const {
     std::filesystem::create_directories(file.parent_path());
     std::ofstream(file, std::ios::binary) << text;
 }
+
+std::string ZeroGrid(int columns, int rows) {
+    std::string line;
+    for (int c = 0; c < columns; ++c) line += c == 0 ? "0" : ",0";
+    std::string text;
+    for (int r = 0; r < rows; ++r) text += line + "\n";
+    return text;
+}

@@ -22,3 +22,6 @@ private:
     std::filesystem::path dir_;
     std::filesystem::path previous_;
 };
+
+// The text of a grid file of the given size with every value 0.
+std::string ZeroGrid(int columns, int rows);

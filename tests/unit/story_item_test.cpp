@@ -8,7 +8,7 @@
 #include "scene/scene.h"
 #include "story/comment.h"
 #include "story/item.h"
-#include "support/story_work_dir.h"
+#include "support/scratch_dir.h"
 #include "world/startup_error.h"
 
 namespace rec = kit::recording;
@@ -58,7 +58,7 @@ protected:
         return out;
     }
 
-    StoryWorkDir dir;
+    ScratchDir dir;
     std::unique_ptr<Item> item;
     Player player;
     Enemy enemy;

@@ -5,7 +5,7 @@
 
 #include "kit/recording/recording.h"
 #include "main/game.h"
-#include "support/story_work_dir.h"
+#include "support/scratch_dir.h"
 
 namespace rec = kit::recording;
 using rec::Op;
@@ -17,7 +17,7 @@ protected:
     void SetUp() override {
         rec::Reset();
         rec::PretendFilesExist(true);
-        dir.Write("Collision.csv", StoryZeroGrid(150, 36));
+        dir.Write("Collision.csv", ZeroGrid(150, 36));
         dir.Write("Tool.csv", "0\n");
         dir.Write("Item.csv", "0\n");
         game = CreateGame();
@@ -55,7 +55,7 @@ protected:
         return n;
     }
 
-    StoryWorkDir dir;
+    ScratchDir dir;
     std::unique_ptr<Game> game;
 };
 

@@ -1,0 +1,168 @@
+// A player for whole-game tests: runs the real loop on the recording backend
+// and chooses each frame's keys from the live game objects. To walk somewhere
+// it searches the pupil's positions with the game's own Player and Collision
+// code on scratch copies, then holds the arrow of the next step in every frame,
+// searching again whenever the pupil ends up somewhere the search did not
+// foresee.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "actors/enemy.h"
+#include "actors/player.h"
+#include "kit/recording/recording.h"
+#include "main/game.h"
+#include "story/comment.h"
+#include "story/item.h"
+#include "world/collision.h"
+
+namespace playthrough {
+
+// The shipped game's working directory for the life of the object.
+class InAssetsDir {
+public:
+    InAssetsDir();
+    ~InAssetsDir();
+    InAssetsDir(const InAssetsDir&) = delete;
+    InAssetsDir& operator=(const InAssetsDir&) = delete;
+
+private:
+    std::filesystem::path previous_;
+};
+
+// Where the pupil stands: the room and the room-local position.
+struct Place {
+    int roomX = 0, roomY = 0, x = 0, y = 0;
+    bool operator==(const Place&) const = default;
+};
+std::string Describe(const Place& p);
+Place PlaceOf(const Game& game);
+
+// The middle of a tile of a room in room-local pixels; for the entrance the
+// row is the world row (16..33), as tools/layout/rooms.txt lists it.
+Place TileCentre(int roomX, int roomY, int column, int row);
+
+// True when the item layer's box of a pupil at (x, y) takes in a cell of the
+// given kind (pick-up spot or hiding place).
+bool Reaches(const Item& item, int x, int y, int kind);
+
+// What happened while one task was the bot's current task.
+struct Stretch {
+    std::vector<kit::recording::Event> events;
+    int frames = 0;   // frames presented
+    int plans = 0;    // path searches made
+
+    std::vector<std::string> Texts() const;
+    bool DrewText(const std::string& text) const;
+    bool Drew(int image) const;
+    int Plays(int sound) const;
+};
+
+// One stretch of a playthrough.
+struct Task {
+    enum class Kind { Hold, Walk };
+
+    std::string name;
+    Kind kind = Kind::Hold;
+    std::vector<int> keys;  // Hold: held in every frame of the task
+    // Walk: where to go (tested on a place after each simulated step and on
+    // the live game), and a point in the room the search heads for.
+    std::function<bool(const Place&)> goal;
+    Place toward;
+    // The task is over (tested before every frame, with what it saw so far).
+    std::function<bool(const Game&, const Stretch&)> done;
+    // Runs once when the task is over: the test's checks of this stretch.
+    std::function<void(const Game&, const Stretch&)> check;
+};
+
+// Holds the keys in every frame until `done` holds.
+Task Hold(std::string name, std::vector<int> keys,
+          std::function<bool(const Game&, const Stretch&)> done);
+// Holds nothing until `done` holds.
+Task Idle(std::string name, std::function<bool(const Game&, const Stretch&)> done);
+// Walks until the live pupil is at a place that meets `goal`. A goal in
+// another room is reached through a passage; the search never takes a passage
+// that does not meet the goal, nor a locked door.
+Task Walk(std::string name, Place toward, std::function<bool(const Place&)> goal);
+
+// Walks through a door or stairs near `toward` into room (roomX, roomY); an
+// optional test on the place of arrival picks one of several passages.
+Task WalkInto(std::string name, int roomX, int roomY, Place toward,
+              std::function<bool(const Place&)> arrival = nullptr);
+
+// Adds the check to a task.
+Task Then(Task task, std::function<void(const Game&, const Stretch&)> check);
+
+class Bot {
+public:
+    explicit Bot(Game& game);
+    ~Bot();
+
+    // Runs the game loop through the tasks, then closes the window. Stops
+    // early when a task runs past frameLimit frames in all or a walk finds no
+    // way; failure() then says what went wrong.
+    void Run(std::vector<Task> tasks, int frameLimit = 20000);
+
+    const std::string& failure() const { return failure_; }
+    int frames() const { return frames_; }
+    int plans() const { return plans_; }
+    // The frame at which the scene state was first seen as GameOver (-1: never).
+    int caughtAtFrame() const { return caughtAt_; }
+    const Stretch& Seen(const std::string& task) const;
+    // Names and frame counts of the tasks in order, for messages.
+    std::string Summary() const;
+
+private:
+    struct Step {
+        int arrow;
+        Place at;
+    };
+
+    void OnPump(int frames);
+    std::vector<int> Decide(Task& task);
+    std::vector<int> WalkKeys(Task& task);
+    std::optional<std::vector<Step>> Plan(const Place& from, const Task& task);
+    // One frame of the pupil from `from` with the arrow held, on scratch copies.
+    struct Outcome {
+        Place at;
+        bool passage = false;
+        bool locked = false;
+    };
+    Outcome Simulate(const Place& from, int arrow);
+    void Harvest();
+    void Fail(const std::string& why);
+
+    Game& game_;
+    // Scratch copies for the search; the grids never change during a game.
+    std::unique_ptr<Collision> collision_;
+    std::unique_ptr<Item> item_;
+    Player player_;
+    Enemy enemy_;
+    Comment comment_;
+    // The live room's door and stair jumps, taken when a search begins.
+    int doorStepX_ = 0, doorStepY_ = 0, stairStepY_ = 0;
+
+    std::vector<Task> tasks_;
+    std::vector<Stretch> seen_;
+    std::size_t current_ = 0;
+    int frameLimit_ = 0;
+    int frames_ = -1;
+    std::vector<int> keys_;
+    bool planning_ = false;
+
+    std::vector<Step> path_;
+    std::size_t nextStep_ = 0;
+    std::optional<Place> expected_;
+
+    int plans_ = 0;
+    int caughtAt_ = -1;
+    std::string failure_;
+};
+
+}  // namespace playthrough
