@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -112,6 +113,11 @@ struct Core {
     int nextHandle = 1;
     std::string instanceName = "firstbell";
     std::unique_ptr<InstanceClaim> claim;
+    // Test hooks (sdl_testing.h).
+    bool pacingOff = false;
+    std::function<void()> pumpHook;
+    std::function<void(int)> waitHook;
+    std::function<void()> shownHook;
 };
 
 Core& C() {
@@ -190,7 +196,8 @@ void Handle(const SDL_Event& e) {
                 case SDL_WINDOWEVENT_EXPOSED:
                 case SDL_WINDOWEVENT_SIZE_CHANGED: ShowDrawingArea(); break;
                 case SDL_WINDOWEVENT_DISPLAY_CHANGED:
-                    c.pacer.Use(c.video.renderer, DisplayRunsAt60(c.video.window));
+                    c.pacer.Use(c.video.renderer,
+                                !c.pacingOff && DisplayRunsAt60(c.video.window));
                     break;
                 default: break;
             }
@@ -255,6 +262,7 @@ void ShowDrawingArea() {
     SDL_SetRenderTarget(r, c.video.target);
     c.lastShownMs = SDL_GetTicks64();
     ++c.timesShown;
+    if (c.shownHook) c.shownHook();
 }
 
 // --- test hooks ---------------------------------------------------------
@@ -278,6 +286,15 @@ bool FullScreen() {
                SDL_WINDOW_FULLSCREEN_DESKTOP;
 }
 int TimesShown() { return C().timesShown; }
+
+void SetPacing(bool on) {
+    Core& c = C();
+    c.pacingOff = !on;
+    if (c.running) c.pacer.Use(c.video.renderer, on && DisplayRunsAt60(c.video.window));
+}
+void OnPump(std::function<void()> hook) { C().pumpHook = std::move(hook); }
+void OnWait(std::function<void(int)> hook) { C().waitHook = std::move(hook); }
+void OnShown(std::function<void()> hook) { C().shownHook = std::move(hook); }
 
 }  // namespace sdl
 
@@ -323,7 +340,7 @@ StartResult Start() {
     if (c.video.target == nullptr) return sdl::Fail("no drawing area");
     SDL_SetTextureBlendMode(c.video.target, SDL_BLENDMODE_NONE);
     SDL_SetRenderTarget(c.video.renderer, c.video.target);
-    c.pacer.Use(c.video.renderer, sdl::DisplayRunsAt60(window));
+    c.pacer.Use(c.video.renderer, !c.pacingOff && sdl::DisplayRunsAt60(window));
 
     Uint32 flags = SDL_GetWindowFlags(window);
     c.focused = (flags & SDL_WINDOW_INPUT_FOCUS) != 0;
@@ -347,6 +364,7 @@ void End() {
 bool Pump() {
     sdl::Core& c = C();
     if (!c.running) return false;
+    if (c.pumpHook) c.pumpHook();
     sdl::DrainEvents();
     sdl::HoldWhileInactive();
     return !c.closed;
@@ -363,9 +381,9 @@ void Present() {
     sdl::Core& c = C();
     if (!c.running) return;
     c.keys.EndFrame();
-    c.pacer.BeforePresent();
+    if (!c.pacingOff) c.pacer.BeforePresent();
     sdl::ShowDrawingArea();
-    c.pacer.AfterPresent();
+    if (!c.pacingOff) c.pacer.AfterPresent();
 }
 
 int Clock() {
@@ -377,6 +395,7 @@ int Clock() {
 void Wait(int ms) {
     sdl::Core& c = C();
     if (!c.running) return;
+    if (c.waitHook) c.waitHook(ms);
     sdl::DrainEvents();
     if (c.closed || ms <= 0) return;
     const Uint64 end = SDL_GetTicks64() + static_cast<Uint64>(ms);

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <ostream>
 #include <vector>
 
@@ -63,5 +64,20 @@ int VoicesPaused(int handle);
 bool FullScreen();
 // How often the drawing area has been shown in the window since Start.
 int TimesShown();
+
+// --- driving the whole game (benchmark, stress and fault runs) ------------
+
+// With pacing off, Present neither waits for the display's refresh nor keeps
+// to 60 frames a second: frames run as fast as they can be drawn. On unless
+// turned off; may be called before Start.
+void SetPacing(bool on);
+// Called at the start of every kit::Pump, before the window's events are
+// read, so a driver can push key events or a quit (SDL_PushEvent) that the
+// coming frame sees. An empty function removes the hook.
+void OnPump(std::function<void()> hook);
+// Called at the start of every kit::Wait with its length, before it waits.
+void OnWait(std::function<void(int ms)> hook);
+// Called each time the drawing area has been shown in the window.
+void OnShown(std::function<void()> hook);
 
 }  // namespace kit::sdl
