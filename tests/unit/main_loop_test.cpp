@@ -1,6 +1,7 @@
 // The loop over scene phases, run whole on the recording backend.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "kit/recording/recording.h"
@@ -137,7 +138,12 @@ TEST_P(CloseInPhase, EndsWithNoFurtherFrame) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Phases, CloseInPhase,
-                         ::testing::Values(Reset, Title, Continue, Play, GameOver, GameClear));
+                         ::testing::Values(Reset, Title, Continue, Play, GameOver, GameClear),
+                         [](const auto& info) {
+                             const char* names[] = {"Reset", "Continue", "Title", "Play",
+                                                    "Quit", "GameOver", "GameClear"};
+                             return std::string(names[info.param]);
+                         });
 
 TEST_F(MainLoop, ResetFrameInitialisesAndGoesToTitle) {
     game->player->x = 5;
@@ -176,4 +182,55 @@ TEST_F(MainLoop, KeyHelpAndEscOnlyWhileNoWindowIsOpen) {
     PlayFrame(*game);
     for (const auto& t : rec::Texts()) EXPECT_NE(t, "操作説明\n");
     EXPECT_EQ(game->player->x, x);
+}
+
+TEST(PlayFrameOrder, StepsRunInTheirOrder) {
+    // One furniture cell and a key spot in the classroom, so every layer draws.
+    GameDir dir("", "0,1\n", "0\n");
+    auto game = CreateGame();
+    ResetFrame(*game);
+    game->scene->state = Play;
+    game->comment->shown = false;
+    game->enemy->active = true;
+    game->enemy->visible = true;
+    rec::ClearLog();
+    rec::SetKey(kit::key::Right, true);
+    rec::SetKey(kit::key::Esc, true);
+    PlayFrame(*game);
+
+    // The position in the log of the first event matching each step.
+    const auto& log = rec::Log();
+    auto first = [&](auto match) {
+        for (size_t i = 0; i < log.size(); ++i)
+            if (match(log[i])) return static_cast<int>(i);
+        return -1;
+    };
+    const Game& g = *game;
+    const int footsteps = first([&](const rec::Event& e) {
+        return e.op == Op::Play && e.handle == g.player->walkSound; });
+    const int chaseMusic = first([&](const rec::Event& e) {
+        return e.op == Op::Play && e.handle == g.enemy->runBgm; });
+    const int keyHelp = first([](const rec::Event& e) { return e.op == Op::Text; });
+    const int room = first([&](const rec::Event& e) {
+        return e.op == Op::DrawImage && e.handle == roomTable[0][0].image; });
+    const int furniture = first([](const rec::Event& e) { return e.op == Op::DrawStretched; });
+    const int marker = first([&](const rec::Event& e) {
+        return e.op == Op::DrawScaled && e.handle == g.item->itemImages[g.player->frame8]; });
+    const int pupil = first([&](const rec::Event& e) {
+        return e.op == Op::DrawScaled && e.handle == g.player->image; });
+    const int monster = first([&](const rec::Event& e) {
+        return e.op == Op::DrawScaled && e.handle == g.enemy->image; });
+    const int menu = first([&](const rec::Event& e) {
+        return e.op == Op::DrawImage && e.handle == g.menu->image; });
+    const int windowFont = first([&](const rec::Event& e) {
+        return e.op == Op::FontSize && static_cast<int>(&e - log.data()) > monster; });
+
+    const std::vector<int> order = {footsteps, chaseMusic, keyHelp, room, furniture,
+                                    marker, pupil, monster, windowFont, menu};
+    for (size_t i = 0; i < order.size(); ++i) ASSERT_GE(order[i], 0) << "step " << i;
+    for (size_t i = 1; i < order.size(); ++i) EXPECT_LT(order[i - 1], order[i]) << "step " << i;
+    // Esc opened the menu in this frame, and its wait ends the frame.
+    EXPECT_TRUE(game->menu->open);
+    EXPECT_EQ(log.back().op, Op::Wait);
+    EXPECT_EQ(log.back().ms, 100);
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "kit/recording/recording.h"
 #include "scene/scene.h"
 
@@ -104,7 +106,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, TitleEnter, ::testing::Values(
     EnterCase{101, 0, Play}, EnterCase{113, 0, Continue}, EnterCase{125, 0, Quit},
     // An arrow held with Enter confirms the entry it has just moved to.
     EnterCase{101, kit::key::Down, Continue}, EnterCase{113, kit::key::Down, Quit},
-    EnterCase{113, kit::key::Up, Play}));
+    EnterCase{113, kit::key::Up, Play}),
+    [](const auto& info) {
+        const EnterCase& c = info.param;
+        const char* arrow = c.arrow == kit::key::Down ? "Down" : c.arrow == kit::key::Up ? "Up" : "";
+        return "On" + std::to_string(c.cursor) + arrow;
+    });
 
 TEST_F(SceneTest, GameOverAndClearReturnToResetOnEnterOnly) {
     for (int phase : {GameOver, GameClear}) {
