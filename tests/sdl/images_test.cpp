@@ -1,0 +1,204 @@
+// Pictures on the drawing area: corners, centres, mirroring, stretching,
+// transparency, divided sheets and what a failed load does.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "sdl/sdl_fixture.h"
+
+namespace {
+
+using namespace sdltest;
+using kit::sdl::ReadScreen;
+
+// A distinct opaque colour for each pixel of a small picture.
+Rgba Unique(int x, int y) {
+    return Rgba{static_cast<Uint8>(40 + x * 9), static_cast<Uint8>(40 + y * 9), 200, 255};
+}
+
+class Images : public KitTest {};
+
+TEST_F(Images, DrawImagePutsTheTopLeftCornerOnThePoint) {
+    int h = kit::LoadImage(WritePng(scratch, "a.png", 5, 3, Unique).c_str());
+    ASSERT_GT(h, 0);
+    kit::DrawImage(100, 50, h, false);
+    auto s = ReadScreen();
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 5; ++x) EXPECT_EQ(s.At(100 + x, 50 + y), Unique(x, y));
+    Ink ink = FindInk(s);
+    EXPECT_EQ(ink.left, 100);
+    EXPECT_EQ(ink.top, 50);
+    EXPECT_EQ(ink.right, 105);
+    EXPECT_EQ(ink.bottom, 53);
+}
+
+TEST_F(Images, TransparentDrawsBlendWithAlphaOpaqueDrawsCopy) {
+    // Column 0 opaque red, column 1 half-transparent red, column 2 clear blue.
+    auto paint = [](int x, int) {
+        return x == 0 ? Rgba{255, 0, 0, 255} : x == 1 ? Rgba{255, 0, 0, 128} : Rgba{0, 0, 255, 0};
+    };
+    int glass = kit::LoadImage(WritePng(scratch, "glass.png", 3, 1, paint).c_str());
+    int white = kit::LoadImage(
+        WritePng(scratch, "white.png", 3, 1, [](int, int) { return Rgba{255, 255, 255, 255}; })
+            .c_str());
+    ASSERT_GT(glass, 0);
+
+    kit::DrawImage(10, 10, white, false);
+    kit::DrawImage(10, 10, glass, true);
+    kit::DrawImage(10, 20, white, false);
+    kit::DrawImage(10, 20, glass, false);
+    auto s = ReadScreen();
+
+    EXPECT_EQ(s.At(10, 10), (Rgba{255, 0, 0, 255}));
+    Rgba half = s.At(11, 10);
+    EXPECT_EQ(half.r, 255);
+    EXPECT_NEAR(half.g, 127, 2);
+    EXPECT_NEAR(half.b, 127, 2);
+    EXPECT_EQ(s.At(12, 10).r, 255) << "a clear pixel leaves what was under it";
+    EXPECT_EQ(s.At(12, 10).b, 255);
+
+    // Opaque: the pixels' colours replace what was there, alpha or not.
+    EXPECT_EQ(s.At(10, 20).r, 255);
+    EXPECT_EQ(s.At(11, 20).r, 255);
+    EXPECT_EQ(s.At(11, 20).g, 0);
+    EXPECT_EQ(s.At(12, 20).b, 255);
+    EXPECT_EQ(s.At(12, 20).r, 0);
+}
+
+struct ScaledCase {
+    int w, h;
+    double scale;
+    bool mirror;
+};
+
+class Scaled : public KitTest, public ::testing::WithParamInterface<ScaledCase> {};
+
+// The picture's centre pixel (w/2, h/2) starts on the point, mirrored or not;
+// its other pixels lie scale pixels apart, mirrored ones on the other side.
+TEST_P(Scaled, CentrePixelLandsOnThePoint) {
+    const auto [w, h, scale, mirror] = GetParam();
+    int image = kit::LoadImage(WritePng(scratch, "c.png", w, h, Unique).c_str());
+    ASSERT_GT(image, 0);
+    const int cx = 960, cy = 540;
+    kit::DrawScaled(cx, cy, scale, 0.0, image, true, mirror);
+    auto s = ReadScreen();
+
+    EXPECT_EQ(s.At(cx, cy), Unique(w / 2, h / 2));
+    // The middle of every source pixel shows that pixel.
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            double offset = (mirror ? (w / 2 - x) : (x - w / 2)) * scale;
+            int sx = cx + static_cast<int>(std::floor(offset + scale / 2));
+            int sy = cy + static_cast<int>(std::floor((y - h / 2) * scale + scale / 2));
+            ASSERT_EQ(s.At(sx, sy), Unique(x, y)) << "pixel " << x << "," << y;
+        }
+    Ink ink = FindInk(s);
+    EXPECT_EQ(ink.right - ink.left, static_cast<int>(w * scale));
+    EXPECT_EQ(ink.bottom - ink.top, static_cast<int>(h * scale));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Scaled,
+                         ::testing::Values(ScaledCase{5, 3, 1.0, false},
+                                           ScaledCase{4, 4, 1.0, false},
+                                           ScaledCase{4, 4, 1.0, true},
+                                           ScaledCase{5, 3, 1.0, true},
+                                           ScaledCase{6, 4, 2.0, false},
+                                           ScaledCase{6, 4, 2.0, true},
+                                           // The characters: 48x64 cells at 1.5.
+                                           ScaledCase{48, 64, 1.5, false},
+                                           ScaledCase{48, 64, 1.5, true}));
+
+TEST_F(Images, MirroringReversesTheColumns) {
+    // Four columns: red, green, blue, white.
+    const Rgba colours[4] = {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255},
+                             {255, 255, 255, 255}};
+    int image = kit::LoadImage(
+        WritePng(scratch, "m.png", 4, 1, [&](int x, int) { return colours[x]; }).c_str());
+    kit::DrawScaled(100, 100, 1.0, 0.0, image, true, false);
+    kit::DrawScaled(100, 200, 1.0, 0.0, image, true, true);
+    auto s = ReadScreen();
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(s.At(98 + i, 100), colours[i]);
+        EXPECT_EQ(s.At(102 - i, 200), colours[i]);  // column 2 stays on the point
+    }
+}
+
+TEST_F(Images, StretchedFillsExactlyItsRectangle) {
+    // 2x2: each quarter of the rectangle takes one pixel's colour.
+    int image = kit::LoadImage(WritePng(scratch, "s.png", 2, 2, Unique).c_str());
+    kit::DrawStretched(10, 20, 16, 24, image, false);
+    auto s = ReadScreen();
+    Ink ink = FindInk(s);
+    EXPECT_EQ(ink.left, 10);
+    EXPECT_EQ(ink.top, 20);
+    EXPECT_EQ(ink.right, 16) << "the right edge is exclusive";
+    EXPECT_EQ(ink.bottom, 24) << "the bottom edge is exclusive";
+    EXPECT_EQ(s.At(10, 20), Unique(0, 0));
+    EXPECT_EQ(s.At(15, 20), Unique(1, 0));
+    EXPECT_EQ(s.At(10, 23), Unique(0, 1));
+    EXPECT_EQ(s.At(15, 23), Unique(1, 1));
+}
+
+TEST_F(Images, DividedSheetCellsAreNumberedRowByRow) {
+    // Three columns and two rows of 4x6 cells, each cell one colour.
+    auto cellColour = [](int i) {
+        return Rgba{static_cast<Uint8>(30 + 35 * i), static_cast<Uint8>(200 - 25 * i), 90, 255};
+    };
+    auto path = WritePng(scratch, "sheet.png", 12, 12,
+                         [&](int x, int y) { return cellColour(y / 6 * 3 + x / 4); });
+    std::vector<int> cells(5, 0);  // fewer than the grid holds: the first five
+    ASSERT_TRUE(kit::LoadDividedImage(path.c_str(), 5, 3, 2, 4, 6, cells.data()));
+    for (int i = 0; i < 5; ++i) {
+        ASSERT_GT(cells[i], 0);
+        kit::DrawImage(100 + 10 * i, 100, cells[i], false);
+    }
+    auto s = ReadScreen();
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(s.At(100 + 10 * i, 100), cellColour(i)) << "cell " << i;
+        EXPECT_EQ(s.At(100 + 10 * i + 3, 105), cellColour(i)) << "cell " << i;
+        EXPECT_EQ(s.At(100 + 10 * i + 4, 100), Black) << "cells are 4 wide";
+    }
+}
+
+TEST_F(Images, FailedDividedLoadFillsEveryHandleWithMinusOne) {
+    auto sheet = WritePng(scratch, "sheet.png", 12, 8, Unique);
+    struct Case {
+        const char* what;
+        std::string path;
+        int total, columns, rows, w, h;
+    } cases[] = {
+        {"missing file", scratch.Path("none.png"), 4, 4, 1, 3, 8},
+        {"sheet smaller than the grid", sheet, 4, 4, 1, 4, 8},
+        {"more cells than the grid", sheet, 5, 2, 2, 6, 4},
+        {"no cells", sheet, 4, 0, 1, 3, 8},
+    };
+    for (const Case& c : cases) {
+        std::vector<int> out(c.total, 77);
+        EXPECT_FALSE(kit::LoadDividedImage(c.path.c_str(), c.total, c.columns, c.rows, c.w,
+                                           c.h, out.data()))
+            << c.what;
+        EXPECT_EQ(out, std::vector<int>(c.total, -1)) << c.what;
+    }
+}
+
+TEST_F(Images, MissingPictureIsMinusOneAndDeadHandlesDrawNothing) {
+    auto text = scratch.Path("not-a-picture.png");
+    std::FILE* f = std::fopen(text.c_str(), "w");
+    std::fputs("hello", f);
+    std::fclose(f);
+    EXPECT_EQ(kit::LoadImage(scratch.Path("missing.png").c_str()), -1);
+    EXPECT_EQ(kit::LoadImage(text.c_str()), -1);
+    EXPECT_EQ(kit::LoadImage(nullptr), -1);
+
+    int sound = kit::LoadSound(ToneMp3().c_str());
+    ASSERT_GT(sound, 0);
+    for (int dead : {-1, 0, 12345, sound}) {
+        kit::DrawImage(0, 0, dead, false);
+        kit::DrawScaled(500, 500, 1.0, 0.0, dead, true, false);
+        kit::DrawStretched(0, 0, 100, 100, dead, false);
+    }
+    EXPECT_TRUE(FindInk(ReadScreen()).empty);
+}
+
+}  // namespace

@@ -1,0 +1,138 @@
+#include "sdl/sdl_fixture.h"
+
+#include <SDL_image.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <numbers>
+
+namespace sdltest {
+
+Scratch::Scratch() {
+    dir_ = std::filesystem::temp_directory_path() /
+           ("firstbell-sdl-" + std::to_string(getpid()) + "-" +
+            std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+    std::filesystem::create_directories(dir_);
+}
+
+Scratch::~Scratch() {
+    std::error_code ignored;
+    std::filesystem::remove_all(dir_, ignored);
+}
+
+std::string WritePng(const Scratch& scratch, const std::string& name, int w, int h,
+                     const std::function<Rgba(int, int)>& paint) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (s == nullptr) ADD_FAILURE() << SDL_GetError();
+    for (int y = 0; y < h; ++y) {
+        auto* row = static_cast<Uint8*>(s->pixels) + y * s->pitch;
+        for (int x = 0; x < w; ++x) {
+            Rgba p = paint(x, y);
+            Uint8 bytes[4] = {p.r, p.g, p.b, p.a};
+            std::copy(bytes, bytes + 4, row + x * 4);
+        }
+    }
+    std::string path = scratch.Path(name);
+    if (IMG_SavePNG(s, path.c_str()) != 0) ADD_FAILURE() << IMG_GetError();
+    SDL_FreeSurface(s);
+    return path;
+}
+
+std::string WriteWav(const Scratch& scratch, const std::string& name, int ms) {
+    const int rate = 22050;
+    const int samples = rate * ms / 1000;
+    std::vector<std::int16_t> data(samples);
+    for (int i = 0; i < samples; ++i)
+        data[i] = static_cast<std::int16_t>(8000 * std::sin(2 * std::numbers::pi * 440 * i / rate));
+    auto u32 = [](std::ofstream& o, std::uint32_t v) { o.write(reinterpret_cast<char*>(&v), 4); };
+    auto u16 = [](std::ofstream& o, std::uint16_t v) { o.write(reinterpret_cast<char*>(&v), 2); };
+    std::string path = scratch.Path(name);
+    std::ofstream o(path, std::ios::binary);
+    const std::uint32_t bytes = static_cast<std::uint32_t>(samples * 2);
+    o.write("RIFF", 4);
+    u32(o, 36 + bytes);
+    o.write("WAVEfmt ", 8);
+    u32(o, 16);
+    u16(o, 1);         // PCM
+    u16(o, 1);         // mono
+    u32(o, rate);
+    u32(o, rate * 2);  // bytes per second
+    u16(o, 2);         // bytes per frame
+    u16(o, 16);        // bits
+    o.write("data", 4);
+    u32(o, bytes);
+    o.write(reinterpret_cast<const char*>(data.data()), bytes);
+    return path;
+}
+
+std::string ToneMp3() {
+    return (std::filesystem::path(__FILE__).parent_path() / "data" / "tone.mp3").string();
+}
+
+void PushWindowEvent(Uint8 event) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.windowID = kit::sdl::WindowId();
+    e.window.event = event;
+    SDL_PushEvent(&e);
+}
+
+void PushKey(SDL_Scancode scancode, bool down, Uint16 mod) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.windowID = kit::sdl::WindowId();
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.scancode = scancode;
+    e.key.keysym.sym = SDL_GetKeyFromScancode(scancode);
+    e.key.keysym.mod = mod;
+    SDL_PushEvent(&e);
+}
+
+Ink FindInk(const kit::sdl::Screen& screen) {
+    Ink ink{screen.width, screen.height, 0, 0, true};
+    for (int y = 0; y < screen.height; ++y)
+        for (int x = 0; x < screen.width; ++x) {
+            Rgba p = screen.At(x, y);
+            if (p.r == 0 && p.g == 0 && p.b == 0) continue;
+            ink.empty = false;
+            ink.left = std::min(ink.left, x);
+            ink.top = std::min(ink.top, y);
+            ink.right = std::max(ink.right, x + 1);
+            ink.bottom = std::max(ink.bottom, y + 1);
+        }
+    return ink;
+}
+
+namespace {
+std::filesystem::path startDir;
+
+void EnterAssets() {
+    startDir = std::filesystem::current_path();
+    std::filesystem::current_path(FIRSTBELL_ASSETS_DIR);
+    std::string name = "firstbell-sdl-test-" + std::to_string(getpid());
+    kit::sdl::SetInstanceName(name.c_str());
+}
+
+void Leave() {
+    kit::End();
+    if (!startDir.empty()) std::filesystem::current_path(startDir);
+}
+}  // namespace
+
+void KitTest::SetUp() {
+    EnterAssets();
+    ASSERT_EQ(kit::Start(), kit::StartResult::Ok);
+    // The offscreen window is never given the keyboard; a desktop would.
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    ASSERT_TRUE(kit::Pump());
+    kit::ClearScreen();
+}
+
+void KitTest::TearDown() { Leave(); }
+
+void UnstartedKitTest::SetUp() { EnterAssets(); }
+void UnstartedKitTest::TearDown() { Leave(); }
+
+}  // namespace sdltest
