@@ -137,13 +137,15 @@ TEST_P(CloseInPhase, EndsWithNoFurtherFrame) {
     EXPECT_EQ(waitedAfterClose, 0);
 }
 
+std::string PhaseName(const ::testing::TestParamInfo<int>& phase) {
+    static const char* const names[] = {"Reset", "Continue", "Title", "Play",
+                                        "Quit", "GameOver", "GameClear"};
+    return names[phase.param];
+}
+
 INSTANTIATE_TEST_SUITE_P(Phases, CloseInPhase,
                          ::testing::Values(Reset, Title, Continue, Play, GameOver, GameClear),
-                         [](const auto& info) {
-                             const char* names[] = {"Reset", "Continue", "Title", "Play",
-                                                    "Quit", "GameOver", "GameClear"};
-                             return std::string(names[info.param]);
-                         });
+                         PhaseName);
 
 TEST_F(MainLoop, ResetFrameInitialisesAndGoesToTitle) {
     game->player->x = 5;
