@@ -200,6 +200,15 @@ void Bot::OnPump(int frames) {
     if (frames_ >= 0 && current_ < seen_.size()) seen_[current_].frames += frames - frames_;
     frames_ = frames;
     if (game_.scene->state == GameOver && caughtAt_ < 0) caughtAt_ = frames;
+    if (game_.scene->state == Play && game_.enemy->active) {
+        const Enemy& e = *game_.enemy;
+        const int spare = std::max(std::abs(e.x - game_.player->x) - 32,
+                                   std::abs(e.y - game_.player->y) - 52);
+        if (spare < closest_.spare) {
+            closest_ = {spare, frames, PlaceOf(game_), e.x, e.y,
+                        current_ < tasks_.size() ? tasks_[current_].name : ""};
+        }
+    }
 
     while (current_ < tasks_.size() && tasks_[current_].done(game_, seen_[current_])) {
         if (tasks_[current_].check) tasks_[current_].check(game_, seen_[current_]);

@@ -114,6 +114,17 @@ public:
     int plans() const { return plans_; }
     // The frame at which the scene state was first seen as GameOver (-1: never).
     int caughtAtFrame() const { return caughtAt_; }
+    // How near a chasing monster came, measured before every frame: the
+    // larger of the pixels to spare across and down before a catch
+    // (negative: caught), with where and when.
+    struct Closest {
+        int spare = 1 << 30;
+        int frame = -1;
+        Place pupil;
+        int enemyX = 0, enemyY = 0;
+        std::string task;
+    };
+    const Closest& closest() const { return closest_; }
     const Stretch& Seen(const std::string& task) const;
     // Names and frame counts of the tasks in order, for messages.
     std::string Summary() const;
@@ -162,6 +173,7 @@ private:
 
     int plans_ = 0;
     int caughtAt_ = -1;
+    Closest closest_;
     std::string failure_;
 };
 
