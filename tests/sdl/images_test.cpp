@@ -74,8 +74,9 @@ struct ScaledCase {
 
 class Scaled : public KitTest, public ::testing::WithParamInterface<ScaledCase> {};
 
-// The picture's centre pixel (w/2, h/2) starts on the point, mirrored or not;
-// its other pixels lie scale pixels apart, mirrored ones on the other side.
+// The picture's centre pixel (w/2, h/2) starts on the point and its other
+// pixels lie scale pixels apart; mirrored, the columns turn over in the same
+// place.
 TEST_P(Scaled, CentrePixelLandsOnThePoint) {
     const auto [w, h, scale, mirror] = GetParam();
     int image = kit::LoadImage(WritePng(scratch, "c.png", w, h, Unique).c_str());
@@ -84,11 +85,12 @@ TEST_P(Scaled, CentrePixelLandsOnThePoint) {
     kit::DrawScaled(cx, cy, scale, 0.0, image, true, mirror);
     auto s = ReadScreen();
 
-    EXPECT_EQ(s.At(cx, cy), Unique(w / 2, h / 2));
+    EXPECT_EQ(s.At(cx, cy), Unique(mirror ? w - 1 - w / 2 : w / 2, h / 2));
     // The middle of every source pixel shows that pixel.
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-            double offset = (mirror ? (w / 2 - x) : (x - w / 2)) * scale;
+            int column = mirror ? w - 1 - x : x;
+            double offset = (column - w / 2) * scale;
             int sx = cx + static_cast<int>(std::floor(offset + scale / 2));
             int sy = cy + static_cast<int>(std::floor((y - h / 2) * scale + scale / 2));
             ASSERT_EQ(s.At(sx, sy), Unique(x, y)) << "pixel " << x << "," << y;
@@ -120,7 +122,7 @@ TEST_F(Images, MirroringReversesTheColumns) {
     auto s = ReadScreen();
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(s.At(98 + i, 100), colours[i]);
-        EXPECT_EQ(s.At(102 - i, 200), colours[i]);  // column 2 stays on the point
+        EXPECT_EQ(s.At(101 - i, 200), colours[i]);  // over in the same place
     }
 }
 

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <fstream>
 #include <numbers>
@@ -109,6 +110,9 @@ namespace {
 std::filesystem::path startDir;
 
 void EnterAssets() {
+    // The drivers ctest sets; also when the tests are run by hand.
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
     startDir = std::filesystem::current_path();
     std::filesystem::current_path(FIRSTBELL_ASSETS_DIR);
     std::string name = "firstbell-sdl-test-" + std::to_string(getpid());

@@ -98,17 +98,17 @@ void DrawScaled(int cx, int cy, double scale, double angle, int handle, bool tra
     if (image == nullptr || !(scale > 0.0)) return;
     Blend(*image, transparent);
     const int w = image->cell.w, h = image->cell.h;
-    const double s = scale;
-    // Pixel (w/2, h/2) starts at (cx, cy); mirrored, the picture turns about
-    // that same pixel, so it stays on the point.
-    const int leftOfCentre = mirrorX ? w - 1 - w / 2 : w / 2;
-    SDL_FRect to{static_cast<float>(cx - leftOfCentre * s),
-                 static_cast<float>(cy - (h / 2) * s), static_cast<float>(w * s),
-                 static_cast<float>(h * s)};
-    SDL_FPoint pivot{static_cast<float>(leftOfCentre * s), static_cast<float>((h / 2) * s)};
+    // Pixel (w/2, h/2) starts at (cx, cy). A mirrored picture turns over in
+    // the same place, so a character that turns round stays where it was.
+    // Whole-pixel corners, so every renderer puts the pixels alike.
+    const int left = static_cast<int>(std::lround((w / 2) * scale));
+    const int top = static_cast<int>(std::lround((h / 2) * scale));
+    SDL_Rect to{cx - left, cy - top, static_cast<int>(std::lround(w * scale)),
+                static_cast<int>(std::lround(h * scale))};
+    SDL_Point pivot{left, top};
     double degrees = angle * 180.0 / std::numbers::pi;
-    SDL_RenderCopyExF(sdl::GetVideo().renderer, image->texture, &image->cell, &to, degrees,
-                      &pivot, mirrorX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+    SDL_RenderCopyEx(sdl::GetVideo().renderer, image->texture, &image->cell, &to, degrees,
+                     &pivot, mirrorX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
 }
 
 void DrawStretched(int left, int top, int right, int bottom, int handle, bool transparent) {

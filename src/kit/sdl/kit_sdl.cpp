@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -56,10 +57,11 @@ class Pacer {
 public:
     void Use(SDL_Renderer* renderer, bool vsync) {
         renderer_ = renderer;
-        vsync_ = vsync;
         fastPresents_ = 0;
         deadline_ = 0;
-        if (renderer_ != nullptr) SDL_RenderSetVSync(renderer_, vsync_ ? 1 : 0);
+        // A renderer that cannot wait for the refresh is paced by the timer.
+        int set = renderer_ != nullptr ? SDL_RenderSetVSync(renderer_, vsync ? 1 : 0) : -1;
+        vsync_ = vsync && set == 0;
     }
     bool Vsync() const { return vsync_; }
 
@@ -108,7 +110,7 @@ struct Core {
     Keyboard keys;
     Pacer pacer;
     Uint64 startMs = 0;
-    Uint64 lastShownMs = 0;
+    double lastShownUs = 0;
     int timesShown = 0;
     int nextHandle = 1;
     std::string instanceName = "firstbell";
@@ -132,7 +134,30 @@ bool DisplayRunsAt60(SDL_Window* window) {
     return mode.refresh_rate >= 59 && mode.refresh_rate <= 61;
 }
 
+// Without a graphics processor, SDL's "accelerated" renderer is OpenGL on a
+// software rasteriser (Mesa's llvmpipe): much slower to start, heavier, and
+// slower per frame than SDL's own software renderer writing straight into the
+// window's pixels. Linux shows a graphics processor as a DRM render node.
+bool HasGraphicsProcessor() {
+#ifdef __linux__
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec))
+        if (entry.path().filename().string().rfind("renderD", 0) == 0) return true;
+    return false;
+#else
+    return true;
+#endif
+}
+
 SDL_Renderer* CreateRenderer(SDL_Window* window) {
+    if (!HasGraphicsProcessor()) {
+        // The window's pixels go to the display as they are, not through an
+        // OpenGL texture.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        SDL_Renderer* r =
+            SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+        if (r != nullptr) return r;
+    }
     SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED |
                                                          SDL_RENDERER_TARGETTEXTURE);
     if (r != nullptr) {
@@ -260,7 +285,7 @@ void ShowDrawingArea() {
     SDL_RenderCopy(r, c.video.target, nullptr, &to);
     SDL_RenderPresent(r);
     SDL_SetRenderTarget(r, c.video.target);
-    c.lastShownMs = SDL_GetTicks64();
+    c.lastShownUs = NowUs();
     ++c.timesShown;
     if (c.shownHook) c.shownHook();
 }
@@ -398,20 +423,25 @@ void Wait(int ms) {
     if (c.waitHook) c.waitHook(ms);
     sdl::DrainEvents();
     if (c.closed || ms <= 0) return;
-    const Uint64 end = SDL_GetTicks64() + static_cast<Uint64>(ms);
+    const double end = sdl::NowUs() + ms * 1000.0;
     sdl::ShowDrawingArea();
     for (;;) {
         sdl::DrainEvents();
-        Uint64 now = SDL_GetTicks64();
+        double now = sdl::NowUs();
         if (c.closed || now >= end) break;
-        Uint64 nextShow = c.lastShownMs + sdl::RefreshWhileWaitingMs;
+        double nextShow = c.lastShownUs + sdl::RefreshWhileWaitingMs * 1000.0;
         if (now >= nextShow) {
             sdl::ShowDrawingArea();
             continue;
         }
-        SDL_Event e;
-        if (SDL_WaitEventTimeout(&e, static_cast<int>(std::min(end, nextShow) - now)))
-            sdl::Handle(e);
+        double until = std::min(end, nextShow);
+        if (until - now >= 2000) {
+            SDL_Event e;
+            if (SDL_WaitEventTimeout(&e, static_cast<int>((until - now) / 1000) - 1))
+                sdl::Handle(e);
+        } else {
+            sdl::SleepUntil(until);  // the last stretch to the microsecond
+        }
     }
     c.pacer.Restart();
 }

@@ -1,0 +1,337 @@
+// The window and its frame: the pump and the close, waits, the hold while
+// the window is inactive, the clock, pacing, keys, start-up and the
+// one-copy rule, and where the picture goes in a window of any size.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+#include <unistd.h>
+
+#include "kit/sdl/geometry.h"
+#include "kit/sdl/single_instance.h"
+#include "sdl/sdl_fixture.h"
+
+namespace {
+
+using namespace sdltest;
+using Clock = std::chrono::steady_clock;
+
+int MsSince(Clock::time_point t) {
+    return static_cast<int>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t).count());
+}
+
+class Window : public KitTest {};
+
+// --- close, waits -------------------------------------------------------
+
+class Close : public KitTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(Close, PumpReportsItFromThenOnAndWaitsEndAtOnce) {
+    if (GetParam()) {
+        PushWindowEvent(SDL_WINDOWEVENT_CLOSE);  // the window's close button
+    } else {
+        SDL_Event quit{};
+        quit.type = SDL_QUIT;  // the system asks the program to end
+        SDL_PushEvent(&quit);
+    }
+    EXPECT_FALSE(kit::Pump());
+    EXPECT_FALSE(kit::Pump());
+    auto t = Clock::now();
+    kit::Wait(1000);
+    EXPECT_LT(MsSince(t), 100);
+    EXPECT_FALSE(kit::Pump());
+}
+
+INSTANTIATE_TEST_SUITE_P(ByCloseButtonOrQuit, Close, ::testing::Bool());
+
+TEST_F(Window, CloseDuringAWaitEndsIt) {
+    std::thread closer([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        PushWindowEvent(SDL_WINDOWEVENT_CLOSE);
+    });
+    auto t = Clock::now();
+    kit::Wait(3000);
+    int waited = MsSince(t);
+    closer.join();
+    EXPECT_GE(waited, 140);
+    EXPECT_LT(waited, 1000);
+    EXPECT_FALSE(kit::Pump());
+}
+
+TEST_F(Window, WaitLastsItsLengthAndKeepsShowingTheFrame) {
+    int clockBefore = kit::Clock();
+    int shownBefore = kit::sdl::TimesShown();
+    auto t = Clock::now();
+    kit::Wait(300);
+    int waited = MsSince(t);
+    EXPECT_GE(waited, 300);
+    EXPECT_LT(waited, 450);
+    EXPECT_GE(kit::Clock() - clockBefore, 300);
+    // Shown at once, then again and again (about every 32 ms where showing
+    // is quick).
+    EXPECT_GE(kit::sdl::TimesShown() - shownBefore, 4);
+}
+
+// --- hold while inactive ------------------------------------------------
+
+struct HoldCase {
+    const char* name;
+    Uint8 leave, back;
+};
+
+class Hold : public KitTest, public ::testing::WithParamInterface<HoldCase> {};
+
+// While the window has no keyboard or is minimised, Pump holds the game;
+// playing sounds pause and go on afterwards; the clock keeps running.
+TEST_P(Hold, PumpHoldsUntilTheWindowIsBackWithSoundsPaused) {
+    int music = kit::LoadSound(ToneMp3().c_str());
+    ASSERT_GT(music, 0);
+    kit::PlaySound(music, kit::PlayMode::Loop);
+    PushWindowEvent(GetParam().leave);
+
+    std::atomic<int> pausedDuringHold{-1};
+    std::thread desktop([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        pausedDuringHold = kit::sdl::VoicesPaused(music);
+        PushWindowEvent(GetParam().back);
+    });
+    int clockBefore = kit::Clock();
+    auto t = Clock::now();
+    bool open = kit::Pump();
+    int held = MsSince(t);
+    desktop.join();
+
+    EXPECT_TRUE(open);
+    EXPECT_GE(held, 390);
+    EXPECT_GE(kit::Clock() - clockBefore, 390) << "the clock runs on while held";
+    EXPECT_EQ(pausedDuringHold, 1);
+    EXPECT_EQ(kit::sdl::VoicesPaused(music), 0);
+    EXPECT_EQ(kit::sdl::VoicesPlaying(music), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Hold,
+    ::testing::Values(HoldCase{"FocusLost", SDL_WINDOWEVENT_FOCUS_LOST,
+                               SDL_WINDOWEVENT_FOCUS_GAINED},
+                      HoldCase{"Minimised", SDL_WINDOWEVENT_MINIMIZED,
+                               SDL_WINDOWEVENT_RESTORED}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(Window, CloseWhileHeldEndsTheHold) {
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    std::thread desktop([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        PushWindowEvent(SDL_WINDOWEVENT_CLOSE);
+    });
+    auto t = Clock::now();
+    EXPECT_FALSE(kit::Pump());
+    desktop.join();
+    EXPECT_LT(MsSince(t), 1000);
+}
+
+// --- clock and pacing ---------------------------------------------------
+
+TEST_F(Window, PresentKeepsTo60FramesASecond) {
+    int clockBefore = kit::Clock();
+    EXPECT_GE(clockBefore, 0);
+    kit::Present();
+    auto t = Clock::now();
+    for (int i = 0; i < 60; ++i) {
+        kit::ClearScreen();
+        kit::Present();
+    }
+    int ms = MsSince(t);
+    EXPECT_GE(ms, 960);  // 60 frames of 16.7 ms, less a little for the first
+    EXPECT_LT(ms, 1400);
+    EXPECT_GE(kit::Clock() - clockBefore, 960);
+}
+
+// --- keys ---------------------------------------------------------------
+
+TEST_F(Window, KeysMapToTheGameCodes) {
+    const struct {
+        SDL_Scancode sdl;
+        int game;
+    } keys[] = {
+        {SDL_SCANCODE_ESCAPE, kit::key::Esc},  {SDL_SCANCODE_RETURN, kit::key::Enter},
+        {SDL_SCANCODE_SPACE, kit::key::Space}, {SDL_SCANCODE_UP, kit::key::Up},
+        {SDL_SCANCODE_DOWN, kit::key::Down},   {SDL_SCANCODE_LEFT, kit::key::Left},
+        {SDL_SCANCODE_RIGHT, kit::key::Right},
+    };
+    for (const auto& k : keys) {
+        PushKey(k.sdl, true);
+        ASSERT_TRUE(kit::Pump());
+        for (const auto& other : keys)
+            EXPECT_EQ(kit::KeyDown(other.game), other.game == k.game)
+                << SDL_GetScancodeName(k.sdl) << " held, asking for " << other.game;
+        kit::Present();
+        EXPECT_TRUE(kit::KeyDown(k.game)) << "held keys stay down across frames";
+        PushKey(k.sdl, false);
+        ASSERT_TRUE(kit::Pump());
+        EXPECT_FALSE(kit::KeyDown(k.game)) << "released after the game saw it held";
+    }
+    EXPECT_FALSE(kit::KeyDown(0x1E));  // a key the game never reads
+}
+
+// A tap that goes down and up between two looks still counts for one frame,
+// whether it comes before the frame's reads or during its wait; one the game
+// does not read within a frame after it is gone.
+TEST_F(Window, AQuickTapCountsForOneFrame) {
+    PushKey(SDL_SCANCODE_DOWN, true);
+    PushKey(SDL_SCANCODE_DOWN, false);
+    ASSERT_TRUE(kit::Pump());
+    EXPECT_TRUE(kit::KeyDown(kit::key::Down));
+    EXPECT_TRUE(kit::KeyDown(kit::key::Down)) << "all readers of that frame see it";
+    kit::Present();
+    ASSERT_TRUE(kit::Pump());
+    EXPECT_FALSE(kit::KeyDown(kit::key::Down)) << "and only that frame";
+
+    // During a wait, after the frame has read its keys.
+    EXPECT_FALSE(kit::KeyDown(kit::key::Enter));
+    PushKey(SDL_SCANCODE_RETURN, true);
+    PushKey(SDL_SCANCODE_RETURN, false);
+    kit::Wait(50);
+    kit::Present();
+    ASSERT_TRUE(kit::Pump());
+    EXPECT_TRUE(kit::KeyDown(kit::key::Enter));
+    kit::Present();
+
+    // Never read: gone after the next frame.
+    PushKey(SDL_SCANCODE_SPACE, true);
+    PushKey(SDL_SCANCODE_SPACE, false);
+    ASSERT_TRUE(kit::Pump());
+    kit::Present();
+    ASSERT_TRUE(kit::Pump());
+    kit::Present();
+    ASSERT_TRUE(kit::Pump());
+    EXPECT_FALSE(kit::KeyDown(kit::key::Space));
+}
+
+TEST_F(Window, AltEnterTogglesFullScreenAndIsNotTheGamesEnter) {
+    ASSERT_FALSE(kit::sdl::FullScreen());
+    PushKey(SDL_SCANCODE_LALT, true, KMOD_LALT);
+    PushKey(SDL_SCANCODE_RETURN, true, KMOD_LALT);
+    ASSERT_TRUE(kit::Pump());
+    EXPECT_TRUE(kit::sdl::FullScreen());
+    EXPECT_FALSE(kit::KeyDown(kit::key::Enter));
+    // Alt let go first, Enter still held: still not the game's.
+    PushKey(SDL_SCANCODE_LALT, false);
+    ASSERT_TRUE(kit::Pump());
+    EXPECT_FALSE(kit::KeyDown(kit::key::Enter));
+    PushKey(SDL_SCANCODE_RETURN, false);
+    ASSERT_TRUE(kit::Pump());
+    kit::Present();
+    ASSERT_TRUE(kit::Pump());
+    EXPECT_FALSE(kit::KeyDown(kit::key::Enter)) << "its release is no tap either";
+
+    PushKey(SDL_SCANCODE_RETURN, true, KMOD_RALT);
+    ASSERT_TRUE(kit::Pump());
+    EXPECT_FALSE(kit::sdl::FullScreen()) << "and back";
+    PushKey(SDL_SCANCODE_RETURN, false);
+
+    PushKey(SDL_SCANCODE_RETURN, true);
+    ASSERT_TRUE(kit::Pump());
+    EXPECT_TRUE(kit::KeyDown(kit::key::Enter)) << "Enter alone is the game's";
+}
+
+TEST_F(Window, KeysHeldWhenTheWindowLosesTheKeyboardAreLetGo) {
+    PushKey(SDL_SCANCODE_LEFT, true);
+    ASSERT_TRUE(kit::Pump());
+    ASSERT_TRUE(kit::KeyDown(kit::key::Left));
+    // The release goes to another program; the window never hears of it.
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    ASSERT_TRUE(kit::Pump());
+    EXPECT_FALSE(kit::KeyDown(kit::key::Left));
+}
+
+// --- start-up -------------------------------------------------------------
+
+class StartUp : public UnstartedKitTest {};
+
+TEST_F(StartUp, NoVideoDeviceFailsWithAMessage) {
+    const char* was = std::getenv("SDL_VIDEODRIVER");
+    std::string before = was != nullptr ? was : "";
+    setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+    ::testing::internal::CaptureStderr();
+    kit::StartResult result = kit::Start();
+    std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(result, kit::StartResult::Failed);
+    EXPECT_NE(err.find("firstbell: cannot start"), std::string::npos) << err;
+    EXPECT_EQ(kit::LoadImage("RuvoImg/Title.png"), -1) << "nothing runs after a failed start";
+
+    // The failed start let go of everything: a start that can succeed does.
+    setenv("SDL_VIDEODRIVER", before.empty() ? "offscreen" : before.c_str(), 1);
+    EXPECT_EQ(kit::Start(), kit::StartResult::Ok);
+    if (was == nullptr) unsetenv("SDL_VIDEODRIVER");
+}
+
+TEST_F(StartUp, ASecondCopyIsToldAnotherRuns) {
+    std::string name = "firstbell-sdl-test-other-" + std::to_string(getpid());
+    kit::sdl::InstanceClaim running(name);
+    ASSERT_TRUE(running.Held());
+    kit::sdl::SetInstanceName(name.c_str());
+    EXPECT_EQ(kit::Start(), kit::StartResult::AlreadyRunning);
+    EXPECT_EQ(kit::sdl::WindowId(), 0u) << "and opens no window";
+}
+
+TEST(InstanceClaim, OneHolderAtATimeFreedWhenItEnds) {
+    std::string name = "firstbell-claim-test-" + std::to_string(getpid());
+    {
+        kit::sdl::InstanceClaim first(name);
+        kit::sdl::InstanceClaim second(name);
+        kit::sdl::InstanceClaim other(name + "-b");
+        EXPECT_TRUE(first.Held());
+        EXPECT_FALSE(second.Held());
+        EXPECT_TRUE(other.Held());
+    }
+    kit::sdl::InstanceClaim again(name);
+    EXPECT_TRUE(again.Held());
+}
+
+// --- where the picture goes -----------------------------------------------
+
+TEST(Geometry, LetterboxKeepsTheAspectAndCentres) {
+    using kit::sdl::Box;
+    using kit::sdl::Letterbox;
+    const struct {
+        int w, h;
+        Box box;
+    } cases[] = {
+        {1920, 1080, {0, 0, 1920, 1080}},
+        {1366, 768, {0, 0, 1365, 768}},      // a hair wider than 16:9
+        {1280, 1024, {0, 152, 1280, 720}},   // bars above and below
+        {2560, 1080, {320, 0, 1920, 1080}},  // bars left and right
+        {1200, 900, {0, 112, 1200, 675}},
+        {3840, 2160, {0, 0, 3840, 2160}},
+        {0, 600, {0, 0, 0, 0}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Letterbox(c.w, c.h), c.box) << c.w << "x" << c.h;
+}
+
+TEST(Geometry, FirstWindowFitsTheUsableDesktop) {
+    using kit::sdl::InitialWindowSize;
+    const struct {
+        int usableW, usableH, w, h;
+    } cases[] = {
+        {3840, 2100, 1920, 1080},  // room to spare: the full size
+        {1920, 1040, 1735, 976},   // a 1080p laptop with a task bar
+        {1366, 728, 1180, 664},
+        {1280, 1024, 1264, 711},
+        {300, 200, 320, 180},      // never smaller than the least size
+    };
+    for (const auto& c : cases) {
+        auto size = InitialWindowSize(c.usableW, c.usableH);
+        EXPECT_EQ(size.w, c.w) << c.usableW << "x" << c.usableH;
+        EXPECT_EQ(size.h, c.h) << c.usableW << "x" << c.usableH;
+        EXPECT_LE(size.w * 1080, size.h * 1920 + 1920) << "16:9";
+    }
+}
+
+}  // namespace
