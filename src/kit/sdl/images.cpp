@@ -106,6 +106,7 @@ void DrawScaled(int cx, int cy, double scale, double angle, int handle, bool tra
     SDL_Rect to{cx - left, cy - top, static_cast<int>(std::lround(w * scale)),
                 static_cast<int>(std::lround(h * scale))};
     SDL_Point pivot{left, top};
+    // The angle is in radians, clockwise, about the point.
     double degrees = angle * 180.0 / std::numbers::pi;
     SDL_RenderCopyEx(sdl::GetVideo().renderer, image->texture, &image->cell, &to, degrees,
                      &pivot, mirrorX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);

@@ -338,8 +338,13 @@ StartResult Start() {
     // holds while it is inactive anyway.
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     SDL_SetHint("SDL_APP_NAME", sdl::WindowTitle);
-    // Windows: the window's pixels are the screen's pixels, no blurry upscale.
+    // Windows: the window's pixels are the screen's pixels, no blurry upscale;
+    // and Direct3D 11 first, which keeps textures when the window changes
+    // size or goes full screen (a player's own setting still wins).
     SDL_SetHint("SDL_WINDOWS_DPI_AWARENESS", "permonitorv2");
+#ifdef _WIN32
+    SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "direct3d11", SDL_HINT_DEFAULT);
+#endif
 
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) return sdl::Fail("no video");
     if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0) return sdl::Fail("no PNG support");

@@ -1,9 +1,11 @@
 # Shared by the real-window scripts. Each script is run as
 #   bash script.sh <firstbell-binary> <assets-dir>
-# and gets its own X server (Xvfb, 1920x1080, no window manager), a scratch
-# copy of the assets, and helpers to start the game, find and focus its
-# window, take screenshots and compare them with the pictures the game draws.
-# Screenshots are kept in /tmp/firstbell-shots/ to be looked at.
+# and gets its own X server (Xvfb, 1920x1080, no window manager unless the
+# script starts one), a scratch copy of the assets, and helpers to start the
+# game, find and focus its window, take screenshots and compare them with the
+# pictures the game draws.
+# Screenshots are kept in /tmp/firstbell-shots/ to be looked at. With
+# FB_KEEP_WORK=1 the scratch folder (the game's output among it) is kept too.
 
 set -euo pipefail
 
