@@ -72,14 +72,20 @@ else()
           DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
   set(CPACK_GENERATOR TGZ DEB)
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS
-      "libsdl2-2.0-0, libsdl2-image-2.0-0, libsdl2-mixer-2.0-0, libsdl2-ttf-2.0-0")
-  # Adds the C and C++ runtime from the binary's own needs (dpkg-shlibdeps).
-  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  # The .deb depends on the libraries the binary links, with their versions,
+  # as dpkg-shlibdeps reads them off the binary: libsdl2-2.0-0,
+  # libsdl2-image-2.0-0, libsdl2-mixer-2.0-0, libsdl2-ttf-2.0-0 and the C and
+  # C++ runtime. Without dpkg-shlibdeps, the SDL2 ones are named here.
+  find_program(FIRSTBELL_DPKG_SHLIBDEPS dpkg-shlibdeps)
+  if(FIRSTBELL_DPKG_SHLIBDEPS)
+    set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  else()
+    set(CPACK_DEBIAN_PACKAGE_DEPENDS
+        "libsdl2-2.0-0, libsdl2-image-2.0-0, libsdl2-mixer-2.0-0, libsdl2-ttf-2.0-0")
+  endif()
   set(CPACK_DEBIAN_PACKAGE_SECTION games)
   set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-  set(CPACK_STRIP_FILES ON)
 endif()
 
 set(CPACK_PACKAGE_NAME firstbell)
@@ -91,8 +97,8 @@ set(CPACK_PACKAGE_DESCRIPTION
 are locked, and something is walking the floors. Find the keys, hide when it\n\
 comes for you, and get out through the front entrance. A small single-player\n\
 2D game with Japanese on-screen text.")
-set(CPACK_PACKAGE_HOMEPAGE_URL "")
 set(CPACK_PACKAGE_CHECKSUM SHA256)
+set(CPACK_STRIP_FILES ON)
 set(CPACK_VERBATIM_VARIABLES ON)
 set(CPACK_ARCHIVE_COMPONENT_INSTALL OFF)
 set(CPACK_SOURCE_GENERATOR "")

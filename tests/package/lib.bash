@@ -40,8 +40,10 @@ pk_need() {
     [ ${#missing[@]} -eq 0 ] && return 0
     local sudo=""
     [ "$(id -u)" -eq 0 ] || sudo="sudo"
-    $sudo apt-get update
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
+    pk_log "installing ${missing[*]}"
+    { $sudo apt-get update &&
+      DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
+    } >"$PK_WORK/apt.log" 2>&1 || pk_fail "cannot install ${missing[*]}"
 }
 
 pk_start_display() {
@@ -67,12 +69,35 @@ pk_wait_exit() {
     wait "$pid" || PK_EXIT=$?
 }
 
-# The game's window, named "firstbell", into PK_WID; at most $1 seconds.
+# The game's window, named "firstbell", into PK_WID: at most $1 seconds, and
+# no longer than game process $2 lives.
 pk_find_window() {
-    local limit=${1:-30}
-    PK_WID=$(timeout "$limit" xdotool search --sync --onlyvisible --name '^firstbell$' | head -1) ||
-        pk_fail "no game window appeared in ${limit}s"
-    [ -n "$PK_WID" ] || pk_fail "no game window appeared"
+    local limit=$1 pid=$2 start=$SECONDS
+    PK_WID=
+    while [ -z "$PK_WID" ]; do
+        PK_WID=$(xdotool search --onlyvisible --name '^firstbell$' 2>/dev/null | head -1 || true)
+        [ -n "$PK_WID" ] && break
+        if ! kill -0 "$pid" 2>/dev/null; then
+            local code=0
+            wait "$pid" || code=$?
+            ((code != 0)) || pk_fail "the game ended with exit code 0 without a window:" \
+                "the way a second copy ends while another copy runs"
+            pk_fail "the game ended with exit code $code without a window"
+        fi
+        ((SECONDS - start < limit)) || pk_fail "no game window appeared in ${limit}s"
+        sleep 0.5
+    done
+}
+
+# The game runs one copy at a time per user (an abstract UNIX socket holds
+# the claim). Waits at most $1 seconds for a copy that another test on this
+# machine runs to end, so that this test's copy is not taken for a second one.
+pk_wait_no_other_copy() {
+    local limit=$1 start=$SECONDS
+    while grep -q " @firstbell\.$(id -u)\$" /proc/net/unix; do
+        ((SECONDS - start < limit)) || pk_fail "another copy of the game keeps running"
+        sleep 1
+    done
 }
 
 # Gives the window the keyboard, as a click on it does: the game holds while

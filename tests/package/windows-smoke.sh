@@ -66,7 +66,7 @@ title=$game/RuvoImg/Title.png
 # Run 1: the dummy sound driver. The title, one copy only, and the way out.
 export SDL_AUDIODRIVER=dummy
 start_game game
-pk_find_window 90
+pk_find_window 90 "$GAME_PID"
 pk_focus
 pk_wait_for_picture title "$title" 60
 
@@ -91,7 +91,7 @@ timeout 60 wineserver -w || true
 # Run 2: no sound device at all. The game starts and plays silently.
 export SDL_AUDIODRIVER=nosuchdevice
 start_game silent
-pk_find_window 90
+pk_find_window 90 "$GAME_PID"
 pk_focus
 pk_wait_for_picture silent-title "$title" 60
 pk_keys Return  # the first entry: a new game

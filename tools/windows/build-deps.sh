@@ -121,6 +121,11 @@ build SDL2_image "$(srcdir libsdl2-image)" \
   -DSDL2IMAGE_LBM=OFF -DSDL2IMAGE_PCX=OFF -DSDL2IMAGE_PNM=OFF -DSDL2IMAGE_QOI=OFF \
   -DSDL2IMAGE_SVG=OFF -DSDL2IMAGE_TGA=OFF -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF \
   -DSDL2IMAGE_XCF=OFF -DSDL2IMAGE_XPM=OFF -DSDL2IMAGE_XV=OFF
+# Its package file asks for libpng even when stb_image decodes PNG.
+sed -i 's/^if(SDL2IMAGE_PNG AND NOT SDL2IMAGE_VENDORED/if(SDL2IMAGE_PNG AND NOT SDL2IMAGE_BACKEND_STB AND NOT SDL2IMAGE_VENDORED/' \
+  "$prefix/lib/cmake/SDL2_image/SDL2_imageConfig.cmake"
+grep -q 'NOT SDL2IMAGE_BACKEND_STB AND' "$prefix/lib/cmake/SDL2_image/SDL2_imageConfig.cmake" ||
+  { log "SDL2_imageConfig.cmake: the libpng lookup was not found to switch off"; exit 1; }
 
 build SDL2_mixer "$(srcdir libsdl2-mixer)" \
   -DBUILD_SHARED_LIBS=ON -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_DEPS_SHARED=OFF \
