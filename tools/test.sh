@@ -14,3 +14,9 @@ ctest --preset ci -j "$jobs"
 cmake --preset asan
 cmake --build --preset asan -j "$jobs"
 ctest --preset asan -j "$jobs"
+
+# ---------------------------------------------------------------------------
+# Packages: the Windows .zip (cross-built with mingw-w64, played under wine)
+# and the Linux .tar.gz and .deb (installed with apt-get, played, removed),
+# each on Xvfb. See tools/package-test.sh.
+tools/package-test.sh
