@@ -80,7 +80,12 @@ protected:
     // From the opening to the tool room with the first key.
     std::vector<Task> ToTheToolRoom() {
         return {
-            WalkToSpot("to the tool-room key", {0, 0, 672, 448}, PickUpSpot),
+            Then(WalkToSpot("to the tool-room key", {0, 0, 672, 448}, PickUpSpot),
+                 [](const Game& g, const Stretch& s) {
+                     EXPECT_EQ(g.item->progress, 0);
+                     EXPECT_TRUE(s.DrewText(KeyHelp));
+                     EXPECT_TRUE(g.item->itemShown) << "the key glints by the blackboard";
+                 }),
             Then(Hold("pick up the tool-room key", {Enter},
                       [](const Game& g, const Stretch&) { return g.item->progress == 1; }),
                  [](const Game& g, const Stretch& s) {
@@ -115,6 +120,7 @@ protected:
                      EXPECT_FALSE(g.enemy->active) << "it waits until the message is closed";
                      EXPECT_TRUE(s.Drew(g.enemy->imgIdle));
                      EXPECT_EQ(g.item->progress, 1);
+                     EXPECT_LT(g.player->y, 3 * 64) << "on the landing";
                  }),
         };
     }
@@ -142,10 +148,12 @@ TEST_F(Playthrough, TheWholeStoryFromTheTitleToTheClearScreen) {
         Then(CloseMessage("close the sighting"),
              [](const Game& g, const Stretch&) {
                  EXPECT_TRUE(g.enemy->active) << "closing the message sets it loose";
+                 EXPECT_FALSE(rec::SoundLooping(g.enemy->runBgm)) << "it starts with its first step";
              }),
         Then(WalkInto("into the dark storage", 2, 0, TileCentre(3, 0, 25, 2)),
              [](const Game& g, const Stretch&) {
                  EXPECT_TRUE(g.enemy->active) << "it follows through the door";
+                 EXPECT_TRUE(rec::SoundLooping(g.enemy->runBgm));
                  EXPECT_FALSE(g.enemy->visible) << "unseen in the dark";
              }),
         Then(WalkToSpot("to the locker", TileCentre(2, 0, 17, 7), HidingPlace),
@@ -158,7 +166,11 @@ TEST_F(Playthrough, TheWholeStoryFromTheTitleToTheClearScreen) {
                  EXPECT_EQ(g.item->progress, 2);
                  EXPECT_FALSE(g.enemy->active) << "it lost the pupil";
              }),
-        Idle("inside", [](const Game&, const Stretch& s) { return s.frames >= 30; }),
+        Then(Idle("inside", [](const Game&, const Stretch& s) { return s.frames >= 30; }),
+             [](const Game& g, const Stretch& s) {
+                 EXPECT_FALSE(rec::SoundLooping(g.enemy->runBgm)) << "the chase is over";
+                 EXPECT_FALSE(s.Drew(g.player->image)) << "nobody in sight";
+             }),
         Then(Hold("come out", {Enter}, [](const Game& g, const Stretch&) { return !g.player->hidden; }),
              [](const Game& g, const Stretch&) {
                  EXPECT_FALSE(g.enemy->active);
@@ -182,7 +194,8 @@ TEST_F(Playthrough, TheWholeStoryFromTheTitleToTheClearScreen) {
                  EXPECT_EQ(g.enemy->x, 1200);
                  EXPECT_EQ(g.enemy->y, 950);
              }),
-        WalkInto("into the study room", 4, 0, TileCentre(3, 0, 24, 5)),
+        Then(WalkInto("into the study room", 4, 0, TileCentre(3, 0, 24, 5)),
+             [](const Game& g, const Stretch&) { EXPECT_TRUE(g.enemy->active) << "it follows"; }),
         WalkToSpot("to the front-entrance key", {4, 0, 736, 640}, PickUpSpot),
         Then(Hold("pick up the front-entrance key", {Enter},
                   [](const Game& g, const Stretch&) { return g.item->progress == 4; }),
@@ -204,7 +217,9 @@ TEST_F(Playthrough, TheWholeStoryFromTheTitleToTheClearScreen) {
              }),
         Hold("close the epilogue", {Enter}, [](const Game& g, const Stretch&) { return g.scene->state == GameClear; }),
         Idle("the clear screen", [](const Game& g, const Stretch& s) { return s.Drew(g.scene->gameClearImage); }),
-        Hold("leave the clear screen", {Enter}, [](const Game& g, const Stretch&) { return g.scene->state == Title; }),
+        Then(Hold("leave the clear screen", {Enter},
+                  [](const Game& g, const Stretch&) { return g.scene->state == Title; }),
+             [](const Game& g, const Stretch& s) { EXPECT_EQ(s.Plays(g.scene->titleBgm), 1); }),
         Then(Idle("the title again", [](const Game& g, const Stretch& s) { return s.Drew(g.scene->titleImage); }),
              [](const Game& g, const Stretch&) { EXPECT_TRUE(rec::SoundLooping(g.scene->titleBgm)); }),
     };
@@ -260,7 +275,8 @@ TEST_F(Playthrough, WalkingTowardTheMonsterAfterTheSightingIsCaught) {
 TEST_F(Playthrough, ASaveInTheToolRoomContinuesFromTheTitle) {
     Place saved;
     Run(NewGame() + ToTheToolRoom() + std::vector<Task>{
-        Hold("open the menu", {Esc}, [](const Game& g, const Stretch&) { return g.menu->open; }),
+        Then(Hold("open the menu", {Esc}, [](const Game& g, const Stretch&) { return g.menu->open; }),
+             [](const Game& g, const Stretch&) { EXPECT_EQ(g.menu->cursor, 35) << "on its first entry"; }),
         Hold("to the save entry", {Down}, [](const Game& g, const Stretch&) { return g.menu->cursor == 107; }),
         Then(Hold("save", {Enter}, [](const Game& g, const Stretch& s) { return s.Plays(g.scene->enterSound) > 0; }),
              [&](const Game& g, const Stretch&) {

@@ -105,8 +105,8 @@ public:
     ~Bot();
 
     // Runs the game loop through the tasks, then closes the window. Stops
-    // early when a task runs past frameLimit frames in all or a walk finds no
-    // way; failure() then says what went wrong.
+    // early when the game runs past frameLimit frames or a walk finds no way;
+    // failure() then says what went wrong.
     void Run(std::vector<Task> tasks, int frameLimit = 20000);
 
     const std::string& failure() const { return failure_; }
