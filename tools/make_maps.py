@@ -161,9 +161,9 @@ def lower_corridor():
     door_recess(r, (25, 2), (26, 2), 'B')
     # From the entrance's stairs.
     r.fill(21, 7, 21, 8, '.')
-    # The study-room door.
-    r.fill(24, 6, 24, 8, '.')
-    r.put(24, 5, 'F')
+    # The study-room door, on the far side of where the monster waits.
+    r.fill(14, 6, 14, 8, '.')
+    r.put(14, 5, 'F')
     stairs_down(r, 3)                   # down to the entrance
     r.fill(26, 9, 28, 15, ',')          # the east end is unlit
     r.outline()
@@ -175,11 +175,11 @@ def study_room():
     r.fill(1, 9, 28, 15, '.')
     r.fill(20, 6, 20, 8, '.')
     r.put(20, 5, 'F')                   # to the entrance
-    r.put(23, 15, ' ')
-    r.put(25, 15, ' ')
-    r.put(24, 16, 'B')
+    r.put(13, 15, ' ')
+    r.put(15, 15, ' ')
+    r.put(14, 16, 'B')                  # back to the lower corridor
     for row in (12, 14):
-        for col in (9, 13, 15, 17, 21):
+        for col in (9, 17, 19, 22):
             r.put(col, row, '1')
     r.fill(1, 9, 1, 10, '5')
     r.fill(27, 9, 28, 9, '5')
