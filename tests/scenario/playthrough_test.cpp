@@ -230,16 +230,19 @@ TEST_F(Playthrough, TheWholeStoryFromTheTitleToTheClearScreen) {
     RecordProperty("closest", bot->closest().spare);
 }
 
-TEST_F(Playthrough, WalkingTowardTheMonsterAfterTheSightingIsCaught) {
+TEST_F(Playthrough, StandingInTheLightAfterTheSightingIsCaught) {
     Run(NewGame() + ToTheToolRoom() + ToTheSighting() + std::vector<Task>{
         CloseMessage("close the sighting"),
-        // Standing where the stairs left the pupil is not always enough: the
-        // wall under the landing turns the monster aside one pixel short of a
-        // catch when the pupil arrived high on it. Down to the wall, then wait.
-        Then(Hold("down to the landing's wall", {Down},
-                  [](const Game& g, const Stretch& s) { return s.frames >= 12 || g.scene->state != Play; }),
-             [](const Game& g, const Stretch& s) {
-                 EXPECT_EQ(s.Plays(g.enemy->runBgm), 1) << "the chase music, started once";
+        WalkInto("into the dark storage", 2, 0, TileCentre(3, 0, 25, 2)),
+        // Out of the dark onto the lit floor, and no hiding: it comes through
+        // the walls after the pupil.
+        Then(Walk("onto the lit floor", TileCentre(2, 0, 20, 11),
+                  [](const Place& p) {
+                      const Place c = TileCentre(2, 0, 20, 11);
+                      return p.roomX == 2 && std::abs(p.x - c.x) < 20 && std::abs(p.y - c.y) < 20;
+                  }),
+             [](const Game& g, const Stretch&) {
+                 EXPECT_TRUE(g.enemy->active);
                  EXPECT_TRUE(rec::SoundLooping(g.enemy->runBgm));
              }),
         Then(Idle("wait for it", [](const Game& g, const Stretch&) { return g.scene->state != Play; }),
