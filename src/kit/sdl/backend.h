@@ -24,6 +24,13 @@ int NewHandle();
 
 // Copies the drawing area into the window, letterboxed, and shows it.
 void ShowDrawingArea();
+// Every drawing into the drawing area says so (ShowDrawingArea skips the
+// copy of an unchanged one where it can).
+void NoteDrawing();
+
+// Makes the texture of one picture that has been decoded but not uploaded
+// yet; false if there is none.
+bool UploadOneDecodedPicture();
 
 // Audio: opened by Start when there is a device; without one, sounds load as
 // live handles and play nothing.

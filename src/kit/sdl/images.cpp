@@ -1,39 +1,214 @@
 // Pictures: PNG files uploaded once as textures. A divided picture is one
 // texture that its cells share, each cell a rectangle of it.
+//
+// Loading reads only the file's header (its size); the pixels are decoded on
+// the decoding thread (decoder.h), and the texture is made on the game's
+// thread from them, at the first draw or in an earlier wait, after which the
+// decoded pixels are freed. A file whose pixels cannot be decoded after all
+// keeps a live handle that draws nothing.
+//
+// Drawing "with transparency" blends only where the picture has pixels that
+// are not fully opaque: a picture without any is copied, and a large picture
+// is drawn as bands of copied and blended rectangles, so that a full-screen
+// room with a small see-through corner costs about a plain copy. Blending a
+// fully opaque pixel gives that pixel, so the picture on screen is the same.
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <memory>
 #include <numbers>
-#include <utility>
+#include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "kit/kit.h"
 #include "kit/sdl/backend.h"
+#include "kit/sdl/decoder.h"
 
 namespace kit {
 namespace {
 
-struct Image {
-    SDL_Texture* texture = nullptr;
-    SDL_Rect cell{};
+// A picture is cut into blocks this big to find its opaque parts.
+constexpr int Block = 32;
+// Smaller pictures are blended whole when any of their pixels is see-through.
+constexpr int SplitArea = 256 * 256;
+
+struct Piece {
+    SDL_Rect rect;
+    bool blend;
 };
 
-std::vector<SDL_Texture*> textures;         // owned, one per file loaded
-std::unordered_map<int, Image> images;      // live handles
+// One file.
+struct Picture : sdl::DecodeJob {
+    std::string path;
+    int width = 0, height = 0;     // from the file's header
+    std::vector<SDL_Rect> cells;   // a whole picture has one cell, itself
 
-SDL_Texture* Upload(const char* path) {
-    if (!sdl::Running() || path == nullptr) return nullptr;
-    SDL_Surface* surface = IMG_Load(path);
-    if (surface == nullptr) return nullptr;
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(sdl::GetVideo().renderer, surface);
-    SDL_FreeSurface(surface);
-    if (texture == nullptr) return nullptr;
+    // Filled by Decode.
+    SDL_Surface* pixels = nullptr;     // as decoded, until uploaded
+    std::vector<char> cellOpaque;      // per cell: every pixel fully opaque
+    std::vector<Piece> pieces;         // large whole pictures: what to blend
+
+    // On the game's thread.
+    SDL_Texture* texture = nullptr;
+    bool settled = false;  // uploaded, or known to be undecodable
+
+    void Decode() override;
+};
+
+struct Image {
+    std::shared_ptr<Picture> picture;
+    int index = 0;  // its cell
+};
+
+std::vector<std::shared_ptr<Picture>> pictures;  // in load order
+std::unordered_map<int, Image> images;           // live handles
+
+// Whether every pixel of the rectangle is fully opaque, in any pixel format.
+bool Opaque(const SDL_Surface* s, const SDL_Rect& r) {
+    const SDL_PixelFormat* f = s->format;
+    if (f->palette == nullptr && f->Amask == 0) return true;  // no alpha at all
+    const int bpp = f->BytesPerPixel;
+    for (int y = r.y; y < r.y + r.h; ++y) {
+        const auto* row = static_cast<const Uint8*>(s->pixels) + static_cast<std::size_t>(y) * s->pitch;
+        for (int x = r.x; x < r.x + r.w; ++x) {
+            Uint32 pixel = 0;
+            std::memcpy(&pixel, row + x * bpp, std::min(bpp, 4));
+            if (bpp == 4 && f->palette == nullptr) {
+                if ((pixel & f->Amask) != f->Amask) return false;
+                continue;
+            }
+            Uint8 red, green, blue, alpha;
+            SDL_GetRGBA(pixel, f, &red, &green, &blue, &alpha);
+            if (alpha != 255) return false;
+        }
+    }
+    return true;
+}
+
+// Bands of rows, each a run of copied and blended rectangles, that tile the
+// picture; neighbouring rows of blocks with the same runs share a band.
+std::vector<Piece> Pieces(const SDL_Surface* s) {
+    struct Run {
+        int x0, x1;
+        bool blend;
+        bool operator==(const Run&) const = default;
+    };
+    std::vector<Piece> out;
+    std::vector<Run> band;
+    int bandTop = 0;
+    auto flush = [&](int bottom) {
+        for (const Run& r : band) out.push_back({{r.x0, bandTop, r.x1 - r.x0, bottom - bandTop}, r.blend});
+    };
+    for (int y = 0; y < s->h; y += Block) {
+        const int h = std::min(Block, s->h - y);
+        std::vector<Run> runs;
+        for (int x = 0; x < s->w; x += Block) {
+            const int w = std::min(Block, s->w - x);
+            const bool blend = !Opaque(s, {x, y, w, h});
+            if (!runs.empty() && runs.back().blend == blend) runs.back().x1 = x + w;
+            else runs.push_back({x, x + w, blend});
+        }
+        if (y == 0) {
+            band = std::move(runs);
+        } else if (runs != band) {
+            flush(y);
+            band = std::move(runs);
+            bandTop = y;
+        }
+    }
+    flush(s->h);
+    return out;
+}
+
+void Picture::Decode() {
+    // Kept in the format it decodes to, as the texture will be: blending
+    // gives exactly the pixels it always gave.
+    SDL_Surface* decoded = IMG_Load(path.c_str());
+    if (decoded == nullptr) return;
+    if (decoded->w != width || decoded->h != height) {  // not what its header promised
+        SDL_FreeSurface(decoded);
+        return;
+    }
+    cellOpaque.resize(cells.size());
+    for (std::size_t i = 0; i < cells.size(); ++i) cellOpaque[i] = Opaque(decoded, cells[i]);
+    if (cells.size() == 1 && width * height >= SplitArea && !cellOpaque[0])
+        pieces = Pieces(decoded);
+    pixels = decoded;
+}
+
+// Makes the texture and frees the pixels.
+void Upload(Picture& p) {
+    if (p.settled) return;
+    p.settled = true;
+    if (p.pixels == nullptr) return;
+    p.texture = SDL_CreateTextureFromSurface(sdl::GetVideo().renderer, p.pixels);
+    SDL_FreeSurface(p.pixels);
+    p.pixels = nullptr;
     // Pixel art: scaled drawing picks the nearest pixel, no smoothing.
-    SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
-    textures.push_back(texture);
-    return texture;
+    if (p.texture != nullptr) SDL_SetTextureScaleMode(p.texture, SDL_ScaleModeNearest);
+}
+
+// The picture's texture, decoded and uploaded now if need be; null if the
+// file cannot be drawn.
+SDL_Texture* Ready(Picture& p) {
+    if (!p.settled) {
+        sdl::FinishDecode(p);
+        Upload(p);
+    }
+    return p.texture;
+}
+
+// The size a PNG file's header gives; false if it is not a PNG file.
+bool PngSize(const char* path, int& width, int& height) {
+    std::FILE* f = std::fopen(path, "rb");
+    if (f == nullptr) return false;
+    unsigned char h[24];
+    const bool read = std::fread(h, 1, sizeof h, f) == sizeof h;
+    std::fclose(f);
+    static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (!read || std::memcmp(h, signature, 8) != 0 || std::memcmp(h + 12, "IHDR", 4) != 0)
+        return false;
+    auto be = [&](int at) {
+        return (Uint32(h[at]) << 24) | (Uint32(h[at + 1]) << 16) | (Uint32(h[at + 2]) << 8) | h[at + 3];
+    };
+    const Uint32 w = be(16), hh = be(20);
+    if (w == 0 || hh == 0 || w > 1u << 15 || hh > 1u << 15) return false;
+    width = static_cast<int>(w);
+    height = static_cast<int>(hh);
+    return true;
+}
+
+// Opens the file as a picture: a PNG is queued for decoding; anything else
+// that SDL_image reads is decoded at once. Null if it cannot be a picture.
+std::shared_ptr<Picture> Open(const char* path, std::vector<SDL_Rect> cells) {
+    if (!sdl::Running() || path == nullptr) return nullptr;
+    auto p = std::make_shared<Picture>();
+    p->path = path;
+    if (PngSize(path, p->width, p->height)) {
+        if (cells.empty()) cells.push_back({0, 0, p->width, p->height});
+        p->cells = std::move(cells);
+        pictures.push_back(p);
+        sdl::QueueDecode(p);
+        return p;
+    }
+    SDL_Surface* s = IMG_Load(path);
+    if (s == nullptr) return nullptr;
+    p->width = s->w;
+    p->height = s->h;
+    SDL_FreeSurface(s);
+    if (cells.empty()) cells.push_back({0, 0, p->width, p->height});
+    p->cells = std::move(cells);
+    p->Decode();
+    Upload(*p);
+    if (p->texture == nullptr) return nullptr;
+    pictures.push_back(p);
+    return p;
 }
 
 const Image* Find(int handle) {
@@ -42,21 +217,25 @@ const Image* Find(int handle) {
     return it == images.end() ? nullptr : &it->second;
 }
 
-void Blend(const Image& image, bool transparent) {
-    // Opaque draws copy every pixel as it is, alpha ignored.
-    SDL_SetTextureBlendMode(image.texture,
-                            transparent ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+// The texture to draw with, its blending set; null draws nothing.
+SDL_Texture* Prepare(const Image& image, bool transparent) {
+    SDL_Texture* texture = Ready(*image.picture);
+    if (texture == nullptr) return nullptr;
+    sdl::NoteDrawing();
+    // Opaque draws copy every pixel as it is, alpha ignored; so do draws of
+    // a cell without a see-through pixel.
+    const bool blend = transparent && !image.picture->cellOpaque[image.index];
+    SDL_SetTextureBlendMode(texture, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    return texture;
 }
 
 }  // namespace
 
 int LoadImage(const char* path) {
-    SDL_Texture* texture = Upload(path);
-    if (texture == nullptr) return -1;
-    Image image{texture, {0, 0, 0, 0}};
-    SDL_QueryTexture(texture, nullptr, nullptr, &image.cell.w, &image.cell.h);
+    std::shared_ptr<Picture> p = Open(path, {});
+    if (p == nullptr) return -1;
     int handle = sdl::NewHandle();
-    images[handle] = image;
+    images[handle] = Image{p, 0};
     return handle;
 }
 
@@ -70,16 +249,19 @@ bool LoadDividedImage(const char* path, int total, int columns, int rows, int ce
     if (total <= 0 || columns <= 0 || rows <= 0 || cellWidth <= 0 || cellHeight <= 0 ||
         total > columns * rows)
         return fail();
-    SDL_Texture* texture = Upload(path);
-    if (texture == nullptr) return fail();
+    std::vector<SDL_Rect> cells;
+    for (int i = 0; i < total; ++i)
+        cells.push_back({i % columns * cellWidth, i / columns * cellHeight, cellWidth, cellHeight});
     int width = 0, height = 0;
-    SDL_QueryTexture(texture, nullptr, nullptr, &width, &height);
-    if (width < columns * cellWidth || height < rows * cellHeight) return fail();
+    if (path != nullptr && PngSize(path, width, height) &&
+        (width < columns * cellWidth || height < rows * cellHeight))
+        return fail();  // known from the header: no need to decode
+    std::shared_ptr<Picture> p = Open(path, std::move(cells));
+    if (p == nullptr || p->width < columns * cellWidth || p->height < rows * cellHeight)
+        return fail();
     for (int i = 0; i < total; ++i) {
-        int column = i % columns, row = i / columns;
-        SDL_Rect cell{column * cellWidth, row * cellHeight, cellWidth, cellHeight};
         out[i] = sdl::NewHandle();
-        images[out[i]] = Image{texture, cell};
+        images[out[i]] = Image{p, i};
     }
     return true;
 }
@@ -87,17 +269,31 @@ bool LoadDividedImage(const char* path, int total, int columns, int rows, int ce
 void DrawImage(int x, int y, int handle, bool transparent) {
     const Image* image = Find(handle);
     if (image == nullptr) return;
-    Blend(*image, transparent);
-    SDL_Rect to{x, y, image->cell.w, image->cell.h};
-    SDL_RenderCopy(sdl::GetVideo().renderer, image->texture, &image->cell, &to);
+    SDL_Texture* texture = Prepare(*image, transparent);
+    if (texture == nullptr) return;
+    SDL_Renderer* r = sdl::GetVideo().renderer;
+    const Picture& p = *image->picture;
+    if (transparent && !p.pieces.empty()) {
+        for (const Piece& piece : p.pieces) {
+            SDL_SetTextureBlendMode(texture, piece.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+            SDL_Rect to{x + piece.rect.x, y + piece.rect.y, piece.rect.w, piece.rect.h};
+            SDL_RenderCopy(r, texture, &piece.rect, &to);
+        }
+        return;
+    }
+    const SDL_Rect& cell = p.cells[image->index];
+    SDL_Rect to{x, y, cell.w, cell.h};
+    SDL_RenderCopy(r, texture, &cell, &to);
 }
 
 void DrawScaled(int cx, int cy, double scale, double angle, int handle, bool transparent,
                 bool mirrorX) {
     const Image* image = Find(handle);
     if (image == nullptr || !(scale > 0.0)) return;
-    Blend(*image, transparent);
-    const int w = image->cell.w, h = image->cell.h;
+    SDL_Texture* texture = Prepare(*image, transparent);
+    if (texture == nullptr) return;
+    const SDL_Rect& cell = image->picture->cells[image->index];
+    const int w = cell.w, h = cell.h;
     // Pixel (w/2, h/2) starts at (cx, cy). A mirrored picture turns over in
     // the same place, so a character that turns round stays where it was.
     // Whole-pixel corners, so every renderer puts the pixels alike.
@@ -108,14 +304,16 @@ void DrawScaled(int cx, int cy, double scale, double angle, int handle, bool tra
     SDL_Point pivot{left, top};
     // The angle is in radians, clockwise, about the point.
     double degrees = angle * 180.0 / std::numbers::pi;
-    SDL_RenderCopyEx(sdl::GetVideo().renderer, image->texture, &image->cell, &to, degrees,
-                     &pivot, mirrorX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+    SDL_RenderCopyEx(sdl::GetVideo().renderer, texture, &cell, &to, degrees, &pivot,
+                     mirrorX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
 }
 
 void DrawStretched(int left, int top, int right, int bottom, int handle, bool transparent) {
     const Image* image = Find(handle);
     if (image == nullptr || left == right || top == bottom) return;
-    Blend(*image, transparent);
+    SDL_Texture* texture = Prepare(*image, transparent);
+    if (texture == nullptr) return;
+    const SDL_Rect& cell = image->picture->cells[image->index];
     // Corners given the wrong way round draw the picture turned over.
     int flip = SDL_FLIP_NONE;
     if (right < left) {
@@ -127,15 +325,37 @@ void DrawStretched(int left, int top, int right, int bottom, int handle, bool tr
         flip |= SDL_FLIP_VERTICAL;
     }
     SDL_Rect to{left, top, right - left, bottom - top};
-    SDL_RenderCopyEx(sdl::GetVideo().renderer, image->texture, &image->cell, &to, 0.0,
-                     nullptr, static_cast<SDL_RendererFlip>(flip));
+    SDL_Renderer* r = sdl::GetVideo().renderer;
+    // A picture at its own size, not turned over, is a plain copy: the
+    // software renderer's turning path is many times slower.
+    if (flip == SDL_FLIP_NONE && to.w == cell.w && to.h == cell.h)
+        SDL_RenderCopy(r, texture, &cell, &to);
+    else
+        SDL_RenderCopyEx(r, texture, &cell, &to, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
 }
 
 namespace sdl {
 
+bool UploadOneDecodedPicture() {
+    for (auto& p : pictures) {
+        if (!p->settled && Decoded(*p)) {
+            Upload(*p);
+            return true;
+        }
+    }
+    return false;
+}
+
 void FreeImages() {
-    for (SDL_Texture* t : textures) SDL_DestroyTexture(t);
-    textures.clear();
+    StopDecoding();
+    for (auto& p : pictures) {
+        if (p->texture != nullptr) SDL_DestroyTexture(p->texture);
+        if (p->pixels != nullptr) SDL_FreeSurface(p->pixels);
+        p->texture = nullptr;
+        p->pixels = nullptr;
+        p->settled = true;
+    }
+    pictures.clear();
     images.clear();
 }
 

@@ -18,6 +18,10 @@
 #include <memory>
 #include <string>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include "kit/kit.h"
 #include "kit/sdl/backend.h"
 #include "kit/sdl/geometry.h"
@@ -112,6 +116,11 @@ struct Core {
     Uint64 startMs = 0;
     double lastShownUs = 0;
     int timesShown = 0;
+    // The software renderer keeps the window's pixels between presents; what
+    // it last copied there, and whether anything was drawn since.
+    bool software = false;
+    bool drawnSinceShown = true;
+    int shownW = 0, shownH = 0;
     int nextHandle = 1;
     std::string instanceName = "firstbell";
     std::unique_ptr<InstanceClaim> claim;
@@ -268,21 +277,35 @@ void HoldWhileInactive() {
 Video& GetVideo() { return C().video; }
 bool Running() { return C().running; }
 int NewHandle() { return C().nextHandle++; }
+void NoteDrawing() { C().drawnSinceShown = true; }
 
 void ShowDrawingArea() {
     Core& c = C();
     if (!c.running) return;
     SDL_Renderer* r = c.video.renderer;
     SDL_SetRenderTarget(r, nullptr);
-    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-    SDL_RenderClear(r);
     int outW = 0, outH = 0;
     SDL_GetRendererOutputSize(r, &outW, &outH);
-    Box box = Letterbox(outW, outH);
-    bool exact = box.w == ScreenWidth && box.h == ScreenHeight;
-    SDL_SetTextureScaleMode(c.video.target, exact ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-    SDL_Rect to{box.x, box.y, box.w, box.h};
-    SDL_RenderCopy(r, c.video.target, nullptr, &to);
+    // With nothing drawn since the window's pixels were last made from the
+    // drawing area, the software renderer shows them again as they are: the
+    // same picture without scaling a whole screen anew (the title screen
+    // shows an unchanged frame several times a frame).
+    if (!(c.software && !c.drawnSinceShown && outW == c.shownW && outH == c.shownH)) {
+        Box box = Letterbox(outW, outH);
+        // Bars only where the picture leaves room for them.
+        if (box.w != outW || box.h != outH) {
+            SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+            SDL_RenderClear(r);
+        }
+        bool exact = box.w == ScreenWidth && box.h == ScreenHeight;
+        SDL_SetTextureScaleMode(c.video.target,
+                                exact ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+        SDL_Rect to{box.x, box.y, box.w, box.h};
+        SDL_RenderCopy(r, c.video.target, nullptr, &to);
+        c.drawnSinceShown = false;
+        c.shownW = outW;
+        c.shownH = outH;
+    }
     SDL_RenderPresent(r);
     SDL_SetRenderTarget(r, c.video.target);
     c.lastShownUs = NowUs();
@@ -346,6 +369,13 @@ StartResult Start() {
     SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "direct3d11", SDL_HINT_DEFAULT);
 #endif
 
+#ifdef __GLIBC__
+    // Decoded pictures are big blocks, many made on the decoding thread and
+    // freed once uploaded. A fixed threshold keeps every such block in its own
+    // mapping, given back to the system when freed, rather than in a heap that
+    // keeps it (the default threshold rises after the first one is freed).
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) return sdl::Fail("no video");
     if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0) return sdl::Fail("no PNG support");
     if (TTF_Init() != 0) return sdl::Fail("no font support");
@@ -370,6 +400,11 @@ StartResult Start() {
     if (c.video.target == nullptr) return sdl::Fail("no drawing area");
     SDL_SetTextureBlendMode(c.video.target, SDL_BLENDMODE_NONE);
     SDL_SetRenderTarget(c.video.renderer, c.video.target);
+    SDL_RendererInfo info{};
+    c.software = SDL_GetRendererInfo(c.video.renderer, &info) == 0 &&
+                 (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    c.drawnSinceShown = true;
+    c.shownW = c.shownH = 0;
     c.pacer.Use(c.video.renderer, !c.pacingOff && sdl::DisplayRunsAt60(window));
 
     Uint32 flags = SDL_GetWindowFlags(window);
@@ -405,6 +440,7 @@ void ClearScreen() {
     SDL_Renderer* r = C().video.renderer;
     SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
     SDL_RenderClear(r);
+    sdl::NoteDrawing();
 }
 
 void Present() {
@@ -440,6 +476,9 @@ void Wait(int ms) {
             continue;
         }
         double until = std::min(end, nextShow);
+        // Spare time makes textures of pictures decoded meanwhile, one at
+        // a time, so that their first draw has nothing left to do.
+        if (until - now >= 10000 && sdl::UploadOneDecodedPicture()) continue;
         if (until - now >= 2000) {
             SDL_Event e;
             if (SDL_WaitEventTimeout(&e, static_cast<int>((until - now) / 1000) - 1))

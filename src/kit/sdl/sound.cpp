@@ -1,31 +1,76 @@
 // Sound: every sound is decoded whole into memory (music too) and owns three
 // mixer channels, its voices, used in turn. With no audio device the game
 // plays silently: sounds whose file exists still load as live handles.
+//
+// Decoding happens on the decoding thread (decoder.h): loading only checks
+// that the file is there; the first play waits for the decoding if it has
+// not finished. A file that turns out not to be a sound plays nothing.
+//
+// Long files (music) are not decoded whole: they play through SDL_mixer's
+// music stream, which decodes as it plays, to the same samples, loop seam
+// included, with a small fraction of the memory. There is one music stream,
+// so one long sound plays at a time: playing another stops it, and a long
+// sound has a single voice.
 #include <SDL.h>
 #include <SDL_mixer.h>
 
 #include <cstdio>
+#include <memory>
+#include <string>
 #include <unordered_map>
 
 #include "kit/kit.h"
 #include "kit/sdl/backend.h"
+#include "kit/sdl/decoder.h"
 #include "kit/sdl/sdl_testing.h"
 
 namespace kit {
 namespace {
 
 constexpr int Voices = 3;
+// Files bigger than this are music: 256 KB of MP3 is about 15 s of sound,
+// 2.6 MB once decoded.
+constexpr Sint64 StreamedFileBytes = 256 * 1024;
+
+struct SoundFile : sdl::DecodeJob {
+    std::string path;
+    bool streamed = false;
+    // Once decoded; null if it is not a sound.
+    Mix_Chunk* chunk = nullptr;
+    Mix_Music* music = nullptr;
+    void Decode() override {
+        if (streamed) music = Mix_LoadMUS(path.c_str());
+        else chunk = Mix_LoadWAV(path.c_str());
+    }
+};
 
 struct Sound {
-    Mix_Chunk* chunk = nullptr;  // null when playing silently
+    std::shared_ptr<SoundFile> file;  // null when playing silently
     int firstChannel = 0;
-    int next = 0;                // the voice the next play uses
+    int next = 0;                     // the voice the next play uses
 };
+
+// The decoded file, waiting for the decoding if need be; null if it is not
+// a sound.
+SoundFile* Decoded(Sound& sound) {
+    if (sound.file == nullptr) return nullptr;
+    sdl::FinishDecode(*sound.file);
+    return sound.file->chunk != nullptr || sound.file->music != nullptr ? sound.file.get()
+                                                                         : nullptr;
+}
+
+// The same if it has been decoded: a sound still decoding has never played.
+SoundFile* DecodedAlready(Sound& sound) {
+    if (sound.file == nullptr || !sdl::Decoded(*sound.file)) return nullptr;
+    return sound.file->chunk != nullptr || sound.file->music != nullptr ? sound.file.get()
+                                                                         : nullptr;
+}
 
 struct SoundState {
     bool open = false;
     bool paused = false;
     int channels = 0;
+    int musicOwner = 0;  // the handle whose music the stream plays, or 0
     std::unordered_map<int, Sound> sounds;
 };
 
@@ -40,12 +85,17 @@ Sound* Find(int handle) {
     return it == S().sounds.end() ? nullptr : &it->second;
 }
 
-bool FileExists(const char* path) {
+// The file's size in bytes, or -1 if it cannot be opened.
+Sint64 FileBytes(const char* path) {
     SDL_RWops* file = SDL_RWFromFile(path, "rb");
-    if (file == nullptr) return false;
+    if (file == nullptr) return -1;
+    const Sint64 size = SDL_RWsize(file);
     SDL_RWclose(file);
-    return true;
+    return size < 0 ? 0 : size;
 }
+
+// Whether the music stream is playing this sound now.
+bool StreamPlays(int handle) { return S().musicOwner == handle && Mix_PlayingMusic() != 0; }
 
 }  // namespace
 
@@ -53,14 +103,18 @@ int LoadSound(const char* path) {
     if (!sdl::Running() || path == nullptr) return -1;
     SoundState& s = S();
     Sound sound;
+    const Sint64 bytes = FileBytes(path);
+    if (bytes < 0) return -1;
     if (s.open) {
-        sound.chunk = Mix_LoadWAV(path);
-        if (sound.chunk == nullptr) return -1;
-        sound.firstChannel = s.channels;
-        s.channels += Voices;
-        Mix_AllocateChannels(s.channels);
-    } else if (!FileExists(path)) {
-        return -1;
+        sound.file = std::make_shared<SoundFile>();
+        sound.file->path = path;
+        sound.file->streamed = bytes > StreamedFileBytes;
+        sdl::QueueDecode(sound.file);
+        if (!sound.file->streamed) {
+            sound.firstChannel = s.channels;
+            s.channels += Voices;
+            Mix_AllocateChannels(s.channels);
+        }
     }
     int handle = sdl::NewHandle();
     s.sounds[handle] = sound;
@@ -69,17 +123,37 @@ int LoadSound(const char* path) {
 
 void PlaySound(int handle, PlayMode mode) {
     Sound* sound = Find(handle);
-    if (sound == nullptr || sound->chunk == nullptr) return;
+    if (sound == nullptr) return;
+    SoundFile* file = Decoded(*sound);
+    if (file == nullptr) return;
+    if (file->streamed) {
+        // Starting the stream restarts it from the beginning.
+        Mix_HaltMusic();
+        Mix_PlayMusic(file->music, mode == PlayMode::Loop ? -1 : 0);
+        S().musicOwner = handle;
+        if (S().paused) Mix_PauseMusic();
+        return;
+    }
+    Mix_Chunk* chunk = file->chunk;
     int channel = sound->firstChannel + sound->next;
     sound->next = (sound->next + 1) % Voices;
     // Playing on a busy channel restarts it with this play.
-    Mix_PlayChannel(channel, sound->chunk, mode == PlayMode::Loop ? -1 : 0);
+    Mix_PlayChannel(channel, chunk, mode == PlayMode::Loop ? -1 : 0);
     if (S().paused) Mix_Pause(channel);
 }
 
 void StopSound(int handle) {
     Sound* sound = Find(handle);
-    if (sound == nullptr || sound->chunk == nullptr) return;
+    if (sound == nullptr) return;
+    SoundFile* file = DecodedAlready(*sound);
+    if (file == nullptr) return;
+    if (file->streamed) {
+        if (S().musicOwner == handle) {
+            Mix_HaltMusic();
+            S().musicOwner = 0;
+        }
+        return;
+    }
     for (int v = 0; v < Voices; ++v) Mix_HaltChannel(sound->firstChannel + v);
 }
 
@@ -108,10 +182,20 @@ bool OpenAudio() {
 
 void FreeSounds() {
     SoundState& s = S();
-    if (s.open) Mix_HaltChannel(-1);
-    for (auto& [handle, sound] : s.sounds)
-        if (sound.chunk != nullptr) Mix_FreeChunk(sound.chunk);
+    StopDecoding();
+    if (s.open) {
+        Mix_HaltChannel(-1);
+        Mix_HaltMusic();
+    }
+    for (auto& [handle, sound] : s.sounds) {
+        if (sound.file == nullptr) continue;
+        if (sound.file->chunk != nullptr) Mix_FreeChunk(sound.file->chunk);
+        if (sound.file->music != nullptr) Mix_FreeMusic(sound.file->music);
+        sound.file->chunk = nullptr;
+        sound.file->music = nullptr;
+    }
     s.sounds.clear();
+    s.musicOwner = 0;
 }
 
 void CloseAudio() {
@@ -125,12 +209,18 @@ void CloseAudio() {
 }
 
 void PauseAllSounds() {
-    if (S().open && !S().paused) Mix_Pause(-1);
+    if (S().open && !S().paused) {
+        Mix_Pause(-1);
+        Mix_PauseMusic();
+    }
     S().paused = true;
 }
 
 void ResumeAllSounds() {
-    if (S().open && S().paused) Mix_Resume(-1);
+    if (S().open && S().paused) {
+        Mix_Resume(-1);
+        Mix_ResumeMusic();
+    }
     S().paused = false;
 }
 
@@ -138,7 +228,10 @@ bool AudioOpen() { return S().open; }
 
 int VoicesPlaying(int handle) {
     Sound* sound = Find(handle);
-    if (sound == nullptr || sound->chunk == nullptr) return 0;
+    if (sound == nullptr) return 0;
+    SoundFile* file = DecodedAlready(*sound);
+    if (file == nullptr) return 0;
+    if (file->streamed) return StreamPlays(handle) ? 1 : 0;
     int n = 0;
     for (int v = 0; v < Voices; ++v) n += Mix_Playing(sound->firstChannel + v) != 0;
     return n;
@@ -146,7 +239,10 @@ int VoicesPlaying(int handle) {
 
 int VoicesPaused(int handle) {
     Sound* sound = Find(handle);
-    if (sound == nullptr || sound->chunk == nullptr) return 0;
+    if (sound == nullptr) return 0;
+    SoundFile* file = DecodedAlready(*sound);
+    if (file == nullptr) return 0;
+    if (file->streamed) return StreamPlays(handle) && Mix_PausedMusic() != 0 ? 1 : 0;
     int n = 0;
     for (int v = 0; v < Voices; ++v) {
         int channel = sound->firstChannel + v;

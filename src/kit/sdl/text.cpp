@@ -133,6 +133,7 @@ void DrawText(int x, int y, Colour colour, const char* text) {
         std::string_view piece = rest.substr(0, end);
         if (!piece.empty()) {
             if (const Line* line = Render(size, colour, piece)) {
+                sdl::NoteDrawing();
                 SDL_Rect to{x, y + lineNo * lineHeight, line->w, line->h};
                 SDL_RenderCopy(sdl::GetVideo().renderer, line->texture, nullptr, &to);
             }

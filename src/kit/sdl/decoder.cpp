@@ -1,0 +1,112 @@
+#include "kit/sdl/decoder.h"
+
+#include <SDL.h>
+
+#include <deque>
+
+namespace kit::sdl {
+
+enum State { Queued = 0, Running = 1, Done = 2, Dropped = 3 };
+
+struct DecodeQueue {
+    SDL_mutex* mutex = nullptr;
+    SDL_cond* changed = nullptr;
+    SDL_Thread* worker = nullptr;
+    bool stopping = false;
+    std::deque<std::shared_ptr<DecodeJob>> jobs;
+
+    static int& StateOf(DecodeJob& job) { return job.state_; }
+
+    static int Work(void* data) {
+        auto* q = static_cast<DecodeQueue*>(data);
+        SDL_LockMutex(q->mutex);
+        for (;;) {
+            while (!q->stopping && q->jobs.empty()) SDL_CondWait(q->changed, q->mutex);
+            if (q->stopping) break;
+            std::shared_ptr<DecodeJob> job = std::move(q->jobs.front());
+            q->jobs.pop_front();
+            if (StateOf(*job) != Queued) continue;  // the game's thread took it
+            StateOf(*job) = Running;
+            SDL_UnlockMutex(q->mutex);
+            job->Decode();
+            SDL_LockMutex(q->mutex);
+            StateOf(*job) = Done;
+            SDL_CondBroadcast(q->changed);
+        }
+        SDL_UnlockMutex(q->mutex);
+        return 0;
+    }
+};
+
+namespace {
+
+DecodeQueue& Q() {
+    static DecodeQueue q;
+    return q;
+}
+
+}  // namespace
+
+void QueueDecode(std::shared_ptr<DecodeJob> job) {
+    DecodeQueue& q = Q();
+    if (q.mutex == nullptr) {
+        q.mutex = SDL_CreateMutex();
+        q.changed = SDL_CreateCond();
+        q.stopping = false;
+    }
+    if (q.worker == nullptr) q.worker = SDL_CreateThread(&DecodeQueue::Work, "decode", &q);
+    if (q.mutex == nullptr || q.changed == nullptr || q.worker == nullptr) {
+        job->Decode();  // no thread to be had: decode now
+        DecodeQueue::StateOf(*job) = Done;
+        return;
+    }
+    SDL_LockMutex(q.mutex);
+    DecodeQueue::StateOf(*job) = Queued;
+    q.jobs.push_back(std::move(job));
+    SDL_CondSignal(q.changed);
+    SDL_UnlockMutex(q.mutex);
+}
+
+void FinishDecode(DecodeJob& job) {
+    DecodeQueue& q = Q();
+    if (q.mutex == nullptr) return;  // decoded when it was queued, or never queued
+    SDL_LockMutex(q.mutex);
+    int& state = DecodeQueue::StateOf(job);
+    if (state == Queued) {
+        state = Running;
+        SDL_UnlockMutex(q.mutex);
+        job.Decode();
+        SDL_LockMutex(q.mutex);
+        state = Done;
+        SDL_CondBroadcast(q.changed);
+    }
+    while (state == Running) SDL_CondWait(q.changed, q.mutex);
+    SDL_UnlockMutex(q.mutex);
+}
+
+bool Decoded(DecodeJob& job) {
+    DecodeQueue& q = Q();
+    if (q.mutex == nullptr) return DecodeQueue::StateOf(job) == Done;
+    SDL_LockMutex(q.mutex);
+    const bool done = DecodeQueue::StateOf(job) == Done;
+    SDL_UnlockMutex(q.mutex);
+    return done;
+}
+
+void StopDecoding() {
+    DecodeQueue& q = Q();
+    if (q.mutex == nullptr) return;
+    SDL_LockMutex(q.mutex);
+    q.stopping = true;
+    for (auto& job : q.jobs)
+        if (DecodeQueue::StateOf(*job) == Queued) DecodeQueue::StateOf(*job) = Dropped;
+    q.jobs.clear();
+    SDL_CondBroadcast(q.changed);
+    SDL_UnlockMutex(q.mutex);
+    if (q.worker != nullptr) SDL_WaitThread(q.worker, nullptr);
+    SDL_DestroyCond(q.changed);
+    SDL_DestroyMutex(q.mutex);
+    q = DecodeQueue{};
+}
+
+}  // namespace kit::sdl
