@@ -1,0 +1,327 @@
+// The game's side of the benchmark: the real game on the real SDL backend,
+// started and driven as a player would, with figures printed as
+// "<name> <value>" lines for the benchmark to read.
+//
+//   bench_game start      print "shown <monotonic ns>" when the first title
+//                         frame is on screen, then exit
+//   bench_game frames N   N play frames in each room with pacing off; the
+//                         CPU and wall time of one frame, room by room
+//   bench_game pacing S   S seconds of play with pacing on: frames a second
+//   bench_game title S    S seconds on the title screen: CPU use
+//   bench_game tour       every room, the message window, the pause menu and
+//                         the three full-screen pictures: peak memory
+//
+// Run it in the game's working directory (assets/).
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include <unistd.h>
+
+#include "bench/keys.h"
+#include "bench/measure.h"
+#include "kit/kit.h"
+#include "kit/sdl/sdl_testing.h"
+#include "main/game.h"
+#include "world/startup_error.h"
+
+namespace {
+
+// The game holds while its window is inactive; a bare X server without a
+// window manager gives no window the keyboard by itself, and the offscreen
+// driver never does.
+void TakeFocus() {
+    SDL_Window* w = SDL_GetWindowFromID(kit::sdl::WindowId());
+    if (w == nullptr) return;
+    SDL_RaiseWindow(w);
+    SDL_SetWindowInputFocus(w);
+    for (int i = 0; i < 50 && (SDL_GetWindowFlags(w) & SDL_WINDOW_INPUT_FOCUS) == 0; ++i) {
+        SDL_PumpEvents();
+        SDL_Delay(10);
+    }
+    // The offscreen driver never gives its window the keyboard: say it has.
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+    e.window.windowID = kit::sdl::WindowId();
+    SDL_PushEvent(&e);
+}
+
+std::unique_ptr<Game> StartGame() {
+    kit::sdl::SetInstanceName("firstbell-bench");
+    if (kit::Start() != kit::StartResult::Ok) {
+        std::fprintf(stderr, "bench_game: the platform did not start\n");
+        std::exit(1);
+    }
+    TakeFocus();
+    try {
+        return CreateGame();
+    } catch (const StartupError& e) {
+        std::fprintf(stderr, "bench_game: %s\n", e.what());
+        std::exit(1);
+    }
+}
+
+void Finish() {
+    if (std::getenv("BENCH_SMAPS") != nullptr) {  // where the memory is, by mapping
+        std::string cmd = "awk '/^[0-9a-f]+-/{n=$6} /^Rss:/{r[n]+=$2} END{for(k in r) if (r[k]>500) print r[k], k}' /proc/" +
+                          std::to_string(getpid()) + "/smaps | sort -rn >&2";
+        if (std::system(cmd.c_str()) != 0) std::fprintf(stderr, "no smaps\n");
+    }
+    std::printf("peak_rss_kb %ld\n", bench::PeakRssKb());
+    std::fflush(stdout);
+    kit::End();
+}
+
+// --- start-up -------------------------------------------------------------
+
+// The title is on screen once the first title frame has been shown: the
+// first showing of the drawing area after a pump that found the Title state
+// (the title's own wait shows it; the reset frame's present, which comes
+// before, shows black).
+int Start() {
+    static bool titleFrame = false;
+    static Game* game = nullptr;
+    kit::sdl::OnPump([] {
+        if (game != nullptr && game->scene->state == Title) titleFrame = true;
+    });
+    kit::sdl::OnShown([] {
+        if (!titleFrame) return;
+        std::printf("shown %lld\n", bench::MonotonicNs());
+        std::fflush(stdout);
+        std::_Exit(0);
+    });
+    auto g = StartGame();
+    game = g.get();
+    RunGame(*g);
+    std::fprintf(stderr, "bench_game: the title never showed\n");
+    return 1;
+}
+
+// --- frame cost -------------------------------------------------------------
+
+struct Room {
+    const char* name;
+    int x, y;
+};
+constexpr Room Rooms[] = {{"classroom", 0, 0}, {"corridor", 1, 0},  {"tool_room", 2, 0},
+                          {"lower_corridor", 3, 0}, {"study_room", 4, 0}, {"entrance", 0, 1}};
+
+bool FreeAt(const Collision& c, int wx, int wy, int left, int right, int top, int bottom) {
+    for (int row = (wy + top) / 64; row <= (wy + bottom) / 64; ++row)
+        for (int column = (wx + left) / 64; column <= (wx + right) / 64; ++column) {
+            if (column < 0 || column >= Collision::Columns || row < 0 || row >= Collision::Rows)
+                return false;
+            if (c.cells[column][row] != c.tiles[Free]) return false;
+        }
+    return true;
+}
+
+// A place in the room where a frame of standing still moves nobody on: the
+// floor under the pupil's feet and around them, as far as the stairs reach.
+bool StandingPlace(const Collision& c, const Room& room, int& x, int& y) {
+    for (int radius = 0; radius < 900; radius += 32) {
+        for (int dy = -radius; dy <= radius; dy += 32) {
+            for (int dx = -radius; dx <= radius; dx += 32) {
+                x = 960 + dx;
+                y = 540 + dy;
+                if (y < 80 || y > 1000 || x < 80 || x > 1840) continue;
+                const int wx = x + 1920 * room.x, wy = y + 1080 * room.y;
+                if (FreeAt(c, wx, wy, -80, 80, -26, 58)) return true;
+            }
+        }
+    }
+    return false;
+}
+
+int Frames(int n) {
+    kit::sdl::SetPacing(false);
+    auto g = StartGame();
+    Game& game = *g;
+    ResetFrame(game);
+    game.scene->state = Play;
+    for (const Room& room : Rooms) {
+        int x = 0, y = 0;
+        if (!StandingPlace(*game.collision, room, x, y)) {
+            std::fprintf(stderr, "bench_game: no place to stand in the %s\n", room.name);
+            continue;
+        }
+        auto frame = [&] {
+            kit::Pump();
+            game.collision->roomX = room.x;
+            game.collision->roomY = room.y;
+            game.player->x = x;
+            game.player->y = y;
+            game.comment->shown = false;
+            kit::ClearScreen();
+            PlayFrame(game);
+            kit::Present();
+        };
+        for (int i = 0; i < 30; ++i) frame();
+        bench::Stopwatch watch;
+        for (int i = 0; i < n; ++i) frame();
+        watch.Report((std::string("play_") + room.name).c_str(), n);
+    }
+    Finish();
+    return 0;
+}
+
+// What each kind of drawing costs, one at a time, in the classroom.
+int Parts(int n) {
+    kit::sdl::SetPacing(false);
+    auto g = StartGame();
+    Game& game = *g;
+    ResetFrame(game);
+    game.scene->state = Play;
+    // The renderer queues its work: flushing after each call times the call.
+    SDL_Renderer* renderer = SDL_GetRenderer(SDL_GetWindowFromID(kit::sdl::WindowId()));
+    auto time = [&](const char* name, auto work) {
+        for (int i = 0; i < 5; ++i) work();
+        SDL_RenderFlush(renderer);
+        bench::Stopwatch watch;
+        for (int i = 0; i < n; ++i) {
+            work();
+            SDL_RenderFlush(renderer);
+        }
+        watch.Report(name, n);
+    };
+    time("clear", [] { kit::ClearScreen(); });
+    time("room", [&] { game.map->Draw(0, 0); });
+    time("furniture", [&] { game.tool->Draw(0, 0); });
+    time("pupil", [&] { game.player->Draw(); });
+    game.enemy->visible = true;
+    time("monster", [&] { game.enemy->Draw(); });
+    time("message", [&] { game.comment->Update(0, 0, game.player.get(), game.enemy.get(), game.scene.get()); });
+    time("key_help", [&] {
+        kit::SetFontSize(24);
+        kit::DrawText(10, 750, kit::MakeColour(255, 255, 255), "操作説明\n");
+    });
+    time("present", [] { kit::Present(); });
+    time("title", [&] { kit::DrawImage(0, 0, game.scene->titleImage, false); });
+    Finish();
+    return 0;
+}
+
+// --- pacing -----------------------------------------------------------------
+
+// New game from the title, close the opening message, then walk left and
+// right in the classroom; frames are counted over `seconds` of play.
+int Pacing(double seconds) {
+    auto g = StartGame();
+    static Game* game = g.get();
+    static bench::KeyHand keys;
+    static int playFrames = 0;
+    static long long firstNs = 0, lastNs = 0;
+    static double limit = 0;
+    limit = seconds;
+    kit::sdl::OnPump([] {
+        const int state = game->scene->state;
+        if (state == Title) {
+            keys.Hold({SDL_SCANCODE_RETURN});
+            return;
+        }
+        if (state != Play) {
+            keys.Hold({});
+            return;
+        }
+        const long long now = bench::MonotonicNs();
+        if (game->comment->shown) {  // the opening message: closed at once
+            keys.Hold({SDL_SCANCODE_RETURN});
+            return;
+        }
+        if (firstNs == 0) firstNs = now;
+        lastNs = now;
+        ++playFrames;
+        if ((now - firstNs) / 1e9 >= limit) {
+            keys.Quit();
+            return;
+        }
+        keys.Hold({(playFrames / 40) % 2 ? SDL_SCANCODE_LEFT : SDL_SCANCODE_RIGHT});
+    });
+    RunGame(*g);
+    const double elapsed = (lastNs - firstNs) / 1e9;
+    std::printf("play_fps %.3f\nplay_frames %d\n", (playFrames - 1) / elapsed, playFrames - 1);
+    Finish();
+    return 0;
+}
+
+// --- title --------------------------------------------------------------
+
+int TitleIdle(double seconds) {
+    auto g = StartGame();
+    static double limit = 0;
+    static long long startNs = 0, startCpu = 0;
+    limit = seconds;
+    static bench::KeyHand keys;
+    kit::sdl::OnPump([] {
+        const long long now = bench::MonotonicNs();
+        if (startNs == 0) {
+            startNs = now + 1'000'000'000LL;  // a second to settle
+            return;
+        }
+        if (startCpu == 0 && now >= startNs) {
+            startNs = now;
+            startCpu = bench::ProcessCpuNs();
+        }
+        if (startCpu != 0 && (now - startNs) / 1e9 >= limit) {
+            const double cpu = (bench::ProcessCpuNs() - startCpu) / double(now - startNs);
+            std::printf("title_cpu_percent %.2f\n", 100.0 * cpu);
+            keys.Quit();
+        }
+    });
+    RunGame(*g);
+    Finish();
+    return 0;
+}
+
+// --- memory -----------------------------------------------------------------
+
+int Tour() {
+    kit::sdl::SetPacing(false);
+    auto g = StartGame();
+    Game& game = *g;
+    auto frame = [&](auto work) {
+        kit::Pump();
+        kit::ClearScreen();
+        work();
+        kit::Present();
+    };
+    for (int i = 0; i < 5; ++i) frame([&] { game.scene->UpdateTitle(); });
+    ResetFrame(game);
+    game.scene->state = Play;
+    for (const Room& room : Rooms) {
+        for (int progress = 0; progress <= 5; ++progress) {
+            game.collision->roomX = room.x;
+            game.collision->roomY = room.y;
+            game.item->progress = progress;
+            game.comment->shown = true;
+            game.enemy->visible = true;
+            frame([&] { PlayFrame(game); });
+        }
+    }
+    game.menu->open = true;
+    frame([&] { PlayFrame(game); });
+    game.menu->open = false;
+    frame([&] { game.scene->UpdateGameOver(); });
+    frame([&] { game.scene->UpdateGameClear(); });
+    Finish();
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string mode = argc > 1 ? argv[1] : "start";
+    const double arg = argc > 2 ? std::atof(argv[2]) : 0;
+    if (mode == "start") return Start();
+    if (mode == "frames") return Frames(arg > 0 ? static_cast<int>(arg) : 200);
+    if (mode == "pacing") return Pacing(arg > 0 ? arg : 10);
+    if (mode == "title") return TitleIdle(arg > 0 ? arg : 5);
+    if (mode == "tour") return Tour();
+    if (mode == "parts") return Parts(arg > 0 ? static_cast<int>(arg) : 100);
+    std::fprintf(stderr, "bench_game: unknown mode %s\n", mode.c_str());
+    return 2;
+}

@@ -1,0 +1,44 @@
+// Holding the game's keys from a driver: key events pushed into SDL's queue
+// from the kit's pump hook, so the coming frame sees them as a player's keys.
+#pragma once
+
+#include <SDL.h>
+
+#include <initializer_list>
+#include <set>
+
+#include "kit/sdl/sdl_testing.h"
+
+namespace bench {
+
+class KeyHand {
+public:
+    // Exactly these keys are held from now on: the others are released.
+    void Hold(std::initializer_list<SDL_Scancode> keys) { Hold(std::set<SDL_Scancode>(keys)); }
+    void Hold(const std::set<SDL_Scancode>& keys) {
+        for (SDL_Scancode k : held_)
+            if (keys.count(k) == 0) Push(SDL_KEYUP, k);
+        for (SDL_Scancode k : keys)
+            if (held_.count(k) == 0) Push(SDL_KEYDOWN, k);
+        held_ = keys;
+    }
+    void Quit() {
+        SDL_Event e{};
+        e.type = SDL_QUIT;
+        SDL_PushEvent(&e);
+    }
+
+private:
+    static void Push(Uint32 type, SDL_Scancode key) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.windowID = kit::sdl::WindowId();
+        e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.scancode = key;
+        e.key.keysym.sym = SDL_GetKeyFromScancode(key);
+        SDL_PushEvent(&e);
+    }
+    std::set<SDL_Scancode> held_;
+};
+
+}  // namespace bench
