@@ -395,14 +395,22 @@ StartResult Start() {
 
     c.video.renderer = sdl::CreateRenderer(window);
     if (c.video.renderer == nullptr) return sdl::Fail("no renderer");
-    c.video.target = SDL_CreateTexture(c.video.renderer, SDL_PIXELFORMAT_ARGB8888,
-                                       SDL_TEXTUREACCESS_TARGET, ScreenWidth, ScreenHeight);
-    if (c.video.target == nullptr) return sdl::Fail("no drawing area");
-    SDL_SetTextureBlendMode(c.video.target, SDL_BLENDMODE_NONE);
-    SDL_SetRenderTarget(c.video.renderer, c.video.target);
     SDL_RendererInfo info{};
     c.software = SDL_GetRendererInfo(c.video.renderer, &info) == 0 &&
                  (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    // The software renderer copies the drawing area into the window's own
+    // pixels: kept in their format (alpha is never shown), the copy and its
+    // scaling need no conversion through a temporary whole-screen picture.
+    Uint32 format = SDL_PIXELFORMAT_ARGB8888;
+    const Uint32 windowFormat = SDL_GetWindowPixelFormat(window);
+    if (c.software && SDL_BYTESPERPIXEL(windowFormat) == 4 && !SDL_ISPIXELFORMAT_FOURCC(windowFormat) &&
+        !SDL_ISPIXELFORMAT_INDEXED(windowFormat))
+        format = windowFormat;
+    c.video.target = SDL_CreateTexture(c.video.renderer, format, SDL_TEXTUREACCESS_TARGET,
+                                       ScreenWidth, ScreenHeight);
+    if (c.video.target == nullptr) return sdl::Fail("no drawing area");
+    SDL_SetTextureBlendMode(c.video.target, SDL_BLENDMODE_NONE);
+    SDL_SetRenderTarget(c.video.renderer, c.video.target);
     c.drawnSinceShown = true;
     c.shownW = c.shownH = 0;
     c.pacer.Use(c.video.renderer, !c.pacingOff && sdl::DisplayRunsAt60(window));
