@@ -76,13 +76,15 @@ bool Opaque(const SDL_Surface* s, const SDL_Rect& r) {
     const int bpp = f->BytesPerPixel;
     for (int y = r.y; y < r.y + r.h; ++y) {
         const auto* row = static_cast<const Uint8*>(s->pixels) + static_cast<std::size_t>(y) * s->pitch;
+        if (bpp == 4 && f->palette == nullptr) {  // what PNG files with alpha decode to
+            const auto* pixels = reinterpret_cast<const Uint32*>(row);
+            for (int x = r.x; x < r.x + r.w; ++x)
+                if ((pixels[x] & f->Amask) != f->Amask) return false;
+            continue;
+        }
         for (int x = r.x; x < r.x + r.w; ++x) {
             Uint32 pixel = 0;
             std::memcpy(&pixel, row + x * bpp, std::min(bpp, 4));
-            if (bpp == 4 && f->palette == nullptr) {
-                if ((pixel & f->Amask) != f->Amask) return false;
-                continue;
-            }
             Uint8 red, green, blue, alpha;
             SDL_GetRGBA(pixel, f, &red, &green, &blue, &alpha);
             if (alpha != 255) return false;
