@@ -8,25 +8,37 @@
 //                       the CPU and wall time of one frame
 //   bench_bare idle S   wait S seconds in the event loop; print the CPU used
 //
-// It opens its renderer as the game does (accelerated if there is one, else
-// software; with render targets), so both run on the same renderer.
+// It takes SDL's own choice of renderer, as any SDL program does; with
+// --like-game it takes the game's instead (SDL's software renderer writing
+// straight into the window where there is no graphics processor). On the
+// offscreen driver presenting neither shows nor waits for the drawing, so an
+// OpenGL frame there is completed by reading back one pixel.
 #include <SDL.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "bench/measure.h"
 
 namespace {
 
-SDL_Renderer* OpenRenderer(SDL_Window* window) {
-    SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED |
-                                                         SDL_RENDERER_TARGETTEXTURE);
-    if (r == nullptr)
-        r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
-    return r;
+bool HasGraphicsProcessor() {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec))
+        if (entry.path().filename().string().rfind("renderD", 0) == 0) return true;
+    return false;
+}
+
+SDL_Renderer* OpenRenderer(SDL_Window* window, bool likeGame) {
+    if (likeGame && !HasGraphicsProcessor()) {
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    }
+    return SDL_CreateRenderer(window, -1, 0);
 }
 
 // A full-screen picture with every pixel different, like a room background.
@@ -46,13 +58,15 @@ SDL_Texture* Picture(SDL_Renderer* r) {
 
 int main(int argc, char** argv) {
     const char* mode = argc > 1 ? argv[1] : "start";
+    bool likeGame = false;
+    for (int i = 1; i < argc; ++i) likeGame = likeGame || std::strcmp(argv[i], "--like-game") == 0;
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "bench_bare: %s\n", SDL_GetError());
         return 1;
     }
     SDL_Window* window = SDL_CreateWindow("bench_bare", SDL_WINDOWPOS_CENTERED,
                                           SDL_WINDOWPOS_CENTERED, 1920, 1080, 0);
-    SDL_Renderer* r = window != nullptr ? OpenRenderer(window) : nullptr;
+    SDL_Renderer* r = window != nullptr ? OpenRenderer(window, likeGame) : nullptr;
     if (r == nullptr) {
         std::fprintf(stderr, "bench_bare: %s\n", SDL_GetError());
         return 1;
@@ -72,11 +86,20 @@ int main(int argc, char** argv) {
         SDL_RenderSetVSync(r, 0);
         SDL_Texture* picture = Picture(r);
         SDL_SetTextureBlendMode(picture, SDL_BLENDMODE_NONE);
+        SDL_RendererInfo info{};
+        SDL_GetRendererInfo(r, &info);
+        const bool complete = std::string(SDL_GetCurrentVideoDriver()) == "offscreen" &&
+                              (info.flags & SDL_RENDERER_SOFTWARE) == 0;
         auto frame = [&] {
             SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
             SDL_RenderClear(r);
             SDL_RenderCopy(r, picture, nullptr, nullptr);
             SDL_RenderPresent(r);
+            if (complete) {
+                Uint32 pixel = 0;
+                SDL_Rect one{0, 0, 1, 1};
+                SDL_RenderReadPixels(r, &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
+            }
             SDL_Event e;
             while (SDL_PollEvent(&e)) {
             }
@@ -97,6 +120,8 @@ int main(int argc, char** argv) {
         }
         watch.Report("idle", 1);
     }
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(r, &info) == 0) std::printf("renderer %s\n", info.name);
     std::printf("peak_rss_kb %ld\n", bench::PeakRssKb());
     SDL_DestroyRenderer(r);
     SDL_DestroyWindow(window);

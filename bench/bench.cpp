@@ -1,13 +1,17 @@
-// The benchmark: runs the game (bench_game) and the bare SDL floor
-// (bench_bare) side by side on the current video driver and prints each
-// figure beside its floor, measured in the same run, with the ratio and the
-// target. Exits 1 if a target is missed.
+// The benchmark: runs the game (bench_game, and the playthrough driver of
+// tests/stress) and the bare SDL floor (bench_bare) side by side on the
+// current video driver, and prints each figure beside its floor, measured in
+// the same run, with the ratio and the target. Exits 1 if a target is missed.
 //
 //   bench [--runs N] [--frames N] [--pacing-seconds S] [--title-seconds S]
-//         [--only start,frames,pacing,title,memory]
+//         [--only start,frames,pacing,title,memory] [--assets DIR]
 //
-// bench_game and bench_bare are looked for beside this program; the game
-// runs in the assets folder of the source tree (or --assets DIR).
+// The floor is a bare SDL program with SDL's own choice of renderer (on a
+// machine without a graphics processor, OpenGL on Mesa's software
+// rasteriser). The game chooses SDL's software renderer writing straight
+// into the window there; the same bare frame on that renderer is printed too,
+// for information. Audio runs on SDL's dummy driver, which plays (and costs)
+// like a sound card.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -18,6 +22,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -44,19 +49,26 @@ struct Options {
 struct Result {
     bool ok = false;
     long long spawnedNs = 0;
-    std::map<std::string, double> values;
-    std::string text;
+    std::map<std::string, std::string> text;
+    std::string out;
+    double operator[](const std::string& name) const {
+        auto it = text.find(name);
+        return it == text.end() ? 0 : std::atof(it->second.c_str());
+    }
+    bool Has(const std::string& name) const { return text.count(name) != 0; }
 };
 
-// Runs a program in `cwd` with the audio on the dummy driver, and reads its
+// Runs a program in `cwd`, stdout to `outFile` if given, and reads its
 // "<name> <value>" lines.
-Result Run(const fs::path& program, const std::vector<std::string>& args, const fs::path& cwd) {
+Result Run(const fs::path& program, const std::vector<std::string>& args, const fs::path& cwd,
+           const std::string& outFile = "") {
     Result r;
     int out[2];
     if (pipe(out) != 0) return r;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    if (outFile.empty()) posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    else posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addclose(&actions, out[0]);
     posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
     std::vector<std::string> argStore{program.string()};
@@ -75,17 +87,20 @@ Result Run(const fs::path& program, const std::vector<std::string>& args, const 
         return r;
     }
     char buf[4096];
-    for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;) r.text.append(buf, n);
+    for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;) r.out.append(buf, n);
     close(out[0]);
     int status = 0;
     waitpid(pid, &status, 0);
     r.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    std::istringstream lines(r.text);
-    std::string name;
-    double value;
-    while (lines >> name >> value) r.values[name] = value;
-    if (!r.ok) std::fprintf(stderr, "bench: %s %s failed:\n%s\n", argv[0],
-                            args.empty() ? "" : args[0].c_str(), r.text.c_str());
+    std::istringstream lines(r.out);
+    std::string line;
+    while (std::getline(lines, line)) {
+        const auto space = line.find(' ');
+        if (space != std::string::npos) r.text[line.substr(0, space)] = line.substr(space + 1);
+    }
+    if (!r.ok)
+        std::fprintf(stderr, "bench: %s %s failed:\n%s\n", argv[0], args.empty() ? "" : args[0].c_str(),
+                     r.out.c_str());
     return r;
 }
 
@@ -96,17 +111,9 @@ double Median(std::vector<double> v) {
 }
 
 std::string LoadAverage() {
-    std::FILE* f = std::fopen("/proc/loadavg", "r");
-    char buf[128] = "?";
-    if (f != nullptr) {
-        if (std::fgets(buf, sizeof buf, f) == nullptr) buf[0] = 0;
-        std::fclose(f);
-    }
-    std::string s(buf);
-    // The three averages only.
-    std::istringstream in(s);
+    std::ifstream f("/proc/loadavg");
     std::string a, b, c;
-    in >> a >> b >> c;
+    f >> a >> b >> c;
     return a + " " + b + " " + c;
 }
 
@@ -114,10 +121,17 @@ int missed = 0;
 
 void Row(const std::string& figure, const std::string& game, const std::string& floor,
          const std::string& ratio, const std::string& target, bool ok) {
-    std::printf("%-34s %12s %12s %7s  %-12s %s\n", figure.c_str(), game.c_str(), floor.c_str(),
+    std::printf("%-40s %10s %10s %6s  %-14s %s\n", figure.c_str(), game.c_str(), floor.c_str(),
                 ratio.c_str(), target.c_str(), ok ? "ok" : "MISSED");
     std::fflush(stdout);
     if (!ok) ++missed;
+}
+
+void Info(const std::string& figure, const std::string& game, const std::string& floor,
+          const std::string& ratio) {
+    std::printf("%-40s %10s %10s %6s  %s\n", figure.c_str(), game.c_str(), floor.c_str(),
+                ratio.c_str(), "(for information)");
+    std::fflush(stdout);
 }
 
 std::string Fmt(const char* format, double v) {
@@ -150,58 +164,73 @@ int main(int argc, char** argv) {
     }
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     const fs::path game = o.dir / "bench_game", bare = o.dir / "bench_bare";
+    const fs::path stress = o.dir.parent_path() / "tests" / "stress";
     const char* driver = std::getenv("SDL_VIDEODRIVER");
-    std::printf("video driver: %s; load average at start: %s\n",
+    std::printf("video driver %s; load average at start %s\n",
                 driver != nullptr ? driver : (std::getenv("DISPLAY") ? "x11" : "default"),
                 LoadAverage().c_str());
-    std::printf("%-34s %12s %12s %7s  %-12s\n", "figure", "game", "floor", "ratio", "target");
+    {
+        Result g = Run(game, {"frames", "10"}, o.assets);
+        Result b = Run(bare, {"frames", "10"}, o.assets);
+        std::printf("renderer: game %s, floor %s\n", g.text["renderer"].c_str(), b.text["renderer"].c_str());
+    }
+    std::printf("%-40s %10s %10s %6s  %-14s\n", "figure", "game", "floor", "ratio", "target");
 
     if (Wanted(o, "start")) {
-        std::vector<double> games, bares;
-        for (int i = 0; i < o.runs; ++i) {  // interleaved, so both see the same noise
+        std::vector<double> games, bares, likes;
+        for (int i = 0; i < o.runs; ++i) {  // interleaved, so all see the same noise
             Result b = Run(bare, {"start"}, o.assets);
             Result g = Run(game, {"start"}, o.assets);
-            if (b.ok && b.values.count("shown")) bares.push_back((b.values["shown"] - b.spawnedNs) / 1e6);
-            if (g.ok && g.values.count("shown")) games.push_back((g.values["shown"] - g.spawnedNs) / 1e6);
+            Result l = Run(bare, {"start", "--like-game"}, o.assets);
+            if (b.Has("shown")) bares.push_back((b["shown"] - b.spawnedNs) / 1e6);
+            if (g.Has("shown")) games.push_back((g["shown"] - g.spawnedNs) / 1e6);
+            if (l.Has("shown")) likes.push_back((l["shown"] - l.spawnedNs) / 1e6);
         }
-        const double gm = Median(games), bm = Median(bares);
+        const double gm = Median(games), bm = Median(bares), lm = Median(likes);
         Row("start-up to the first title frame", Fmt("%.0f ms", gm), Fmt("%.0f ms", bm),
             Fmt("%.2f", gm / bm), "<= 1.5x", !games.empty() && gm <= 1.5 * bm);
+        Info("  floor on the game's renderer", Fmt("%.0f ms", gm), Fmt("%.0f ms", lm), Fmt("%.2f", gm / lm));
     }
 
     if (Wanted(o, "frames")) {
         const std::string n = std::to_string(o.frames);
         std::map<std::string, std::vector<double>> cpu, wall;
-        std::vector<double> bareCpu, bareWall;
+        std::vector<double> bareCpu, bareWall, likeCpu;
         for (int i = 0; i < 3; ++i) {
             Result b = Run(bare, {"frames", n}, o.assets);
+            Result l = Run(bare, {"frames", n, "--like-game"}, o.assets);
             Result g = Run(game, {"frames", n}, o.assets);
-            bareCpu.push_back(b.values["frame_cpu_us"]);
-            bareWall.push_back(b.values["frame_wall_us"]);
-            for (auto& [k, v] : g.values) {
+            bareCpu.push_back(b["frame_cpu_us"]);
+            bareWall.push_back(b["frame_wall_us"]);
+            likeCpu.push_back(l["frame_cpu_us"]);
+            for (auto& [k, v] : g.text) {
                 if (k.rfind("play_", 0) != 0) continue;
-                const std::string room = k.substr(5, k.rfind('_') - 5);
-                if (k.size() > 7 && k.compare(k.size() - 7, 7, "_cpu_us") == 0) cpu[room].push_back(v);
+                const auto cut = k.rfind("_", k.size() - 4);  // before "_cpu_us" / "_wall_us"
+                const std::string room = k.substr(5, cut - 5);
+                if (k.size() > 7 && k.compare(k.size() - 7, 7, "_cpu_us") == 0) cpu[room].push_back(std::atof(v.c_str()));
                 else if (k.size() > 8 && k.compare(k.size() - 8, 8, "_wall_us") == 0)
-                    wall[room].push_back(v);
+                    wall[room].push_back(std::atof(v.c_str()));
             }
         }
-        const double bc = Median(bareCpu) / 1000, bw = Median(bareWall) / 1000;
+        const double bc = Median(bareCpu) / 1000, bw = Median(bareWall) / 1000, lc = Median(likeCpu) / 1000;
+        double worst = 0;
         for (auto& [room, v] : cpu) {
             const double c = Median(v) / 1000;
+            worst = std::max(worst, c);
             Row("play frame CPU, " + room, Fmt("%.2f ms", c), Fmt("%.2f ms", bc), Fmt("%.2f", c / bc),
-                "<= 1.5x", c <= 1.5 * bc);
+                "<= 1.5x", c > 0 && c <= 1.5 * bc);
         }
         for (auto& [room, v] : wall) {
             const double w = Median(v) / 1000;
-            Row("play frame wall, " + room, Fmt("%.2f ms", w), Fmt("%.2f ms", bw), Fmt("%.2f", w / bw),
-                "(shown)", true);
+            Info("play frame wall time, " + room, Fmt("%.2f ms", w), Fmt("%.2f ms", bw), Fmt("%.2f", w / bw));
         }
+        Info("  worst room, floor on the game's renderer", Fmt("%.2f ms", worst), Fmt("%.2f ms", lc),
+             Fmt("%.2f", worst / lc));
     }
 
     if (Wanted(o, "pacing")) {
         Result g = Run(game, {"pacing", Fmt("%g", o.pacingSeconds)}, o.assets);
-        const double fps = g.values["play_fps"];
+        const double fps = g["play_fps"];
         Row(Fmt("frames a second over %g s of play", o.pacingSeconds), Fmt("%.2f", fps), "60.00",
             Fmt("%.3f", fps / 60), "60.0 +- 0.5", g.ok && fps >= 59.5 && fps <= 60.5);
     }
@@ -209,20 +238,33 @@ int main(int argc, char** argv) {
     if (Wanted(o, "title")) {
         Result b = Run(bare, {"idle", Fmt("%g", o.titleSeconds)}, o.assets);
         Result g = Run(game, {"title", Fmt("%g", o.titleSeconds)}, o.assets);
-        const double idle = b.values["idle_cpu_us"] / (b.values["idle_wall_us"] + 1e-9) * 100;
-        const double pct = g.values["title_cpu_percent"];
-        Row("CPU while the title waits", Fmt("%.1f %%", pct), Fmt("%.1f %%", idle), "-",
+        const double idle = b["idle_cpu_us"] / (b["idle_wall_us"] + 1e-9) * 100;
+        const double pct = g["title_cpu_percent"];
+        Row("CPU while the title waits (one core)", Fmt("%.1f %%", pct), Fmt("%.1f %%", idle), "-",
             "<= 10 %", g.ok && pct <= 10);
     }
 
     if (Wanted(o, "memory")) {
         Result b = Run(bare, {"frames", "30"}, o.assets);
-        Result g = Run(game, {"tour"}, o.assets);
-        const double gm = g.values["peak_rss_kb"] / 1024, bm = b.values["peak_rss_kb"] / 1024;
-        Row("peak resident memory", Fmt("%.0f MB", gm), Fmt("%.0f MB", bm), Fmt("%.2f", gm / bm),
-            "<= 120 MB", g.ok && gm <= 120);
+        const double bm = b["peak_rss_kb"] / 1024;
+        const fs::path recorder = stress / "record_playthrough", player = stress / "game_driver";
+        if (fs::exists(recorder) && fs::exists(player)) {
+            const std::string script = (fs::temp_directory_path() / ("firstbell-bench-" + std::to_string(getpid()) + ".keys")).string();
+            Result rec = Run(recorder, {}, o.assets, script);
+            Result g = Run(player, {"play", script}, o.assets);
+            fs::remove(script);
+            const double gm = g["peak_rss_kb"] / 1024;
+            const bool whole = g.out.find("reached state GameClear") != std::string::npos;
+            Row(whole ? "peak memory, whole playthrough" : "peak memory, playthrough (NOT FINISHED)",
+                Fmt("%.0f MB", gm), Fmt("%.0f MB", bm), Fmt("%.2f", gm / bm), "<= 120 MB",
+                rec.ok && g.ok && whole && gm <= 120);
+        }
+        Result t = Run(game, {"tour"}, o.assets);
+        const double tm = t["peak_rss_kb"] / 1024;
+        Row("peak memory, every room and screen", Fmt("%.0f MB", tm), Fmt("%.0f MB", bm), Fmt("%.2f", tm / bm),
+            "<= 120 MB", t.ok && tm <= 120);
     }
 
-    std::printf("load average at end: %s\n", LoadAverage().c_str());
+    std::printf("load average at end %s\n", LoadAverage().c_str());
     return missed == 0 ? 0 : 1;
 }

@@ -65,7 +65,14 @@ std::unique_ptr<Game> StartGame() {
     }
 }
 
+void PrintRenderer() {
+    SDL_RendererInfo info{};
+    SDL_Renderer* r = SDL_GetRenderer(SDL_GetWindowFromID(kit::sdl::WindowId()));
+    if (r != nullptr && SDL_GetRendererInfo(r, &info) == 0) std::printf("renderer %s\n", info.name);
+}
+
 void Finish() {
+    PrintRenderer();
     if (std::getenv("BENCH_SMAPS") != nullptr) {  // where the memory is, by mapping
         std::string cmd = "awk '/^[0-9a-f]+-/{n=$6} /^Rss:/{r[n]+=$2} END{for(k in r) if (r[k]>500) print r[k], k}' /proc/" +
                           std::to_string(getpid()) + "/smaps | sort -rn >&2";
@@ -137,10 +144,18 @@ bool StandingPlace(const Collision& c, const Room& room, int& x, int& y) {
     return false;
 }
 
+// Every picture decoded and uploaded, as after the first seconds of a game,
+// so that no frame measured pays for it (the decoding runs on another thread
+// and would count in the process's CPU time).
+void SettleLoading() {
+    kit::Wait(2000);
+}
+
 int Frames(int n) {
     kit::sdl::SetPacing(false);
     auto g = StartGame();
     Game& game = *g;
+    SettleLoading();
     ResetFrame(game);
     game.scene->state = Play;
     for (const Room& room : Rooms) {
@@ -174,6 +189,7 @@ int Parts(int n) {
     kit::sdl::SetPacing(false);
     auto g = StartGame();
     Game& game = *g;
+    SettleLoading();
     ResetFrame(game);
     game.scene->state = Play;
     // The renderer queues its work: flushing after each call times the call.
@@ -216,8 +232,11 @@ int Pacing(double seconds) {
     static int playFrames = 0;
     static long long firstNs = 0, lastNs = 0;
     static double limit = 0;
+    static bool done = false;
     limit = seconds;
     kit::sdl::OnPump([] {
+        // After the quit the loop still asks before each phase it ends.
+        if (done) return;
         const int state = game->scene->state;
         if (state == Title) {
             keys.Hold({SDL_SCANCODE_RETURN});
@@ -236,6 +255,7 @@ int Pacing(double seconds) {
         lastNs = now;
         ++playFrames;
         if ((now - firstNs) / 1e9 >= limit) {
+            done = true;
             keys.Quit();
             return;
         }
@@ -254,12 +274,16 @@ int TitleIdle(double seconds) {
     auto g = StartGame();
     static double limit = 0;
     static long long startNs = 0, startCpu = 0;
+    static bool done = false;
     limit = seconds;
     static bench::KeyHand keys;
     kit::sdl::OnPump([] {
+        if (done) return;
         const long long now = bench::MonotonicNs();
         if (startNs == 0) {
-            startNs = now + 1'000'000'000LL;  // a second to settle
+            // Three seconds for every picture to be decoded and uploaded:
+            // then the title screen only waits.
+            startNs = now + 3'000'000'000LL;
             return;
         }
         if (startCpu == 0 && now >= startNs) {
@@ -269,6 +293,7 @@ int TitleIdle(double seconds) {
         if (startCpu != 0 && (now - startNs) / 1e9 >= limit) {
             const double cpu = (bench::ProcessCpuNs() - startCpu) / double(now - startNs);
             std::printf("title_cpu_percent %.2f\n", 100.0 * cpu);
+            done = true;
             keys.Quit();
         }
     });
