@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 out=$(realpath -m "${1:-/tmp/firstbell-shots}")
 tools/install-deps.sh
-cmake --preset dev >/dev/null
+cmake --preset dev -DFIRSTBELL_TESTS=ON >/dev/null
 cmake --build --preset dev --target screenshots
 cd assets
 SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1920x1080x24" ../build/dev/tools/screenshots "$out"
