@@ -1,0 +1,138 @@
+// Fuzzing the tile-grid reader (ReadTileGrid) with libFuzzer: any bytes as a
+// grid file, read into each of the game's three grids (slot and grid sizes as
+// the game's), with AddressSanitizer and UndefinedBehaviorSanitizer watching
+// every read and write. The tiles and the cells are exactly-sized heap blocks,
+// so a step outside either is caught at once.
+//
+// Beyond memory safety, properties that hold for any file:
+//   - every cell holds 0 (never written) or a handle of the sheet;
+//   - a grid with room to spare reads the same cells where the smaller grid
+//     has them (values beyond a grid are skipped, never shifted);
+//   - CR LF reads like LF (for files without a CR of their own);
+//   - bytes after the last comma or line feed change nothing.
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "world/startup_error.h"
+#include "world/tile_grid.h"
+
+namespace {
+
+struct Shape {
+    int slots, columns, rows;
+    int neverLoaded;  // a slot the sheet does not fill (holds 0), or -1
+};
+
+// "Collision.csv", "Tool.csv", "Item.csv".
+constexpr Shape Shapes[] = {{7, 150, 36, 6}, {8, 900, 17, -1}, {6, 90, 18, -1}};
+
+const std::string& Path() {
+    static const std::string path = [] {
+        const char* dir = std::getenv("TMPDIR");
+        return std::string(dir != nullptr ? dir : "/tmp") + "/firstbell-fuzz-" +
+               std::to_string(getpid()) + ".csv";
+    }();
+    return path;
+}
+
+void Write(const std::string& bytes) {
+    std::FILE* f = std::fopen(Path().c_str(), "wb");
+    if (f == nullptr) std::abort();
+    if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size()) std::abort();
+    std::fclose(f);
+}
+
+// The harness's own loops are left out of the coverage the fuzzer steers by
+// (and out of its cost): only the reader's paths count.
+#define HARNESS __attribute__((no_sanitize("coverage")))
+
+// Exactly-sized heap blocks, made once and reused, so every run is quick
+// and a step outside them still meets the sanitizer's red zones.
+struct Grid {
+    std::vector<int> tiles, cells;
+    int columns = 0, rows = 0;
+};
+
+HARNESS Grid& GridFor(const Shape& s, int columns, int rows) {
+    static std::vector<Grid> grids;
+    for (Grid& g : grids)
+        if (g.columns == columns && g.rows == rows && static_cast<int>(g.tiles.size()) == s.slots) return g;
+    grids.reserve(8);
+    Grid g;
+    g.tiles.resize(s.slots);
+    for (int k = 0; k < s.slots; ++k) g.tiles[k] = k == s.neverLoaded ? 0 : 1000 + k;
+    g.cells.resize(static_cast<std::size_t>(columns) * rows);
+    g.columns = columns;
+    g.rows = rows;
+    grids.push_back(std::move(g));
+    return grids.back();
+}
+
+HARNESS const std::vector<int>& Read(const Shape& s, int columns, int rows) {
+    Grid& g = GridFor(s, columns, rows);
+    std::fill(g.cells.begin(), g.cells.end(), 0);
+    ReadTileGrid(Path(), g.tiles.data(), s.slots, g.cells.data(), columns, rows);
+    return g.cells;
+}
+
+HARNESS void Check(bool ok, const char* what) {
+    if (ok) return;
+    std::fprintf(stderr, "tile grid property broken: %s\n", what);
+    std::abort();
+}
+
+}  // namespace
+
+extern "C" HARNESS int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string bytes(reinterpret_cast<const char*>(data), size);
+    Write(bytes);
+    for (const Shape& s : Shapes) {
+        for (int v : Read(s, s.columns, s.rows))
+            Check(v == 0 || (v >= 1000 && v < 1000 + s.slots), "a cell holds no handle");
+    }
+    const Shape& c = Shapes[0];
+    const std::vector<int> collision = Read(c, c.columns, c.rows);
+
+    // More room: the same cells where the game's grid has them.
+    const int tall = c.rows + 2;
+    const std::vector<int>& big = Read(c, c.columns + 3, tall);
+    for (int column = 0; column < c.columns; ++column)
+        for (int row = 0; row < c.rows; ++row)
+            Check(big[column * tall + row] == collision[column * c.rows + row], "a larger grid reads otherwise");
+
+    // CR LF for LF.
+    if (bytes.find('\r') == std::string::npos && bytes.find('\n') != std::string::npos) {
+        std::string crlf;
+        for (char ch : bytes) {
+            if (ch == '\n') crlf += '\r';
+            crlf += ch;
+        }
+        Write(crlf);
+        Check(Read(c, c.columns, c.rows) == collision, "CR LF reads otherwise than LF");
+    }
+
+    // A tail without separators is never stored.
+    Write(bytes + "12x 4");
+    Check(Read(c, c.columns, c.rows) == collision, "bytes after the last separator were stored");
+    return 0;
+}
+
+// A grid file that cannot be opened is a start-up error, not a crash; checked
+// once, as the fuzzer starts.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    std::atexit([] { std::remove(Path().c_str()); });
+    const std::vector<int> tiles(7, 1);
+    std::vector<int> cells(4, 0);
+    try {
+        ReadTileGrid("/nonexistent/Collision.csv", tiles.data(), 7, cells.data(), 2, 2);
+        Check(false, "a missing file read without an error");
+    } catch (const StartupError&) {
+    }
+    return 0;
+}

@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Fuzzes the tile-grid reader with libFuzzer under AddressSanitizer and
+# UndefinedBehaviorSanitizer (clang), from the seed files in fuzz/corpus and
+# the three shipped grids.
+#
+#   tools/fuzz.sh            one minute, as CI runs it
+#   tools/fuzz.sh 3600       an hour, or any number of seconds
+#
+# Exits non-zero if the fuzzer finds a crash, a sanitizer report or a broken
+# property; the input that did it is kept in build-fuzz/artifacts/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${1:-60}
+
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+    -DFIRSTBELL_TESTS=OFF -DFIRSTBELL_FUZZ=ON -DFIRSTBELL_WERROR=ON >/dev/null
+cmake --build build-fuzz --target fuzz_tile_grid
+
+# In memory where there is room: the target writes each input to a file.
+work=$(mktemp -d /dev/shm/firstbell-fuzz.XXXXXX 2>/dev/null || mktemp -d /tmp/firstbell-fuzz.XXXXXX)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/corpus" "$work/seeds" build-fuzz/artifacts
+cp fuzz/corpus/* assets/Collision.csv assets/Tool.csv assets/Item.csv "$work/seeds/"
+
+# Inputs up to 4 KB reach past every grid's last row and column.
+TMPDIR=$work build-fuzz/fuzz/fuzz_tile_grid -max_total_time="$seconds" -timeout=10 \
+    -max_len=4096 -dict=fuzz/tile_grid.dict -print_final_stats=1 \
+    -artifact_prefix=build-fuzz/artifacts/ "$work/corpus" "$work/seeds"
