@@ -1,0 +1,262 @@
+// The real game on the real SDL backend, played by a script instead of a
+// player: start-up, CreateGame and RunGame exactly as the game's main runs
+// them, with keys pushed into SDL's event queue before each frame through the
+// backend's pump hook. Run it in the game's working directory.
+//
+//   game_driver play SCRIPT [--until-pump N] [--paced] [--report-waits]
+//       plays the keys that record_playthrough wrote; quits after pump N (or
+//       the script's last); prints what it reached and every wait if asked
+//   game_driver soak SECONDS SEED
+//       random keys held for random spans, paced, for SECONDS; prints the
+//       resident memory once a second
+//
+// On the way out it prints "reached ..." lines and "peak_rss_kb <n>". A grid
+// file or the collision sheet that cannot be used stops start-up with the
+// game's own message and exit code 1.
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <random>
+#include <set>
+#include <string>
+
+#include <unistd.h>
+
+#include "kit/kit.h"
+#include "kit/sdl/sdl_testing.h"
+#include "main/game.h"
+#include "world/startup_error.h"
+
+namespace {
+
+// --- keys -------------------------------------------------------------------
+
+constexpr SDL_Scancode Keys[] = {SDL_SCANCODE_RIGHT, SDL_SCANCODE_LEFT,   SDL_SCANCODE_DOWN,
+                                 SDL_SCANCODE_UP,    SDL_SCANCODE_RETURN, SDL_SCANCODE_SPACE,
+                                 SDL_SCANCODE_ESCAPE};
+
+void Push(Uint32 type, SDL_Scancode key) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.windowID = kit::sdl::WindowId();
+    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.scancode = key;
+    e.key.keysym.sym = SDL_GetKeyFromScancode(key);
+    SDL_PushEvent(&e);
+}
+
+// Holds exactly the keys of the bit set (bits in the order of Keys).
+void Hold(int bits) {
+    static int held = 0;
+    for (int i = 0; i < 7; ++i) {
+        const int bit = 1 << i;
+        if ((held & bit) && !(bits & bit)) Push(SDL_KEYUP, Keys[i]);
+        if (!(held & bit) && (bits & bit)) Push(SDL_KEYDOWN, Keys[i]);
+    }
+    held = bits;
+}
+
+void Quit() {
+    SDL_Event e{};
+    e.type = SDL_QUIT;
+    SDL_PushEvent(&e);
+}
+
+// --- the game -----------------------------------------------------------------
+
+long PeakRssKb() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
+    return -1;
+}
+long RssKb() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
+    return -1;
+}
+
+Game* game = nullptr;
+int pumps = 0;
+std::set<std::string> reached;
+
+const char* StateName(int s) {
+    static const char* names[] = {"Reset", "Continue", "Title", "Play", "Quit", "GameOver", "GameClear"};
+    return s >= 0 && s <= 6 ? names[s] : "?";
+}
+
+// Runs the game as main does; the hooks are set by the caller.
+int RunTheGame() {
+    kit::sdl::SetInstanceName(("firstbell-driver-" + std::to_string(getpid())).c_str());
+    switch (kit::Start()) {
+        case kit::StartResult::Ok: break;
+        case kit::StartResult::AlreadyRunning: return 0;
+        case kit::StartResult::Failed: return 1;
+    }
+    // The offscreen driver never gives its window the keyboard; a desktop would.
+    SDL_Event focus{};
+    focus.type = SDL_WINDOWEVENT;
+    focus.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+    focus.window.windowID = kit::sdl::WindowId();
+    SDL_PushEvent(&focus);
+    int code = 0;
+    try {
+        auto g = CreateGame();
+        game = g.get();
+        RunGame(*g);
+        game = nullptr;
+    } catch (const StartupError& e) {
+        std::fprintf(stderr, "firstbell: %s\n", e.what());
+        code = 1;
+    }
+    kit::End();
+    for (const std::string& r : reached) std::printf("reached %s\n", r.c_str());
+    std::printf("pumps %d\npeak_rss_kb %ld\n", pumps, PeakRssKb());
+    std::fflush(stdout);
+    return code;
+}
+
+void Note() {
+    if (game == nullptr) return;
+    reached.insert(std::string("state ") + StateName(game->scene->state));
+    if (game->scene->state == Play) {
+        reached.insert("progress " + std::to_string(game->item->progress));
+        reached.insert("room " + std::to_string(game->collision->roomX) + "," +
+                       std::to_string(game->collision->roomY));
+    }
+}
+
+// --- play a script ----------------------------------------------------------------
+
+std::map<int, int> script;  // pump -> keys
+int lastPump = 0;
+bool reportWaits = false;
+// Where the frame stood at its pump, to tell the waits apart.
+struct FrameStart {
+    int state, roomX, roomY, progress;
+    bool hidden, menuOpen;
+} frameStart{};
+
+// What kind of wait the game is in: the title's, the pause menu's, a locked
+// door's, a room change's, a pick-up's or hiding's, or one between phases.
+const char* WaitKind(int ms) {
+    const Game& g = *game;
+    if (frameStart.state == Title && ms == 100) return "title";
+    if (frameStart.state != Play) return "phase";
+    if ((g.menu->open || frameStart.menuOpen) && ms == 100) return "menu";
+    if (g.comment->locked && ms == 100) return "locked";
+    if (ms == 300 && (g.collision->roomX != frameStart.roomX || g.collision->roomY != frameStart.roomY))
+        return "room";
+    if (ms == 300 && (g.item->progress != frameStart.progress || g.player->hidden != frameStart.hidden))
+        return "pickup";
+    return "phase";
+}
+
+int PlayScript(const std::string& path, int untilPump, bool paced) {
+    std::ifstream in(path);
+    std::string word;
+    int a = 0, b = 0;
+    while (in >> word) {
+        if (word == "pump" && in >> a >> b) script[a] = b;
+        else if (word == "pumps" && in >> a) lastPump = a;
+    }
+    if (lastPump == 0) {
+        std::fprintf(stderr, "game_driver: no script in %s\n", path.c_str());
+        return 2;
+    }
+    if (untilPump > 0) lastPump = std::min(lastPump, untilPump);
+    kit::sdl::SetPacing(paced);
+    kit::sdl::OnPump([] {
+        ++pumps;
+        Note();
+        if (game != nullptr)
+            frameStart = {game->scene->state, game->collision->roomX, game->collision->roomY,
+                          game->item->progress, game->player->hidden, game->menu->open};
+        if (pumps > lastPump) {
+            Hold(0);
+            Quit();
+            return;
+        }
+        auto it = script.find(pumps);
+        Hold(it == script.end() ? 0 : it->second);
+    });
+    // A press lasts until the game's next wait.
+    kit::sdl::OnWait([](int ms) {
+        if (reportWaits && game != nullptr) {
+            std::printf("wait %d %d %s\n", pumps, ms, WaitKind(ms));
+            std::fflush(stdout);
+        }
+        Hold(0);
+    });
+    return RunTheGame();
+}
+
+// --- soak ---------------------------------------------------------------------------
+
+int Soak(double seconds, unsigned seed) {
+    static std::mt19937 random;
+    random.seed(seed);
+    static Uint64 end = 0, nextSample = 0;
+    static int keys = 0, span = 0;
+    static double secondsLimit = 0;
+    secondsLimit = seconds;
+    kit::sdl::OnPump([] {
+        ++pumps;
+        Note();
+        const Uint64 now = SDL_GetTicks64();
+        if (end == 0) {
+            end = now + static_cast<Uint64>(secondsLimit * 1000);
+            nextSample = now;
+        }
+        if (now >= nextSample) {
+            std::printf("rss_kb %llu %ld\n", static_cast<unsigned long long>(now / 1000), RssKb());
+            std::fflush(stdout);
+            nextSample += 1000;
+        }
+        if (now >= end) {
+            Hold(0);
+            Quit();
+            return;
+        }
+        if (span-- <= 0) {
+            // One or two keys, held from one frame to two seconds.
+            keys = 1 << (random() % 7);
+            if (random() % 4 == 0) keys |= 1 << (random() % 7);
+            span = static_cast<int>(random() % 120);
+        }
+        int held = keys;
+        // Quitting from the title would end the soak early.
+        if (game != nullptr && game->scene->state == Title && game->scene->cursor == 125)
+            held &= ~(16 | 4);
+        Hold(held);
+    });
+    kit::sdl::OnWait([](int) { Hold(0); });
+    return RunTheGame();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string mode = argc > 1 ? argv[1] : "";
+    if (mode == "play" && argc > 2) {
+        int until = 0;
+        bool paced = false;
+        for (int i = 3; i < argc; ++i) {
+            if (std::strcmp(argv[i], "--until-pump") == 0 && i + 1 < argc) until = std::atoi(argv[++i]);
+            else if (std::strcmp(argv[i], "--paced") == 0) paced = true;
+            else if (std::strcmp(argv[i], "--report-waits") == 0) reportWaits = true;
+        }
+        return PlayScript(argv[2], until, paced);
+    }
+    if (mode == "soak" && argc > 3) return Soak(std::atof(argv[2]), static_cast<unsigned>(std::atoi(argv[3])));
+    std::fprintf(stderr, "usage: game_driver play SCRIPT [--until-pump N] [--paced] [--report-waits]\n"
+                         "       game_driver soak SECONDS SEED\n");
+    return 2;
+}
