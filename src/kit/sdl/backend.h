@@ -28,10 +28,6 @@ void ShowDrawingArea();
 // copy of an unchanged one where it can).
 void NoteDrawing();
 
-// Makes the texture of one picture that has been decoded but not uploaded
-// yet; false if there is none.
-bool UploadOneDecodedPicture();
-
 // Audio: opened by Start when there is a device; without one, sounds load as
 // live handles and play nothing.
 bool OpenAudio();

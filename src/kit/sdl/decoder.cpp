@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <atomic>
 #include <deque>
 
 namespace kit::sdl {
@@ -45,7 +46,49 @@ DecodeQueue& Q() {
     return q;
 }
 
+std::atomic<bool> stopped{false};
+
+// Reads through to the file until decoding is stopped.
+size_t SDLCALL StoppableRead(SDL_RWops* rw, void* buffer, size_t size, size_t count) {
+    if (stopped.load()) {
+        SDL_SetError("decoding stopped");
+        return 0;
+    }
+    auto* file = static_cast<SDL_RWops*>(rw->hidden.unknown.data1);
+    return SDL_RWread(file, buffer, size, count);
+}
+Sint64 SDLCALL StoppableSize(SDL_RWops* rw) {
+    return SDL_RWsize(static_cast<SDL_RWops*>(rw->hidden.unknown.data1));
+}
+Sint64 SDLCALL StoppableSeek(SDL_RWops* rw, Sint64 offset, int whence) {
+    return SDL_RWseek(static_cast<SDL_RWops*>(rw->hidden.unknown.data1), offset, whence);
+}
+size_t SDLCALL StoppableWrite(SDL_RWops*, const void*, size_t, size_t) { return 0; }
+int SDLCALL StoppableClose(SDL_RWops* rw) {
+    const int result = SDL_RWclose(static_cast<SDL_RWops*>(rw->hidden.unknown.data1));
+    SDL_FreeRW(rw);
+    return result;
+}
+
 }  // namespace
+
+SDL_RWops* OpenForDecoding(const char* path) {
+    SDL_RWops* file = SDL_RWFromFile(path, "rb");
+    if (file == nullptr) return nullptr;
+    SDL_RWops* rw = SDL_AllocRW();
+    if (rw == nullptr) {
+        SDL_RWclose(file);
+        return nullptr;
+    }
+    rw->size = StoppableSize;
+    rw->seek = StoppableSeek;
+    rw->read = StoppableRead;
+    rw->write = StoppableWrite;
+    rw->close = StoppableClose;
+    rw->type = SDL_RWOPS_UNKNOWN;
+    rw->hidden.unknown.data1 = file;
+    return rw;
+}
 
 void QueueDecode(std::shared_ptr<DecodeJob> job) {
     DecodeQueue& q = Q();
@@ -53,6 +96,7 @@ void QueueDecode(std::shared_ptr<DecodeJob> job) {
         q.mutex = SDL_CreateMutex();
         q.changed = SDL_CreateCond();
         q.stopping = false;
+        stopped = false;
     }
     if (q.worker == nullptr) q.worker = SDL_CreateThread(&DecodeQueue::Work, "decode", &q);
     if (q.mutex == nullptr || q.changed == nullptr || q.worker == nullptr) {
@@ -93,9 +137,12 @@ bool Decoded(DecodeJob& job) {
     return done;
 }
 
+void CancelDecoding() { stopped = true; }
+
 void StopDecoding() {
     DecodeQueue& q = Q();
     if (q.mutex == nullptr) return;
+    stopped = true;
     SDL_LockMutex(q.mutex);
     q.stopping = true;
     for (auto& job : q.jobs)

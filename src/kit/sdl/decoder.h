@@ -6,6 +6,8 @@
 // gave. So start-up waits only for what the first frames show.
 #pragma once
 
+#include <SDL.h>
+
 #include <memory>
 
 namespace kit::sdl {
@@ -28,8 +30,19 @@ void QueueDecode(std::shared_ptr<DecodeJob> job);
 void FinishDecode(DecodeJob& job);
 // Whether the job's Decode has run; never waits.
 bool Decoded(DecodeJob& job);
-// Jobs not begun are dropped and never decoded; waits for the one running.
-// Called when the kit ends; a later QueueDecode starts afresh.
+// Jobs not begun are dropped and never decoded; the one running is cut short
+// (its reads fail, see OpenForDecoding) and waited for. Called when the kit
+// ends, so that ending never waits for a whole picture to decode; a later
+// QueueDecode starts afresh.
 void StopDecoding();
+
+// From now on every decoding fails at its next read: the window has been
+// closed and the program is ending (StopDecoding, at the end, then has
+// nothing left to wait for).
+void CancelDecoding();
+
+// Opens a file for a job's Decode: reads fail from the moment decoding is
+// stopped, so the decoder gives up at once. Null if the file cannot be opened.
+SDL_RWops* OpenForDecoding(const char* path);
 
 }  // namespace kit::sdl

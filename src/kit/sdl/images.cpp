@@ -3,8 +3,8 @@
 //
 // Loading reads only the file's header (its size); the pixels are decoded on
 // the decoding thread (decoder.h), and the texture is made on the game's
-// thread from them, at the first draw or in an earlier wait, after which the
-// decoded pixels are freed. A file whose pixels cannot be decoded after all
+// thread from them at the first draw, after which the decoded pixels are
+// freed. (Not in a wait, which a close must be able to end at once.) A file whose pixels cannot be decoded after all
 // keeps a live handle that draws nothing.
 //
 // Drawing "with transparency" blends only where the picture has pixels that
@@ -131,11 +131,21 @@ std::vector<Piece> Pieces(const SDL_Surface* s) {
 void Picture::Decode() {
     // Kept in the format it decodes to, as the texture will be: blending
     // gives exactly the pixels it always gave.
-    SDL_Surface* decoded = IMG_Load(path.c_str());
+    SDL_RWops* file = sdl::OpenForDecoding(path.c_str());
+    SDL_Surface* decoded = file != nullptr ? IMG_Load_RW(file, 1) : nullptr;
     if (decoded == nullptr) return;
     if (decoded->w != width || decoded->h != height) {  // not what its header promised
         SDL_FreeSurface(decoded);
         return;
+    }
+    // Three bytes a pixel is no renderer's format: the texture would take a
+    // converted copy on the game's thread. Converted here, to the four-byte
+    // format without alpha that the renderer would have chosen, it need not.
+    if (decoded->format->BytesPerPixel == 3 && decoded->format->palette == nullptr) {
+        SDL_Surface* wide = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGB888, 0);
+        SDL_FreeSurface(decoded);
+        if (wide == nullptr) return;
+        decoded = wide;
     }
     cellOpaque.resize(cells.size());
     for (std::size_t i = 0; i < cells.size(); ++i) cellOpaque[i] = Opaque(decoded, cells[i]);
@@ -337,16 +347,6 @@ void DrawStretched(int left, int top, int right, int bottom, int handle, bool tr
 }
 
 namespace sdl {
-
-bool UploadOneDecodedPicture() {
-    for (auto& p : pictures) {
-        if (!p->settled && Decoded(*p)) {
-            Upload(*p);
-            return true;
-        }
-    }
-    return false;
-}
 
 void FreeImages() {
     StopDecoding();

@@ -24,6 +24,7 @@
 
 #include "kit/kit.h"
 #include "kit/sdl/backend.h"
+#include "kit/sdl/decoder.h"
 #include "kit/sdl/geometry.h"
 #include "kit/sdl/keyboard.h"
 #include "kit/sdl/sdl_testing.h"
@@ -180,10 +181,24 @@ SDL_Renderer* CreateRenderer(SDL_Window* window) {
 
 void TearDown() {
     Core& c = C();
+    StopDecoding();
+    // Closing the sound device waits for its thread to play out its last
+    // buffers (some 25 ms): the pictures and texts are freed meanwhile, so
+    // that a closed game is gone at once.
+    SDL_Thread* audio = SDL_CreateThread(
+        [](void*) {
+            FreeSounds();
+            CloseAudio();
+            return 0;
+        },
+        "close-audio", nullptr);
+    if (audio == nullptr) {
+        FreeSounds();
+        CloseAudio();
+    }
     FreeText();
     FreeImages();
-    FreeSounds();
-    CloseAudio();
+    if (audio != nullptr) SDL_WaitThread(audio, nullptr);
     if (c.video.target != nullptr) SDL_DestroyTexture(c.video.target);
     if (c.video.renderer != nullptr) SDL_DestroyRenderer(c.video.renderer);
     if (c.video.window != nullptr) SDL_DestroyWindow(c.video.window);
@@ -214,11 +229,15 @@ void Handle(const SDL_Event& e) {
     switch (e.type) {
         case SDL_QUIT:
             c.closed = true;
+            CancelDecoding();  // the program is ending: nothing more to show
             break;
         case SDL_WINDOWEVENT:
             if (e.window.windowID != c.video.windowId) break;
             switch (e.window.event) {
-                case SDL_WINDOWEVENT_CLOSE: c.closed = true; break;
+                case SDL_WINDOWEVENT_CLOSE:
+                    c.closed = true;
+                    CancelDecoding();
+                    break;
                 case SDL_WINDOWEVENT_FOCUS_GAINED: c.focused = true; break;
                 case SDL_WINDOWEVENT_FOCUS_LOST:
                     c.focused = false;
@@ -484,9 +503,6 @@ void Wait(int ms) {
             continue;
         }
         double until = std::min(end, nextShow);
-        // Spare time makes textures of pictures decoded meanwhile, one at
-        // a time, so that their first draw has nothing left to do.
-        if (until - now >= 10000 && sdl::UploadOneDecodedPicture()) continue;
         if (until - now >= 2000) {
             SDL_Event e;
             if (SDL_WaitEventTimeout(&e, static_cast<int>((until - now) / 1000) - 1))

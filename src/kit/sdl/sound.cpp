@@ -39,8 +39,13 @@ struct SoundFile : sdl::DecodeJob {
     Mix_Chunk* chunk = nullptr;
     Mix_Music* music = nullptr;
     void Decode() override {
-        if (streamed) music = Mix_LoadMUS(path.c_str());
-        else chunk = Mix_LoadWAV(path.c_str());
+        // Music keeps its file open to decode as it plays: only a whole
+        // decoding may be cut short when the kit ends.
+        if (streamed) {
+            music = Mix_LoadMUS(path.c_str());
+        } else if (SDL_RWops* file = sdl::OpenForDecoding(path.c_str())) {
+            chunk = Mix_LoadWAV_RW(file, 1);
+        }
     }
 };
 
@@ -168,7 +173,7 @@ bool OpenAudio() {
         return false;
     }
     Mix_Init(MIX_INIT_MP3);
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 2048) != 0) {
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 512) != 0) {
         std::fprintf(stderr, "firstbell: no audio device (%s); playing without sound\n",
                      Mix_GetError());
         Mix_Quit();

@@ -1,0 +1,152 @@
+// The real game on the real SDL backend (offscreen video, dummy audio), run as
+// its own process by game_driver with the recorded playthrough: the whole
+// story leaves no file behind in the working folder, and closing the game
+// during each kind of wait ends it at once with exit code 0.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <random>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+// The recorded playthrough, made once for all the tests.
+const std::string& Script() {
+    static const std::string path = [] {
+        const fs::path p = fs::temp_directory_path() / ("firstbell-playthrough-" + std::to_string(getpid()) + ".keys");
+        const std::string cmd = std::string(RECORD_PLAYTHROUGH) + " " + p.string() + " 2>/dev/null";
+        if (std::system(cmd.c_str()) != 0) return std::string();
+        return p.string();
+    }();
+    return path;
+}
+
+struct Child {
+    pid_t pid = -1;
+    int out = -1;  // the child's standard output
+};
+
+Child Spawn(const std::vector<std::string>& args, const fs::path& cwd) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0) return {};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
+    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+    posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
+    std::vector<std::string> store{GAME_DRIVER};
+    store.insert(store.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& a : store) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    Child c;
+    if (posix_spawn(&c.pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) c.pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeFds[1]);
+    c.out = pipeFds[0];
+    return c;
+}
+
+// Reads the child's output to its end; returns its exit status.
+int Finish(Child& c, std::string& output) {
+    char buf[4096];
+    for (ssize_t n; (n = read(c.out, buf, sizeof buf)) > 0;) output.append(buf, n);
+    close(c.out);
+    int status = 0;
+    waitpid(c.pid, &status, 0);
+    return status;
+}
+
+// Every file under the folder with its size and modification time.
+std::map<std::string, std::string> Listing(const fs::path& dir) {
+    std::map<std::string, std::string> files;
+    for (const auto& e : fs::recursive_directory_iterator(dir)) {
+        std::string what = e.is_directory() ? "dir" : std::to_string(e.file_size());
+        what += " " + std::to_string(e.last_write_time().time_since_epoch().count());
+        files[fs::relative(e.path(), dir).string()] = what;
+    }
+    return files;
+}
+
+TEST(RealGame, WholePlaythroughLeavesTheWorkingFolderAsItWas) {
+    ASSERT_FALSE(Script().empty()) << "the playthrough could not be recorded";
+    std::random_device rd;
+    const fs::path work = fs::temp_directory_path() / ("firstbell-work-" + std::to_string(rd()));
+    fs::copy(FIRSTBELL_ASSETS_DIR, work, fs::copy_options::recursive);
+    const auto before = Listing(work);
+
+    Child c = Spawn({"play", Script()}, work);
+    ASSERT_GT(c.pid, 0);
+    std::string out;
+    const int status = Finish(c, out);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
+    EXPECT_NE(out.find("reached state GameClear"), std::string::npos) << out;
+    EXPECT_NE(out.find("reached progress 5"), std::string::npos) << out;
+    EXPECT_EQ(Listing(work), before) << "the game wrote to its working folder";
+    fs::remove_all(work);
+}
+
+class CloseDuring : public ::testing::TestWithParam<const char*> {};
+
+// The driver names each wait as it begins; 30 ms into the first of the
+// kind, the game is sent SIGTERM (SDL turns it into its quit event, as a
+// window's close does) and must be gone within 100 ms, with exit code 0.
+TEST_P(CloseDuring, EndsWithin100MsWithExitCodeZero) {
+    ASSERT_FALSE(Script().empty());
+    const std::string kind = GetParam();
+    Child c = Spawn({"play", Script(), "--report-waits"}, FIRSTBELL_ASSETS_DIR);
+    ASSERT_GT(c.pid, 0);
+    std::string seen, line;
+    bool found = false;
+    char ch;
+    while (!found && read(c.out, &ch, 1) == 1) {
+        if (ch != '\n') {
+            line += ch;
+            continue;
+        }
+        seen += line + "\n";
+        std::istringstream words(line);
+        std::string word, pump, ms, what;
+        if (words >> word >> pump >> ms >> what && word == "wait" && what == kind) found = true;
+        line.clear();
+    }
+    ASSERT_TRUE(found) << "no " << kind << " wait in the playthrough:\n" << seen;
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    const auto sent = Clock::now();
+    kill(c.pid, SIGTERM);
+    // Reading to the end of its output ends when it has gone.
+    std::string rest;
+    const int status = Finish(c, rest);
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - sent).count();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << (WIFSIGNALED(status) ? "killed by signal " + std::to_string(WTERMSIG(status)) : "exit code " + std::to_string(WEXITSTATUS(status)));
+    EXPECT_LT(ms, 100) << "ended " << ms << " ms after the close";
+    RecordProperty("ms", static_cast<int>(ms));
+    std::printf("closed during a %s wait: gone after %lld ms\n", kind.c_str(), static_cast<long long>(ms));
+}
+
+INSTANTIATE_TEST_SUITE_P(Waits, CloseDuring,
+                         ::testing::Values("title", "phase", "menu", "locked", "room", "pickup"),
+                         [](const auto& param) { return std::string(param.param); });
+
+}  // namespace
