@@ -4,8 +4,13 @@
 // backend's pump hook. Run it in the game's working directory.
 //
 //   game_driver play SCRIPT [--until-pump N] [--paced] [--report-waits]
+//                    [--probe FILE]
 //       plays the keys that record_playthrough wrote; quits after pump N (or
-//       the script's last); prints what it reached and every wait if asked
+//       the script's last); prints what it reached and every wait if asked.
+//       With --probe, before quitting it loads FILE once more through the kit
+//       and draws or plays it (a picture, a sound, or the font: text), and
+//       prints "probe drawn", "probe nothing", "probe played" or "probe
+//       silent"
 //   game_driver soak SECONDS SEED
 //       random keys held for random spans, paced, for SECONDS; prints the
 //       resident memory once a second
@@ -136,6 +141,41 @@ void Note() {
 // --- play a script ----------------------------------------------------------------
 
 std::map<int, int> script;  // pump -> keys
+std::string probe;
+
+bool Ink() {
+    const kit::sdl::Screen s = kit::sdl::ReadScreen();
+    for (const auto& p : s.pixels)
+        if (p.r != 0 || p.g != 0 || p.b != 0) return true;
+    return false;
+}
+
+// Loads the probed file again and draws or plays it.
+void Probe() {
+    const auto ends = [](const std::string& s, const char* tail) {
+        const std::string t(tail);
+        return s.size() >= t.size() && s.compare(s.size() - t.size(), t.size(), t) == 0;
+    };
+    if (ends(probe, ".mp3")) {
+        const int sound = kit::LoadSound(probe.c_str());
+        kit::PlaySound(sound, kit::PlayMode::Loop);
+        std::printf("probe %s\n", kit::sdl::VoicesPlaying(sound) > 0 ? "played" : "silent");
+        kit::StopSound(sound);
+        return;
+    }
+    kit::ClearScreen();
+    if (ends(probe, ".ttf")) {  // the font is opened by its fixed name
+        kit::SetFontSize(24);
+        kit::DrawText(100, 100, kit::MakeColour(255, 255, 255), "操作説明 Enter");
+    } else {
+        const int picture = kit::LoadImage(probe.c_str());
+        kit::DrawImage(0, 0, picture, true);
+        kit::DrawScaled(960, 540, 1.5, 0.0, picture, true, true);
+        kit::DrawStretched(100, 100, 164, 164, picture, true);
+    }
+    std::printf("probe %s\n", Ink() ? "drawn" : "nothing");
+    kit::ClearScreen();
+}
 int lastPump = 0;
 bool reportWaits = false;
 // Where the frame stood at its pump, to tell the waits apart.
@@ -181,6 +221,7 @@ int PlayScript(const std::string& path, int untilPump, bool paced) {
                           game->item->progress, game->player->hidden, game->menu->open};
         if (pumps > lastPump) {
             Hold(0);
+            if (!probe.empty() && pumps == lastPump + 1) Probe();
             Quit();
             return;
         }
@@ -252,11 +293,12 @@ int main(int argc, char** argv) {
             if (std::strcmp(argv[i], "--until-pump") == 0 && i + 1 < argc) until = std::atoi(argv[++i]);
             else if (std::strcmp(argv[i], "--paced") == 0) paced = true;
             else if (std::strcmp(argv[i], "--report-waits") == 0) reportWaits = true;
+            else if (std::strcmp(argv[i], "--probe") == 0 && i + 1 < argc) probe = argv[++i];
         }
         return PlayScript(argv[2], until, paced);
     }
     if (mode == "soak" && argc > 3) return Soak(std::atof(argv[2]), static_cast<unsigned>(std::atoi(argv[3])));
-    std::fprintf(stderr, "usage: game_driver play SCRIPT [--until-pump N] [--paced] [--report-waits]\n"
+    std::fprintf(stderr, "usage: game_driver play SCRIPT [--until-pump N] [--paced] [--report-waits] [--probe FILE]\n"
                          "       game_driver soak SECONDS SEED\n");
     return 2;
 }

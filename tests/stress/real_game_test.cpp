@@ -28,9 +28,10 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-// The recorded playthrough, made once for all the tests.
+// The recorded playthrough: made by the test run's fixture, or here.
 const std::string& Script() {
     static const std::string path = [] {
+        if (fs::exists(PLAYTHROUGH_SCRIPT)) return std::string(PLAYTHROUGH_SCRIPT);
         const fs::path p = fs::temp_directory_path() / ("firstbell-playthrough-" + std::to_string(getpid()) + ".keys");
         const std::string cmd = std::string(RECORD_PLAYTHROUGH) + " " + p.string() + " 2>/dev/null";
         if (std::system(cmd.c_str()) != 0) return std::string();

@@ -111,8 +111,9 @@ TEST_F(Speed, FurnitureTileCopiesAsItsRectangleAndTurnedOverStillTurns) {
         }
 }
 
-// A file whose header says PNG but whose pixels are cut off: loading does not
-// decode, so it gives a live handle; it draws nothing, and the rest draws.
+// A file whose header says PNG but whose pixels are cut off: loading a whole
+// picture does not decode, so it gives a live handle; it draws nothing, and
+// the rest draws.
 TEST_F(Speed, PictureThatCannotBeDecodedDrawsNothing) {
     const std::string good = WritePng(scratch, "good.png", 300, 200, Background);
     std::ifstream in(good, std::ios::binary);
@@ -130,6 +131,13 @@ TEST_F(Speed, PictureThatCannotBeDecodedDrawsNothing) {
     EXPECT_TRUE(FindInk(kit::sdl::ReadScreen()).empty);
     kit::DrawImage(10, 10, fine, false);
     EXPECT_EQ(kit::sdl::ReadScreen().At(10 + 299, 10 + 199), Background(299, 199));
+
+    // A sheet is decoded as it loads: cut, it fails there, every cell -1
+    // (the game stops when that sheet is its collision sheet).
+    int cells[4] = {7, 7, 7, 7};
+    EXPECT_FALSE(kit::LoadDividedImage(cut.c_str(), 4, 4, 1, 75, 200, cells));
+    for (int c : cells) EXPECT_EQ(c, -1);
+    EXPECT_TRUE(kit::LoadDividedImage(good.c_str(), 4, 4, 1, 75, 200, cells));
 }
 
 // The window holds what it was last shown; a new window size must be shown

@@ -96,7 +96,6 @@ void QueueDecode(std::shared_ptr<DecodeJob> job) {
         q.mutex = SDL_CreateMutex();
         q.changed = SDL_CreateCond();
         q.stopping = false;
-        stopped = false;
     }
     if (q.worker == nullptr) q.worker = SDL_CreateThread(&DecodeQueue::Work, "decode", &q);
     if (q.mutex == nullptr || q.changed == nullptr || q.worker == nullptr) {
@@ -141,7 +140,10 @@ void CancelDecoding() { stopped = true; }
 
 void StopDecoding() {
     DecodeQueue& q = Q();
-    if (q.mutex == nullptr) return;
+    if (q.mutex == nullptr) {
+        stopped = false;  // a later start decodes afresh
+        return;
+    }
     stopped = true;
     SDL_LockMutex(q.mutex);
     q.stopping = true;
@@ -154,6 +156,7 @@ void StopDecoding() {
     SDL_DestroyCond(q.changed);
     SDL_DestroyMutex(q.mutex);
     q = DecodeQueue{};
+    stopped = false;
 }
 
 }  // namespace kit::sdl

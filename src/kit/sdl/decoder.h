@@ -32,8 +32,8 @@ void FinishDecode(DecodeJob& job);
 bool Decoded(DecodeJob& job);
 // Jobs not begun are dropped and never decoded; the one running is cut short
 // (its reads fail, see OpenForDecoding) and waited for. Called when the kit
-// ends, so that ending never waits for a whole picture to decode; a later
-// QueueDecode starts afresh.
+// ends, so that ending never waits for a whole picture to decode; decoding
+// works again afterwards, for a kit started anew.
 void StopDecoding();
 
 // From now on every decoding fails at its next read: the window has been

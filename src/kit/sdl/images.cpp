@@ -147,6 +147,12 @@ void Picture::Decode() {
         if (wide == nullptr) return;
         decoded = wide;
     }
+    for (const SDL_Rect& c : cells) {
+        if (c.x < 0 || c.y < 0 || c.x + c.w > decoded->w || c.y + c.h > decoded->h) {
+            SDL_FreeSurface(decoded);  // cells the picture does not have
+            return;
+        }
+    }
     cellOpaque.resize(cells.size());
     for (std::size_t i = 0; i < cells.size(); ++i) cellOpaque[i] = Opaque(decoded, cells[i]);
     if (cells.size() == 1 && width * height >= SplitArea && !cellOpaque[0])
@@ -196,24 +202,28 @@ bool PngSize(const char* path, int& width, int& height) {
     return true;
 }
 
-// Opens the file as a picture: a PNG is queued for decoding; anything else
-// that SDL_image reads is decoded at once. Null if it cannot be a picture.
-std::shared_ptr<Picture> Open(const char* path, std::vector<SDL_Rect> cells) {
+// Opens the file as a picture: a PNG is queued for decoding when `deferred`;
+// anything else, and a PNG that must be known good now, is decoded at once.
+// Null if it cannot be a picture (as far as can be told now).
+std::shared_ptr<Picture> Open(const char* path, std::vector<SDL_Rect> cells, bool deferred) {
     if (!sdl::Running() || path == nullptr) return nullptr;
     auto p = std::make_shared<Picture>();
     p->path = path;
     if (PngSize(path, p->width, p->height)) {
-        if (cells.empty()) cells.push_back({0, 0, p->width, p->height});
-        p->cells = std::move(cells);
-        pictures.push_back(p);
-        sdl::QueueDecode(p);
-        return p;
+        if (deferred) {
+            if (cells.empty()) cells.push_back({0, 0, p->width, p->height});
+            p->cells = std::move(cells);
+            pictures.push_back(p);
+            sdl::QueueDecode(p);
+            return p;
+        }
+    } else {
+        SDL_Surface* s = IMG_Load(path);
+        if (s == nullptr) return nullptr;
+        p->width = s->w;
+        p->height = s->h;
+        SDL_FreeSurface(s);
     }
-    SDL_Surface* s = IMG_Load(path);
-    if (s == nullptr) return nullptr;
-    p->width = s->w;
-    p->height = s->h;
-    SDL_FreeSurface(s);
     if (cells.empty()) cells.push_back({0, 0, p->width, p->height});
     p->cells = std::move(cells);
     p->Decode();
@@ -244,7 +254,7 @@ SDL_Texture* Prepare(const Image& image, bool transparent) {
 }  // namespace
 
 int LoadImage(const char* path) {
-    std::shared_ptr<Picture> p = Open(path, {});
+    std::shared_ptr<Picture> p = Open(path, {}, true);
     if (p == nullptr) return -1;
     int handle = sdl::NewHandle();
     images[handle] = Image{p, 0};
@@ -268,7 +278,9 @@ bool LoadDividedImage(const char* path, int total, int columns, int rows, int ce
     if (path != nullptr && PngSize(path, width, height) &&
         (width < columns * cellWidth || height < rows * cellHeight))
         return fail();  // known from the header: no need to decode
-    std::shared_ptr<Picture> p = Open(path, std::move(cells));
+    // Sheets are small, and whether one loads is part of the answer (the
+    // game stops without its collision sheet): decoded now.
+    std::shared_ptr<Picture> p = Open(path, std::move(cells), false);
     if (p == nullptr || p->width < columns * cellWidth || p->height < rows * cellHeight)
         return fail();
     for (int i = 0; i < total; ++i) {
