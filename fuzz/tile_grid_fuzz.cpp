@@ -1,5 +1,5 @@
-// Fuzzing the tile-grid reader (ReadTileGrid) with libFuzzer: any bytes as a
-// grid file, read into each of the game's three grids (slot and grid sizes as
+// Fuzzing the tile-grid reader with libFuzzer: any bytes as a grid file's
+// text, parsed into each of the game's three grids (slot and grid sizes as
 // the game's), with AddressSanitizer and UndefinedBehaviorSanitizer watching
 // every read and write. The tiles and the cells are exactly-sized heap blocks,
 // so a step outside either is caught at once.
@@ -9,7 +9,9 @@
 //   - a grid with room to spare reads the same cells where the smaller grid
 //     has them (values beyond a grid are skipped, never shifted);
 //   - CR LF reads like LF (for files without a CR of their own);
-//   - bytes after the last comma or line feed change nothing.
+//   - bytes after the last comma or line feed change nothing;
+//   - reading the bytes as a file either refuses them with a StartupError,
+//     exactly when TileGridFault names a fault, or gives the parsed cells.
 #include <unistd.h>
 
 #include <algorithm>
@@ -74,11 +76,24 @@ HARNESS Grid& GridFor(const Shape& s, int columns, int rows) {
     return grids.back();
 }
 
-HARNESS const std::vector<int>& Read(const Shape& s, int columns, int rows) {
+HARNESS const std::vector<int>& Parse(const std::string& text, const Shape& s, int columns, int rows) {
     Grid& g = GridFor(s, columns, rows);
     std::fill(g.cells.begin(), g.cells.end(), 0);
-    ReadTileGrid(Path(), g.tiles.data(), s.slots, g.cells.data(), columns, rows);
+    ParseTileGrid(text, g.tiles.data(), s.slots, g.cells.data(), columns, rows);
     return g.cells;
+}
+
+// Through the file; false when the reader refuses it.
+HARNESS bool ReadFile(const Shape& s, std::vector<int>& cells) {
+    Grid& g = GridFor(s, s.columns, s.rows);
+    std::fill(g.cells.begin(), g.cells.end(), 0);
+    try {
+        ReadTileGrid(Path(), g.tiles.data(), s.slots, g.cells.data(), s.columns, s.rows);
+    } catch (const StartupError&) {
+        return false;
+    }
+    cells = g.cells;
+    return true;
 }
 
 HARNESS void Check(bool ok, const char* what) {
@@ -91,17 +106,16 @@ HARNESS void Check(bool ok, const char* what) {
 
 extern "C" HARNESS int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
-    Write(bytes);
     for (const Shape& s : Shapes) {
-        for (int v : Read(s, s.columns, s.rows))
+        for (int v : Parse(bytes, s, s.columns, s.rows))
             Check(v == 0 || (v >= 1000 && v < 1000 + s.slots), "a cell holds no handle");
     }
     const Shape& c = Shapes[0];
-    const std::vector<int> collision = Read(c, c.columns, c.rows);
+    const std::vector<int> collision = Parse(bytes, c, c.columns, c.rows);
 
     // More room: the same cells where the game's grid has them.
     const int tall = c.rows + 2;
-    const std::vector<int>& big = Read(c, c.columns + 3, tall);
+    const std::vector<int>& big = Parse(bytes, c, c.columns + 3, tall);
     for (int column = 0; column < c.columns; ++column)
         for (int row = 0; row < c.rows; ++row)
             Check(big[column * tall + row] == collision[column * c.rows + row], "a larger grid reads otherwise");
@@ -113,13 +127,20 @@ extern "C" HARNESS int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::siz
             if (ch == '\n') crlf += '\r';
             crlf += ch;
         }
-        Write(crlf);
-        Check(Read(c, c.columns, c.rows) == collision, "CR LF reads otherwise than LF");
+        Check(Parse(crlf, c, c.columns, c.rows) == collision, "CR LF reads otherwise than LF");
+        Check((TileGridFault(crlf) == nullptr) == (TileGridFault(bytes) == nullptr),
+              "CR LF is refused otherwise than LF");
     }
 
     // A tail without separators is never stored.
-    Write(bytes + "12x 4");
-    Check(Read(c, c.columns, c.rows) == collision, "bytes after the last separator were stored");
+    Check(Parse(bytes + "12x 4", c, c.columns, c.rows) == collision, "bytes after the last separator were stored");
+
+    // The file reader: refuses what TileGridFault names, reads the rest as parsed.
+    Write(bytes);
+    std::vector<int> read;
+    const bool accepted = ReadFile(c, read);
+    Check(accepted == (TileGridFault(bytes) == nullptr), "the reader and TileGridFault disagree");
+    if (accepted) Check(read == collision, "the file reads otherwise than its text");
     return 0;
 }
 

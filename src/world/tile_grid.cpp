@@ -1,8 +1,9 @@
 #include "world/tile_grid.h"
 
-#include <cstdio>
+#include <algorithm>
 #include <cstdlib>
-#include <memory>
+#include <fstream>
+#include <iterator>
 
 #include "world/startup_error.h"
 
@@ -59,17 +60,13 @@ private:
 
 }  // namespace
 
-void ReadTileGrid(const std::string& path, const int* tiles, int slotCount, int* cells,
-                  int columns, int rows) {
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "r"),
-                                                         &std::fclose);
-    if (!file) throw StartupError("cannot open the tile grid \"" + path + "\"");
-
+void ParseTileGrid(const std::string& text, const int* tiles, int slotCount, int* cells,
+                   int columns, int rows) {
     GridReader reader(tiles, slotCount, cells, columns, rows);
     // A CR is held back until the next character shows whether it ends a line
     // (CR LF reads like LF) or belongs to the value.
     bool pendingCr = false;
-    for (int c = std::fgetc(file.get()); c != EOF; c = std::fgetc(file.get())) {
+    for (char c : text) {
         if (pendingCr && c != '\n') reader.Append('\r');
         pendingCr = false;
         if (c == '\r') {
@@ -79,8 +76,53 @@ void ReadTileGrid(const std::string& path, const int* tiles, int slotCount, int*
         } else if (c == '\n') {
             reader.LineFeed();
         } else {
-            reader.Append(static_cast<char>(c));
+            reader.Append(c);
         }
     }
     // Whatever follows the last comma or line feed is never stored.
+}
+
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// Control characters (but tab, CR and LF) never appear in a text file; one of
+// them means the file holds something else, most likely damaged bytes.
+bool IsControl(char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return (u < 0x20 && !IsBlank(c)) || u == 0x7f;
+}
+
+int ValuesIn(const std::string& text, std::size_t begin, std::size_t end) {
+    return 1 + static_cast<int>(std::count(text.begin() + static_cast<std::ptrdiff_t>(begin),
+                                           text.begin() + static_cast<std::ptrdiff_t>(end), ','));
+}
+
+}  // namespace
+
+const char* TileGridFault(const std::string& text) {
+    if (std::all_of(text.begin(), text.end(), IsBlank)) return "is empty";
+    if (std::any_of(text.begin(), text.end(), IsControl)) return "is not a text file";
+    // A file written whole ends its lines with line feeds, or at least ends on
+    // a full line; one that stops part-way through a line shorter than the one
+    // before it was cut short (a copy or a download that did not finish).
+    const std::size_t lastFeed = text.rfind('\n');
+    if (text.back() != '\n' && lastFeed != std::string::npos) {
+        const std::size_t before = lastFeed == 0 ? std::string::npos : text.rfind('\n', lastFeed - 1);
+        const std::size_t lineBefore = before == std::string::npos ? 0 : before + 1;
+        if (ValuesIn(text, lastFeed + 1, text.size()) < ValuesIn(text, lineBefore, lastFeed))
+            return "ends part-way through a line (the file was cut short)";
+    }
+    return nullptr;
+}
+
+void ReadTileGrid(const std::string& path, const int* tiles, int slotCount, int* cells,
+                  int columns, int rows) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) throw StartupError("cannot open the tile grid \"" + path + "\"");
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    if (file.bad()) throw StartupError("cannot read the tile grid \"" + path + "\"");
+    if (const char* fault = TileGridFault(text))
+        throw StartupError("the tile grid \"" + path + "\" " + fault);
+    ParseTileGrid(text, tiles, slotCount, cells, columns, rows);
 }

@@ -5,10 +5,19 @@
 #include <string>
 
 // cells is a columns x rows grid laid out column first: cells[column * rows + row].
-// Throws StartupError naming the file when it cannot be opened.
-// Broken files never reach outside tiles or cells: a value keeps at most its
+// Broken values never reach outside tiles or cells: a value keeps at most its
 // first 9 characters, a kind without a slot (negative included) stores
 // nothing, and values beyond the grid's columns or rows are skipped.
+void ParseTileGrid(const std::string& text, const int* tiles, int slotCount, int* cells,
+                   int columns, int rows);
+
+// Why the text cannot be a whole grid file ("is empty", "is not a text
+// file", "ends part-way through a line ..."), or null when it can.
+const char* TileGridFault(const std::string& text);
+
+// Reads the file into cells as ParseTileGrid does. The game cannot be played
+// without its grids, so a file that cannot be opened, or that TileGridFault
+// refuses, throws StartupError naming the file.
 void ReadTileGrid(const std::string& path, const int* tiles, int slotCount, int* cells,
                   int columns, int rows);
 

@@ -6,12 +6,13 @@
 // message, the pause menu), and before quitting loads the broken file once
 // more and draws or plays it.
 //
-// A grid file that cannot be opened, or a collision sheet that cannot be
-// loaded, stops start-up with a message naming the file and exit code 1.
+// A broken grid file or collision sheet stops start-up with a message naming
+// the file and exit code 1: the game cannot be played without them. (A grid
+// cut exactly at the end of a line is a smaller grid, whole by its format:
+// the cells it no longer reaches keep 0 and the game plays on.)
 // Anything else: the game plays on and exits with code 0; a broken picture
 // draws nothing and a broken sound plays nothing, except a file cut in half,
-// which may keep what its first half holds. Grid files that can be opened
-// are read by their format's rules, however broken (see tile_grid.h).
+// which may keep what its first half holds.
 //
 // And with every picture, sound and the font broken at once, each way, the
 // whole story still plays to the clear screen.
@@ -107,6 +108,11 @@ private:
     fs::path dir_;
 };
 
+bool CutOnALineEnd(const std::string& file) {
+    const std::string bytes = ReadAll(fs::path(FIRSTBELL_ASSETS_DIR) / file);
+    return bytes.size() >= 2 && bytes[bytes.size() / 2 - 1] == '\n';
+}
+
 struct Outcome {
     int status = -1;
     std::string out, err;
@@ -147,6 +153,8 @@ struct Case {
     Fault fault;
 };
 
+void PrintTo(const Case& c, std::ostream* os) { *os << c.file << ", " << Name(c.fault); }
+
 class BrokenFile : public ::testing::TestWithParam<Case> {};
 
 // The first stretch of the playthrough: past the title, the opening message
@@ -159,7 +167,7 @@ TEST_P(BrokenFile, StopsWithItsNameOrPlaysOn) {
     BrokenAssets assets({c.file}, c.fault);
     const Outcome o = RunGame(assets.dir(), {"play", Script(), "--until-pump", std::to_string(ShortRun),
                                              "--probe", c.file});
-    const bool required = IsSheet(c.file) || (IsGrid(c.file) && c.fault == Fault::Missing);
+    const bool required = IsSheet(c.file) || (IsGrid(c.file) && !(c.fault == Fault::Cut && CutOnALineEnd(c.file)));
     if (required) {
         EXPECT_TRUE(o.Exited(1)) << o.Describe();
         EXPECT_NE(o.err.find(c.file), std::string::npos) << "the message names the file: " << o.Describe();
@@ -168,7 +176,6 @@ TEST_P(BrokenFile, StopsWithItsNameOrPlaysOn) {
     }
     ASSERT_TRUE(o.Exited(0)) << o.Describe();
     EXPECT_TRUE(o.Has("reached state Play")) << o.Describe();
-    if (IsGrid(c.file)) return;  // read by the format's rules
     if (c.fault != Fault::Cut) {  // a cut file may keep what its first half holds
         EXPECT_TRUE(o.Has(IsSound(c.file) ? "probe silent" : "probe nothing")) << o.Describe();
     }

@@ -33,7 +33,7 @@ protected:
     void SetUp() override {
         kit::recording::Reset();
         kit::recording::PretendFilesExist(true);
-        dir.Write("Collision.csv", "");
+        dir.Write("Collision.csv", "0\n");
         collision = std::make_unique<Collision>();
         for (auto& column : collision->cells)
             for (int& cell : column) cell = collision->tiles[Free];

@@ -24,8 +24,8 @@ protected:
     void SetUp() override {
         kit::recording::Reset();
         kit::recording::PretendFilesExist(true);
-        dir.Write("Collision.csv", "");
-        dir.Write("Item.csv", "");
+        dir.Write("Collision.csv", "0\n");
+        dir.Write("Item.csv", "0\n");
         collision = std::make_unique<Collision>();
         item = std::make_unique<Item>();
         for (auto& column : collision->cells)

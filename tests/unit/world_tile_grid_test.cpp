@@ -2,6 +2,8 @@
 // start-up.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,12 +47,9 @@ struct SmallGrid {
 };
 
 std::vector<std::vector<int>> ReadSmall(const std::string& text) {
-    ScratchDir dir;
-    dir.Write("grid.csv", text);
     std::vector<int> tiles = Tiles;  // exactly sized: a read past it trips the sanitizer
     SmallGrid grid;
-    ReadTileGrid("grid.csv", tiles.data(), static_cast<int>(tiles.size()), grid.cells(), Columns,
-                 Rows);
+    ParseTileGrid(text, tiles.data(), static_cast<int>(tiles.size()), grid.cells(), Columns, Rows);
     EXPECT_TRUE(grid.GuardsIntact()) << "wrote outside the grid";
     return grid.ByRow();
 }
@@ -96,6 +95,62 @@ INSTANTIATE_TEST_SUITE_P(Cases, TileGridFormat, ::testing::ValuesIn(FormatCases)
                              return name;
                          });
 
+// Files the game cannot be played with stop start-up with the file's name;
+// files that are whole are read, however odd their values.
+struct FileCase {
+    const char* name;
+    std::string text;
+    const char* refusal;  // part of the message, or null when the file is read
+};
+
+const FileCase FileCases[] = {
+    {"empty", "", "is empty"},
+    {"only blank lines", " \r\n\n\t\n", "is empty"},
+    {"NUL byte", std::string("1,2\n3\0,4\n", 9), "is not a text file"},
+    {"other control byte", "1,2\n3,\x1a\n", "is not a text file"},
+    {"cut part-way through a line", "1,2,3\n4,5,0\n1,2", "cut short"},
+    {"cut right after a comma", "1,2,3\n4,", "cut short"},
+    {"CR LF file cut part-way through a line", "1,2,3\r\n4,5", "cut short"},
+    {"CR LF lines", "1,2,3\r\n4,5\r\n", nullptr},
+    {"last line without a line feed, as long as the one before", "1,2\n3,4", nullptr},
+    {"a single line without a line feed", "1,2,3", nullptr},
+    {"short lines and few rows", "1\n2,3\n", nullptr},
+    {"letters and signs are text", "+3,x,-1\n", nullptr},
+};
+
+void PrintTo(const FileCase& c, std::ostream* os) { *os << c.name; }
+
+class TileGridFile : public ::testing::TestWithParam<FileCase> {};
+
+TEST_P(TileGridFile, IsReadOrStopsStartUpNamingIt) {
+    const FileCase& c = GetParam();
+    ScratchDir dir;
+    dir.Write("Grid.csv", c.text);
+    int tiles[7] = {10, 11, 12, 13, 14, 15, 0};
+    int cells[4][3] = {};
+    if (c.refusal == nullptr) {
+        EXPECT_NO_THROW(ReadTileGrid("Grid.csv", tiles, cells));
+        return;
+    }
+    try {
+        ReadTileGrid("Grid.csv", tiles, cells);
+        FAIL() << "read without an error";
+    } catch (const StartupError& e) {
+        EXPECT_NE(std::string(e.what()).find("\"Grid.csv\""), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find(c.refusal), std::string::npos) << e.what();
+    }
+    for (const auto& column : cells)
+        for (int cell : column) EXPECT_EQ(cell, 0) << "a refused file stores nothing";
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, TileGridFile, ::testing::ValuesIn(FileCases),
+                         [](const auto& param) {
+                             std::string name;
+                             for (const char* p = param.param.name; *p; ++p)
+                                 name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+                             return name;
+                         });
+
 TEST(TileGrid, MissingFileNamesIt) {
     ScratchDir dir;
     int tiles[7] = {};
@@ -105,6 +160,15 @@ TEST(TileGrid, MissingFileNamesIt) {
         FAIL() << "no error";
     } catch (const StartupError& e) {
         EXPECT_NE(std::string(e.what()).find("Nowhere.csv"), std::string::npos) << e.what();
+    }
+}
+
+// The shipped grids are whole files.
+TEST(TileGrid, ShippedGridsAreWhole) {
+    for (const char* name : {"Collision.csv", "Tool.csv", "Item.csv"}) {
+        std::ifstream in(std::string(FIRSTBELL_ASSETS_DIR) + "/" + name, std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), {});
+        EXPECT_EQ(TileGridFault(text), nullptr) << name;
     }
 }
 

@@ -16,7 +16,7 @@ protected:
     void SetUp() override {
         kit::recording::Reset();
         kit::recording::PretendFilesExist(true);
-        dir.Write("Tool.csv", "");
+        dir.Write("Tool.csv", "0\n");
         tool = std::make_unique<Tool>();
     }
     // Every cell gets a picture, varied so a misplaced one shows.
