@@ -8,6 +8,7 @@ packages=(
   libgtest-dev googletest
   xvfb xauth xdotool x11-utils imagemagick openbox
   python3 python3-pil python3-numpy fonts-ipafont-gothic fonts-ipafont-mincho
+  clang libclang-rt-dev
 )
 
 missing=()

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Builds everything with warnings as errors and runs the whole test suite,
-# then the unit and scenario tests again under AddressSanitizer and
-# UndefinedBehaviorSanitizer.
+# Builds everything with warnings as errors and runs the whole test suite
+# (unit, scenario, real-backend, Xvfb, stress and fault-matrix tests), then
+# the unit and scenario tests again under AddressSanitizer and
+# UndefinedBehaviorSanitizer, fuzzes the tile-grid reader for a minute, and
+# builds and plays the packages.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/install-deps.sh
@@ -14,6 +16,9 @@ ctest --preset ci -j "$jobs"
 cmake --preset asan
 cmake --build --preset asan -j "$jobs"
 ctest --preset asan -j "$jobs"
+
+# A minute of libFuzzer on the tile-grid reader (clang, ASan and UBSan).
+tools/fuzz.sh 60
 
 # ---------------------------------------------------------------------------
 # Packages: the Windows .zip (cross-built with mingw-w64, played under wine)
