@@ -17,9 +17,9 @@ public:
     void Hold(std::initializer_list<SDL_Scancode> keys) { Hold(std::set<SDL_Scancode>(keys)); }
     void Hold(const std::set<SDL_Scancode>& keys) {
         for (SDL_Scancode k : held_)
-            if (keys.count(k) == 0) Push(SDL_KEYUP, k);
+            if (keys.count(k) == 0) kit::sdl::PushKeyEvent(k, false);
         for (SDL_Scancode k : keys)
-            if (held_.count(k) == 0) Push(SDL_KEYDOWN, k);
+            if (held_.count(k) == 0) kit::sdl::PushKeyEvent(k, true);
         held_ = keys;
     }
     void Quit() {
@@ -29,15 +29,6 @@ public:
     }
 
 private:
-    static void Push(Uint32 type, SDL_Scancode key) {
-        SDL_Event e{};
-        e.type = type;
-        e.key.windowID = kit::sdl::WindowId();
-        e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-        e.key.keysym.scancode = key;
-        e.key.keysym.sym = SDL_GetKeyFromScancode(key);
-        SDL_PushEvent(&e);
-    }
     std::set<SDL_Scancode> held_;
 };
 

@@ -81,14 +81,7 @@ void PushWindowEvent(Uint8 event) {
 }
 
 void PushKey(SDL_Scancode scancode, bool down, Uint16 mod) {
-    SDL_Event e{};
-    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    e.key.windowID = kit::sdl::WindowId();
-    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    e.key.keysym.scancode = scancode;
-    e.key.keysym.sym = SDL_GetKeyFromScancode(scancode);
-    e.key.keysym.mod = mod;
-    SDL_PushEvent(&e);
+    kit::sdl::PushKeyEvent(scancode, down, mod);
 }
 
 Ink FindInk(const kit::sdl::Screen& screen) {

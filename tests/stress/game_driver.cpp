@@ -44,23 +44,13 @@ constexpr SDL_Scancode Keys[] = {SDL_SCANCODE_RIGHT, SDL_SCANCODE_LEFT,   SDL_SC
                                  SDL_SCANCODE_UP,    SDL_SCANCODE_RETURN, SDL_SCANCODE_SPACE,
                                  SDL_SCANCODE_ESCAPE};
 
-void Push(Uint32 type, SDL_Scancode key) {
-    SDL_Event e{};
-    e.type = type;
-    e.key.windowID = kit::sdl::WindowId();
-    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-    e.key.keysym.scancode = key;
-    e.key.keysym.sym = SDL_GetKeyFromScancode(key);
-    SDL_PushEvent(&e);
-}
-
 // Holds exactly the keys of the bit set (bits in the order of Keys).
 void Hold(int bits) {
     static int held = 0;
     for (int i = 0; i < 7; ++i) {
         const int bit = 1 << i;
-        if ((held & bit) && !(bits & bit)) Push(SDL_KEYUP, Keys[i]);
-        if (!(held & bit) && (bits & bit)) Push(SDL_KEYDOWN, Keys[i]);
+        if ((held & bit) && !(bits & bit)) kit::sdl::PushKeyEvent(Keys[i], false);
+        if (!(held & bit) && (bits & bit)) kit::sdl::PushKeyEvent(Keys[i], true);
     }
     held = bits;
 }

@@ -347,6 +347,16 @@ Screen ReadScreen() {
 
 void SetInstanceName(const char* name) { C().instanceName = name != nullptr ? name : ""; }
 unsigned WindowId() { return C().video.windowId; }
+void PushKeyEvent(int scancode, bool down, unsigned modifiers) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.windowID = C().video.windowId;
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.scancode = static_cast<SDL_Scancode>(scancode);
+    e.key.keysym.sym = SDL_GetKeyFromScancode(e.key.keysym.scancode);
+    e.key.keysym.mod = static_cast<Uint16>(modifiers);
+    SDL_PushEvent(&e);
+}
 bool FullScreen() {
     return C().running &&
            (SDL_GetWindowFlags(C().video.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==

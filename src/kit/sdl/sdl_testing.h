@@ -75,6 +75,10 @@ void SetPacing(bool on);
 // read, so a driver can push key events or a quit (SDL_PushEvent) that the
 // coming frame sees. An empty function removes the hook.
 void OnPump(std::function<void()> hook);
+// Pushes a key going down or up (an SDL scancode, with SDL key modifiers)
+// into the window's event queue, as a player's key arrives; called from the
+// OnPump hook, the coming frame sees it.
+void PushKeyEvent(int scancode, bool down, unsigned modifiers = 0);
 // Called at the start of every kit::Wait with its length, before it waits.
 void OnWait(std::function<void(int ms)> hook);
 // Called each time the drawing area has been shown in the window.
