@@ -153,6 +153,7 @@ struct Case {
     Fault fault;
 };
 
+void PrintTo(Fault f, std::ostream* os) { *os << Name(f); }
 void PrintTo(const Case& c, std::ostream* os) { *os << c.file << ", " << Name(c.fault); }
 
 class BrokenFile : public ::testing::TestWithParam<Case> {};
