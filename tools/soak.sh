@@ -24,6 +24,7 @@ awk -v seconds="$seconds" '
     $1 == "pumps" { pumps = $2 }
     END {
         if (n < 3) { print "soak: no memory samples"; exit 1 }
+        if (t[n] - t[1] < seconds - 5) { printf "soak: the game ended after %d s\n", t[n] - t[1]; exit 1 }
         early = seconds >= 180 ? 120 : seconds / 3   # warm-up span, seconds
         late = seconds >= 180 ? 60 : seconds / 3     # final span, seconds
         t0 = t[1]

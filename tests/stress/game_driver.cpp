@@ -263,9 +263,10 @@ int Soak(double seconds, unsigned seed) {
             span = static_cast<int>(random() % 120);
         }
         int held = keys;
-        // Quitting from the title would end the soak early.
-        if (game != nullptr && game->scene->state == Title && game->scene->cursor == 125)
-            held &= ~(16 | 4);
+        // Quitting from the title would end the soak early: no Enter on the
+        // last entry, nor with Down held (it moves the cursor there first).
+        if (game != nullptr && game->scene->state == Title && (game->scene->cursor == 125 || (held & 4)))
+            held &= ~16;
         Hold(held);
     });
     kit::sdl::OnWait([](int) { Hold(0); });
