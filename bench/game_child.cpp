@@ -38,11 +38,15 @@ void TakeFocus() {
     if (w == nullptr) return;
     SDL_RaiseWindow(w);
     SDL_SetWindowInputFocus(w);
-    for (int i = 0; i < 50 && (SDL_GetWindowFlags(w) & SDL_WINDOW_INPUT_FOCUS) == 0; ++i) {
+    // The offscreen driver never gives its window the keyboard: no waiting
+    // for it (that would count half a second into the start-up).
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool offscreen = driver != nullptr && std::strcmp(driver, "offscreen") == 0;
+    for (int i = 0; !offscreen && i < 50 && (SDL_GetWindowFlags(w) & SDL_WINDOW_INPUT_FOCUS) == 0; ++i) {
         SDL_PumpEvents();
         SDL_Delay(10);
     }
-    // The offscreen driver never gives its window the keyboard: say it has.
+    // Where the window has not got the keyboard, say it has.
     SDL_Event e{};
     e.type = SDL_WINDOWEVENT;
     e.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
