@@ -54,6 +54,14 @@ std::vector<std::vector<int>> ReadSmall(const std::string& text) {
     return grid.ByRow();
 }
 
+// A case's name as a test name: letters and digits, the rest '_'.
+std::string CaseName(const char* text) {
+    std::string name;
+    for (const char* p = text; *p; ++p)
+        name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+    return name;
+}
+
 struct FormatCase {
     const char* name;
     std::string text;
@@ -88,12 +96,7 @@ TEST_P(TileGridFormat, ReadsIntoCells) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TileGridFormat, ::testing::ValuesIn(FormatCases),
-                         [](const auto& param) {
-                             std::string name;
-                             for (const char* p = param.param.name; *p; ++p)
-                                 name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-                             return name;
-                         });
+                         [](const auto& test) { return CaseName(test.param.name); });
 
 // Files the game cannot be played with stop start-up with the file's name;
 // files that are whole are read, however odd their values.
@@ -144,12 +147,7 @@ TEST_P(TileGridFile, IsReadOrStopsStartUpNamingIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, TileGridFile, ::testing::ValuesIn(FileCases),
-                         [](const auto& param) {
-                             std::string name;
-                             for (const char* p = param.param.name; *p; ++p)
-                                 name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-                             return name;
-                         });
+                         [](const auto& test) { return CaseName(test.param.name); });
 
 TEST(TileGrid, MissingFileNamesIt) {
     ScratchDir dir;
