@@ -18,6 +18,8 @@
 // whole story still plays to the clear screen.
 #include <gtest/gtest.h>
 
+#include "playthrough_script.h"
+
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -125,15 +127,6 @@ struct Outcome {
     }
 };
 
-// The recorded playthrough: made by the test run's fixture, or here.
-std::string Script() {
-    static const std::string path = [] {
-        if (fs::exists(PLAYTHROUGH_SCRIPT)) return std::string(PLAYTHROUGH_SCRIPT);
-        const std::string own = (fs::temp_directory_path() / ("firstbell-faults-" + std::to_string(getpid()) + ".keys")).string();
-        return std::system((std::string(RECORD_PLAYTHROUGH) + " " + own + " 2>/dev/null").c_str()) == 0 ? own : "";
-    }();
-    return path;
-}
 
 Outcome RunGame(const fs::path& dir, const std::vector<std::string>& args) {
     const fs::path out = dir / ".driver-out", err = dir / ".driver-err";
@@ -163,10 +156,10 @@ class BrokenFile : public ::testing::TestWithParam<Case> {};
 constexpr int ShortRun = 30;
 
 TEST_P(BrokenFile, StopsWithItsNameOrPlaysOn) {
-    ASSERT_FALSE(Script().empty()) << "the playthrough could not be recorded";
+    ASSERT_FALSE(PlaythroughScript().empty()) << "the playthrough could not be recorded";
     const Case& c = GetParam();
     BrokenAssets assets({c.file}, c.fault);
-    const Outcome o = RunGame(assets.dir(), {"play", Script(), "--until-pump", std::to_string(ShortRun),
+    const Outcome o = RunGame(assets.dir(), {"play", PlaythroughScript(), "--until-pump", std::to_string(ShortRun),
                                              "--probe", c.file});
     const bool required = IsSheet(c.file) || (IsGrid(c.file) && !(c.fault == Fault::Cut && CutOnALineEnd(c.file)));
     if (required) {
@@ -201,12 +194,12 @@ INSTANTIATE_TEST_SUITE_P(Assets, BrokenFile, ::testing::ValuesIn(Cases()), CaseN
 class EverythingBroken : public ::testing::TestWithParam<Fault> {};
 
 TEST_P(EverythingBroken, TheWholeStoryStillPlaysToTheClearScreen) {
-    ASSERT_FALSE(Script().empty());
+    ASSERT_FALSE(PlaythroughScript().empty());
     std::vector<std::string> broken;
     for (const std::string& f : GameFiles())
         if (!IsGrid(f) && !IsSheet(f)) broken.push_back(f);
     BrokenAssets assets(broken, GetParam());
-    const Outcome o = RunGame(assets.dir(), {"play", Script()});
+    const Outcome o = RunGame(assets.dir(), {"play", PlaythroughScript()});
     ASSERT_TRUE(o.Exited(0)) << o.Describe();
     EXPECT_TRUE(o.Has("reached state GameClear")) << o.Describe();
     EXPECT_TRUE(o.Has("reached progress 5")) << o.Describe();

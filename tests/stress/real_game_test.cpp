@@ -4,6 +4,8 @@
 // during each kind of wait ends it at once with exit code 0.
 #include <gtest/gtest.h>
 
+#include "playthrough_script.h"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -28,17 +30,6 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-// The recorded playthrough: made by the test run's fixture, or here.
-const std::string& Script() {
-    static const std::string path = [] {
-        if (fs::exists(PLAYTHROUGH_SCRIPT)) return std::string(PLAYTHROUGH_SCRIPT);
-        const fs::path p = fs::temp_directory_path() / ("firstbell-playthrough-" + std::to_string(getpid()) + ".keys");
-        const std::string cmd = std::string(RECORD_PLAYTHROUGH) + " " + p.string() + " 2>/dev/null";
-        if (std::system(cmd.c_str()) != 0) return std::string();
-        return p.string();
-    }();
-    return path;
-}
 
 struct Child {
     pid_t pid = -1;
@@ -90,13 +81,13 @@ std::map<std::string, std::string> Listing(const fs::path& dir) {
 }
 
 TEST(RealGame, WholePlaythroughLeavesTheWorkingFolderAsItWas) {
-    ASSERT_FALSE(Script().empty()) << "the playthrough could not be recorded";
+    ASSERT_FALSE(PlaythroughScript().empty()) << "the playthrough could not be recorded";
     std::random_device rd;
     const fs::path work = fs::temp_directory_path() / ("firstbell-work-" + std::to_string(rd()));
     fs::copy(FIRSTBELL_ASSETS_DIR, work, fs::copy_options::recursive);
     const auto before = Listing(work);
 
-    Child c = Spawn({"play", Script()}, work);
+    Child c = Spawn({"play", PlaythroughScript()}, work);
     ASSERT_GT(c.pid, 0);
     std::string out;
     const int status = Finish(c, out);
@@ -113,9 +104,9 @@ class CloseDuring : public ::testing::TestWithParam<const char*> {};
 // kind, the game is sent SIGTERM (SDL turns it into its quit event, as a
 // window's close does) and must be gone within 100 ms, with exit code 0.
 TEST_P(CloseDuring, EndsWithin100MsWithExitCodeZero) {
-    ASSERT_FALSE(Script().empty());
+    ASSERT_FALSE(PlaythroughScript().empty());
     const std::string kind = GetParam();
-    Child c = Spawn({"play", Script(), "--report-waits"}, FIRSTBELL_ASSETS_DIR);
+    Child c = Spawn({"play", PlaythroughScript(), "--report-waits"}, FIRSTBELL_ASSETS_DIR);
     ASSERT_GT(c.pid, 0);
     std::string seen, line;
     bool found = false;
