@@ -155,13 +155,19 @@ void SettleLoading() {
     kit::Wait(2000);
 }
 
-int Frames(int n) {
+// A new game in play, unpaced, every picture loaded.
+std::unique_ptr<Game> StartPlaying() {
     kit::sdl::SetPacing(false);
     auto g = StartGame();
-    Game& game = *g;
     SettleLoading();
-    ResetFrame(game);
-    game.scene->state = Play;
+    ResetFrame(*g);
+    g->scene->state = Play;
+    return g;
+}
+
+int Frames(int n) {
+    auto g = StartPlaying();
+    Game& game = *g;
     for (const Room& room : Rooms) {
         int x = 0, y = 0;
         if (!StandingPlace(*game.collision, room, x, y)) {
@@ -190,12 +196,8 @@ int Frames(int n) {
 
 // What each kind of drawing costs, one at a time, in the classroom.
 int Parts(int n) {
-    kit::sdl::SetPacing(false);
-    auto g = StartGame();
+    auto g = StartPlaying();
     Game& game = *g;
-    SettleLoading();
-    ResetFrame(game);
-    game.scene->state = Play;
     // The renderer queues its work: flushing after each call times the call.
     SDL_Renderer* renderer = SDL_GetRenderer(SDL_GetWindowFromID(kit::sdl::WindowId()));
     auto time = [&](const char* name, auto work) {
