@@ -3,6 +3,12 @@
 assets/Item.csv, plus tools/layout/rooms.txt, a character picture of every
 room that the room painter and people read.
 
+    python3 tools/make_maps.py               # into assets/ and tools/layout/
+    python3 tools/make_maps.py --out DIR     # all four files into DIR
+
+The output is the same on every run; the tests rebuild the maps into a
+folder of their own and compare them with the committed ones byte for byte.
+
 The school, floor by floor (room column, room row):
   (0,0) classroom      - where the morning starts; the tool-room key.
   (1,0) corridor       - barricaded halfway; the east end is only reached
@@ -24,16 +30,15 @@ Characters in the room pictures:
   '1'..'7' furniture of that kind in "Tool.png", solid
 """
 
+import argparse
 import os
 
-ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-COLS, ROWS = 30, 17
+from tile_grid import (CHAR_KIND, COLLISION_COLUMNS, COLLISION_ROWS, EMPTY,
+                       ROOM_COLUMNS as COLS, ROOM_ROWS as ROWS, WALKABLE_CHARS,
+                       WALL, write_grid)
 
-# Collision kinds.
-FREE, WALL, DOOR_FORWARD, DOOR_BACK, STAIRS_FORWARD, STAIRS_BACK, EMPTY = range(7)
-KIND = {'.': FREE, ',': EMPTY, ' ': EMPTY, '#': WALL, 'F': DOOR_FORWARD,
-        'B': DOOR_BACK, 'U': STAIRS_FORWARD, 'D': STAIRS_BACK}
-WALKABLE = set('.,FBUD')
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+MAPS = ('Collision.csv', 'Tool.csv', 'Item.csv')
 
 # Item spots, room-local tiles; the one grid serves every room.
 TOOL_ROOM_KEY = (10, 7)     # classroom, and the study-room key at the entrance
@@ -65,7 +70,7 @@ class Room:
                     for dc in (-1, 0, 1):
                         rr, cc = r + dr, c + dc
                         if 0 <= rr < self.rows and 0 <= cc < COLS and \
-                                self.cells[rr][cc] in WALKABLE:
+                                self.cells[rr][cc] in WALKABLE_CHARS:
                             out[r][c] = '#'
         self.cells = out
 
@@ -210,47 +215,35 @@ def build():
              (3, 0): lower_corridor(), (4, 0): study_room()}
     hall = entrance()
 
-    collision = [[EMPTY] * 150 for _ in range(36)]
-    tool = [[0] * 150 for _ in range(17)]
+    collision = [[EMPTY] * COLLISION_COLUMNS for _ in range(COLLISION_ROWS)]
+    tool = [[0] * COLLISION_COLUMNS for _ in range(ROWS)]
     # Under the rooms beyond the entrance: a wall under their bottom row.
-    for c in range(30, 150):
+    for c in range(COLS, COLLISION_COLUMNS):
         collision[17][c] = WALL
     for (rx, _), room in rooms.items():
         for r, line in enumerate(room.text()):
             for c, ch in enumerate(line):
-                world = (r, rx * 30 + c)
+                world = (r, rx * COLS + c)
                 if r == 17 and ch not in 'U':
                     continue  # below the screen only the stairs count
                 if ch.isdigit():
                     collision[world[0]][world[1]] = WALL
                     tool[r][world[1]] = int(ch)
                 else:
-                    collision[world[0]][world[1]] = KIND[ch]
+                    collision[world[0]][world[1]] = CHAR_KIND[ch]
     for r, line in enumerate(hall.text()):
         for c, ch in enumerate(line):
-            kind = WALL if ch.isdigit() else KIND[ch]
+            kind = WALL if ch.isdigit() else CHAR_KIND[ch]
             if r == 0:
                 continue  # world row 16 is the classroom's bottom wall
             collision[16 + r][c] = kind
-    items = [[0] * 30 for _ in range(17)]
+    items = [[0] * COLS for _ in range(ROWS)]
     for (c, r), kind in ((TOOL_ROOM_KEY, 1), (HIDING_PLACE, 2), (ENTRANCE_KEY, 1)):
         items[r][c] = kind
     return rooms, hall, collision, tool, items
 
 
-def write_csv(path, grid):
-    with open(path, 'w', newline='\n') as f:
-        for row in grid:
-            f.write(','.join(str(v) for v in row) + '\n')
-
-
-def main():
-    rooms, hall, collision, tool, items = build()
-    assets = os.path.join(ROOT, 'assets')
-    write_csv(os.path.join(assets, 'Collision.csv'), collision)
-    write_csv(os.path.join(assets, 'Tool.csv'), tool)
-    write_csv(os.path.join(assets, 'Item.csv'), items)
-
+def rooms_text(rooms, hall):
     names = {(0, 0): 'classroom', (1, 0): 'corridor', (2, 0): 'tool room',
              (3, 0): 'lower corridor', (4, 0): 'study room'}
     out = []
@@ -260,10 +253,25 @@ def main():
         out.append('')
     out.append('room 0,1 entrance (world rows 16..33; first line is world row 16)')
     out.extend(hall.text())
-    layout = os.path.join(ROOT, 'tools', 'layout')
-    os.makedirs(layout, exist_ok=True)
-    with open(os.path.join(layout, 'rooms.txt'), 'w') as f:
-        f.write('\n'.join(out) + '\n')
+    return '\n'.join(out) + '\n'
+
+
+def main():
+    parser = argparse.ArgumentParser(description='Builds the school\'s maps.')
+    parser.add_argument('--out', metavar='DIR',
+                        help='write the three maps and rooms.txt into DIR '
+                             '(default: assets/ and tools/layout/)')
+    args = parser.parse_args()
+    maps_dir = args.out or os.path.join(ROOT, 'assets')
+    layout_dir = args.out or os.path.join(ROOT, 'tools', 'layout')
+
+    rooms, hall, collision, tool, items = build()
+    os.makedirs(maps_dir, exist_ok=True)
+    for name, grid in zip(MAPS, (collision, tool, items)):
+        write_grid(os.path.join(maps_dir, name), grid)
+    os.makedirs(layout_dir, exist_ok=True)
+    with open(os.path.join(layout_dir, 'rooms.txt'), 'w', newline='\n') as f:
+        f.write(rooms_text(rooms, hall))
 
 
 if __name__ == '__main__':

@@ -18,13 +18,15 @@ from collections import deque
 import numpy as np
 from PIL import Image, ImageDraw, ImageFilter
 
+from tile_grid import (COLLISION_COLUMNS as COLS, COLLISION_ROWS as ROWS,
+                       DOOR_BACK as DOOR_B, DOOR_FORWARD as DOOR_F, EMPTY, FREE,
+                       STAIRS_BACK as STAIRS_B, STAIRS_FORWARD as STAIRS_F, WALL,
+                       read_grid)
+
 from .common import ASSETS, EXIT_GREEN, LAMP, font, rng, to_image
 
 T = 32                       # tile size at half scale
-COLS, ROWS = 150, 36
 ROOM_W, ROOM_H = 1920, 1080
-
-FREE, WALL, DOOR_F, DOOR_B, STAIRS_F, STAIRS_B, EMPTY = range(7)
 
 # The area where the game writes the key help before drawing the room
 # picture over it: it stays fully transparent in every room.
@@ -41,40 +43,6 @@ ROOMS = {
 
 # The room whose hiding-place spot (Item.csv kind 2) is the cleaning locker.
 HIDING_ROOM = (2, 0)
-
-
-# --- reading the maps -------------------------------------------------------
-
-def read_grid(path, cols, rows, default):
-    """Reads a comma-separated grid the way the game does: a comma or a line
-    feed stores the value collected since the last one (no digits read as 0),
-    a trailing value without either is dropped, and cells never reached keep
-    `default`."""
-    g = np.full((rows, cols), default, np.int32)
-    with open(path, newline="") as f:
-        text = f.read().replace("\r\n", "\n")
-    r = c = 0
-    buf = ""
-    for ch in text:
-        if ch in ",\n":
-            v = buf.strip()
-            sign = -1 if v.startswith("-") else 1
-            v = v.lstrip("+-")
-            digits = ""
-            for d in v:
-                if not d.isdigit():
-                    break
-                digits += d
-            if 0 <= r < rows and 0 <= c < cols:
-                g[r, c] = sign * int(digits) if digits else 0
-            buf = ""
-            if ch == ",":
-                c += 1
-            else:
-                r, c = r + 1, 0
-        elif ch != "\0":
-            buf += ch
-    return g
 
 
 class World:
@@ -144,11 +112,13 @@ class World:
 
 
 def load_world():
-    k = read_grid(os.path.join(ASSETS, "Collision.csv"), COLS, ROWS, EMPTY)
+    def grid(name, columns, rows, kinds, default):
+        return np.array(read_grid(os.path.join(ASSETS, name), columns, rows, kinds, default),
+                        np.int32)
     # only kinds 0..5 are loaded in the game; 6 and anything else is EMPTY
-    k[(k < 0) | (k > 5)] = EMPTY
-    tool = read_grid(os.path.join(ASSETS, "Tool.csv"), COLS, 17, 0)
-    items = read_grid(os.path.join(ASSETS, "Item.csv"), 30, 18, 0)
+    k = grid("Collision.csv", COLS, ROWS, 6, EMPTY)
+    tool = grid("Tool.csv", COLS, 17, 8, 0)
+    items = grid("Item.csv", 30, 18, 6, 0)
     return World(k, tool, items)
 
 

@@ -3,12 +3,12 @@
     /usr/bin/python3 -m unittest discover -s tools/images -t tools
 """
 import os
-import tempfile
 import unittest
 
 import numpy as np
 from PIL import Image
 
+import tile_grid
 from images import common, pupil, rooms, screens, tiles
 
 R = common.OUT
@@ -136,7 +136,7 @@ class RoomPainterReadsTheGrid(unittest.TestCase):
     """A small fixture school: what the painter takes for floor, unlit floor,
     wall and void."""
 
-    # one room column wide, a few rows; '.' 0 free, '#' 1 wall, ' ' 6 empty
+    # one room column wide, a few rows, in the characters of rooms.txt
     PLAN = [
         "      ",
         " #### ",
@@ -147,11 +147,10 @@ class RoomPainterReadsTheGrid(unittest.TestCase):
     ]
 
     def world(self, tool_cells=()):
-        kinds = {".": 0, "#": 1, " ": 6, ",": 6, "F": 2}
         k = np.full((rooms.ROWS, rooms.COLS), rooms.EMPTY, np.int32)
         for r, line in enumerate(self.PLAN):
             for c, ch in enumerate(line):
-                k[r, c] = kinds[ch]
+                k[r, c] = tile_grid.CHAR_KIND[ch]
         tool = np.zeros((17, rooms.COLS), np.int32)
         for r, c in tool_cells:
             tool[r, c] = 1
@@ -180,18 +179,33 @@ class RoomPainterReadsTheGrid(unittest.TestCase):
         self.assertFalse(w.is_face(1, 1))
         self.assertEqual(w.opening(5, 5), (-1, 0))
 
-    def test_grid_reader_matches_the_game_rules(self):
-        with tempfile.NamedTemporaryFile("w", suffix=".csv", delete=False) as f:
-            f.write("1, 2 ,+3,3x\r\n\n,x,4\n5,5")
-        try:
-            g = rooms.read_grid(f.name, 5, 4, 6)
-        finally:
-            os.unlink(f.name)
-        self.assertEqual(list(g[0, :5]), [1, 2, 3, 3, 6])
-        self.assertEqual(g[1, 0], 0)
-        self.assertEqual(list(g[2, :3]), [0, 0, 4])
-        # the last value without a line end is not stored
-        self.assertEqual(list(g[3, :2]), [5, 6])
+
+
+class GridReaderReadsLikeTheGame(unittest.TestCase):
+    """The cases of the game's own tile-grid tests: the painter must see the
+    school the game plays in."""
+
+    CASES = [
+        # name, text, (columns, rows, kinds), the grid read (default 6)
+        ("values, blanks and signs as strtol reads them",
+         "1, 2 ,+3,3x\n", (5, 1, 7), [[1, 2, 3, 3, 6]]),
+        ("an empty value reads as 0, an empty line stores one",
+         ",x,4\n\n5\n", (3, 3, 7), [[0, 0, 4], [0, 6, 6], [5, 6, 6]]),
+        ("CR LF ends a line like LF", "1,2\r\n3,4\r\n", (2, 2, 7), [[1, 2], [3, 4]]),
+        ("a lone CR belongs to the value", "1\r2,4\n", (2, 1, 7), [[1, 4]]),
+        ("the last value without a line end is dropped", "5,5", (2, 1, 7), [[5, 6]]),
+        ("kinds without a slot store nothing", "-1,7,+-3,2\n", (4, 1, 7), [[6, 6, 0, 2]]),
+        ("a value keeps its first nine characters",
+         "1234567890,000000005,0000000005\n", (3, 1, 7), [[6, 5, 0]]),
+        ("values beyond the grid are skipped", "1,2,3\n4,5,6\n0,0,0\n", (2, 2, 7),
+         [[1, 2], [4, 5]]),
+        ("NUL bytes are ignored", "\x001\x00,2\n", (2, 1, 7), [[1, 2]]),
+    ]
+
+    def test_cases(self):
+        for name, text, (columns, rows, kinds), want in self.CASES:
+            with self.subTest(name):
+                self.assertEqual(tile_grid.parse_grid(text, columns, rows, kinds, 6), want)
 
 
 class Deterministic(unittest.TestCase):
