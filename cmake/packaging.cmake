@@ -31,7 +31,10 @@ if(WIN32)
   install(TARGETS firstbell RUNTIME DESTINATION .)
   # SDL2, SDL2_image, SDL2_mixer and SDL2_ttf (FreeType is inside SDL2_ttf).
   install(FILES $<TARGET_RUNTIME_DLLS:firstbell> DESTINATION .)
-  install(DIRECTORY ${FIRSTBELL_ASSETS_DIR}/ DESTINATION .)
+  # The generators' records of what made the pictures and sounds are for
+  # the developers, not the players.
+  install(DIRECTORY ${FIRSTBELL_ASSETS_DIR}/ DESTINATION .
+          PATTERN GENERATED-WITH.json EXCLUDE)
   install(FILES ${FIRSTBELL_PACKAGING_DIR}/windows/README.txt DESTINATION .)
   install(DIRECTORY ${FIRSTBELL_WIN_DEPS}/share/licenses/ DESTINATION licenses)
   install(FILES ${FIRSTBELL_ASSETS_DIR}/font/IPA_Font_License_Agreement_v1.0.txt
@@ -46,7 +49,8 @@ else()
   set(FIRSTBELL_LAUNCHER_DIR games)
 
   install(TARGETS firstbell RUNTIME DESTINATION ${FIRSTBELL_GAME_BINDIR})
-  install(DIRECTORY ${FIRSTBELL_ASSETS_DIR}/ DESTINATION ${FIRSTBELL_GAME_DATADIR})
+  install(DIRECTORY ${FIRSTBELL_ASSETS_DIR}/ DESTINATION ${FIRSTBELL_GAME_DATADIR}
+          PATTERN GENERATED-WITH.json EXCLUDE)
 
   # The launcher finds the game and its assets relative to itself, so an
   # unpacked .tar.gz runs from wherever it was unpacked.

@@ -3,6 +3,7 @@
 
     /usr/bin/python3 tools/make_sounds.py            # build all
     /usr/bin/python3 tools/make_sounds.py Walk Door  # only names containing these
+    /usr/bin/python3 tools/make_sounds.py --out DIR  # into DIR, not assets/RuvoSound/
 
 Needs numpy (Debian's python3-numpy) and the `lame` encoder.  Everything is
 synthesised here from fixed seeds, so a rebuild gives the same audio.
@@ -17,8 +18,14 @@ encoder has coded the loop's first and last frames with the music that really
 surrounds them when the loop repeats, not with silence, so the seam decodes as
 cleanly as any other point.  tools/check_sounds.py verifies all this with the
 game's own loader.
+
+Beside the sounds, GENERATED-WITH.json records the versions of numpy and
+LAME they were made with (see tools/generated_with.py); the tests rebuild the
+sounds and compare them with the committed ones wherever those versions are
+the same.
 """
 
+import argparse
 import os
 import subprocess
 import sys
@@ -30,9 +37,10 @@ import numpy as np
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
+import generated_with  # noqa: E402
 from sounds import dsp, effects, music  # noqa: E402
 
-OUT_DIR = os.path.join(HERE, "..", "assets", "RuvoSound")
+OUT_DIR = os.path.normpath(os.path.join(HERE, "..", "assets", "RuvoSound"))
 
 # name, builder, loops, stereo, loudness as played (LUFS), peak ceiling (dBFS), kbps
 # The music sits under the effects; the footsteps sit under the music.
@@ -116,7 +124,7 @@ def add_gapless_trim(mp3_path, extra_delay, extra_padding):
         f.write(data)
 
 
-def build(name, builder, loops, stereo, target, ceiling, kbps, tmp):
+def build(name, builder, loops, stereo, target, ceiling, kbps, tmp, out_dir):
     x = builder()
     if stereo and x.ndim == 1:
         x = np.vstack([x, x])
@@ -131,7 +139,7 @@ def build(name, builder, loops, stereo, target, ceiling, kbps, tmp):
         pcm = np.take(pcm, np.arange(-LOOP_PREROLL, n + LOOP_POSTROLL), axis=-1, mode="wrap")
     wav = os.path.join(tmp, name.replace(".mp3", ".wav"))
     write_wav(wav, pcm)
-    mp3 = os.path.join(OUT_DIR, name)
+    mp3 = os.path.join(out_dir, name)
     encode(wav, mp3, stereo, kbps)
     if loops:
         add_gapless_trim(mp3, LOOP_PREROLL, LOOP_POSTROLL)
@@ -140,17 +148,28 @@ def build(name, builder, loops, stereo, target, ceiling, kbps, tmp):
 
 
 def main(argv):
-    wanted = argv[1:]
-    os.makedirs(OUT_DIR, exist_ok=True)
+    parser = argparse.ArgumentParser(description="Builds the game's sounds and music.")
+    parser.add_argument("names", nargs="*", metavar="name",
+                        help="only the files whose names contain one of these")
+    parser.add_argument("--out", metavar="DIR", default=OUT_DIR,
+                        help="write into DIR instead of assets/RuvoSound/")
+    args = parser.parse_args(argv)
+    tools = generated_with.sound_tools()
+    recorded = generated_with.read(args.out)
+    if args.names and recorded is not None and recorded != tools:
+        print("warning: the other sounds were made with other versions; rebuild them all:\n  "
+              + "\n  ".join(generated_with.differences(recorded, tools)), file=sys.stderr)
+    os.makedirs(args.out, exist_ok=True)
     with tempfile.TemporaryDirectory() as tmp:
         print(f"{'file':18} {'secs':>6} {'peak dB':>8} {'LUFS':>7}")
         for entry in SOUNDS:
             name = entry[0]
-            if wanted and not any(w.lower() in name.lower() for w in wanted):
+            if args.names and not any(w.lower() in name.lower() for w in args.names):
                 continue
-            dur, peak, lufs = build(*entry, tmp)
+            dur, peak, lufs = build(*entry, tmp, args.out)
             print(f"{name:18} {dur:6.2f} {peak:8.2f} {lufs:7.1f}", flush=True)
+    generated_with.write(args.out, tools, "tools/make_sounds.py")
 
 
 if __name__ == "__main__":
-    main(sys.argv)
+    main(sys.argv[1:])

@@ -26,14 +26,18 @@ PAPER = (232, 228, 214)
 WHITE = (255, 255, 255)
 
 
+def font_file(face):
+    """The font file drawn with: the installed face, or the game's own."""
+    return face if os.path.exists(face) else os.path.join(ASSETS, "font", "ipag.ttf")
+
+
 def font(size, face=GOTHIC):
-    path = face if os.path.exists(face) else os.path.join(ASSETS, "font", "ipag.ttf")
-    return ImageFont.truetype(path, size)
+    return ImageFont.truetype(font_file(face), size)
 
 
-def save(img, rel):
-    """Write a picture under assets/RuvoImg/ with a stable, small encoding."""
-    path = os.path.join(OUT, rel)
+def save(img, rel, out=OUT):
+    """Write a picture under out (assets/RuvoImg/) with a stable, small encoding."""
+    path = os.path.join(out, rel)
     os.makedirs(os.path.dirname(path), exist_ok=True)
     img.save(path, optimize=True)
     return path
