@@ -2,12 +2,17 @@
 """Checks the committed sounds as the game will hear them.
 
 Builds tools/sounds/mixer_decode.c against SDL2_mixer (the game's own audio
-library), decodes every file in assets/RuvoSound/ with Mix_LoadWAV and checks:
+library) and plays every file in assets/RuvoSound/ through it the way the
+game does (src/kit/sdl/sound.cpp): a file bigger than the game's
+StreamedFileBytes, the music, through the music stream (Mix_LoadMUS and
+Mix_PlayMusic), recording what the mixer sends to the device; a smaller
+one decoded whole (Mix_LoadWAV). It checks:
 
 * every file loads;
-* loops decode to exactly their rendered length - the encoder's delay and
-  padding are gone - and run across the loop point with no gap, dropout or
-  click;
+* a loop plays exactly its rendered length and then starts again - the
+  encoder's delay and padding are gone: a streamed loop repeats its first
+  pass sample for sample, a whole one decodes to that many samples - and
+  runs across the loop point with no gap, dropout or click;
 * one-shots start at once (no encoder delay ahead of the attack) and end at
   silence, so cutting them off at the end does not click;
 * nothing clips, and peaks keep headroom.
@@ -19,6 +24,7 @@ Ends with a "N passed, N failed" line; exit status 1 on any failure.
 """
 
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -28,9 +34,19 @@ import numpy as np
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
-from make_sounds import LOOP_SAMPLES, OUT_DIR, SOUNDS  # noqa: E402
+from make_sounds import LOOP_SAMPLES, OUT_DIR, SOUNDS, add_gapless_trim  # noqa: E402
 
 RATE = 44100
+
+
+def streamed_file_bytes():
+    """The size above which the game plays a file through the music stream
+    instead of decoding it whole, read from the game's own source."""
+    with open(os.path.join(HERE, "..", "src", "kit", "sdl", "sound.cpp")) as f:
+        found = re.search(r"StreamedFileBytes\s*=\s*([0-9* ]+);", f.read())
+    if not found:
+        raise RuntimeError("src/kit/sdl/sound.cpp no longer defines StreamedFileBytes")
+    return int(np.prod([int(v) for v in found.group(1).split("*")]))
 
 
 def build_decoder(tmp):
@@ -42,11 +58,18 @@ def build_decoder(tmp):
     return exe
 
 
-def decode(exe, path, tmp):
+def decode(exe, path, tmp, streamed, frames=0):
+    """The samples as the game plays them, shaped (2, n). Streamed: frames
+    of the music looping, or with frames 0 one pass of it (trailing silence
+    from the device's last buffer removed)."""
     raw = os.path.join(tmp, os.path.basename(path) + ".raw")
-    env = dict(os.environ, SDL_AUDIODRIVER="dummy")
-    subprocess.run([exe, path, raw, str(RATE)], check=True, env=env, capture_output=True)
-    return np.fromfile(raw, dtype="<i2").reshape(-1, 2).T.astype(float) / 32768.0
+    args = ["stream", path, raw, str(frames)] if streamed else ["chunk", path, raw]
+    subprocess.run([exe] + args, check=True, capture_output=True)
+    x = np.fromfile(raw, dtype="<i2").reshape(-1, 2).T
+    if streamed and frames == 0:
+        sounding = np.nonzero(np.any(x != 0, axis=0))[0]
+        x = x[:, :sounding[-1] + 1] if len(sounding) else x[:, :0]
+    return x.astype(float) / 32768.0
 
 
 def _db(v):
@@ -57,11 +80,29 @@ def _rms(x):
     return float(np.sqrt(np.mean(x ** 2)))
 
 
-def seam_problems(x):
-    """Looks at the loop point as the game plays it: the buffer's end followed by
-    its start.  Returns a list of problems found (empty when seamless)."""
+def repeats_every(x, near):
+    """The number of frames after which a recording of a looping stream
+    starts over, looked for within a second of near, or None."""
+    head = x[:, :2048]
+    lo = max(1, near - RATE)
+    hi = min(near + RATE, x.shape[1] - head.shape[1])
+    for k in lo + np.nonzero(np.all(x[:, lo:hi] == head[:, :1], axis=0))[0]:
+        if np.array_equal(x[:, k:k + head.shape[1]], head):
+            return int(k)
+    return None
+
+
+def around_the_seam(x):
+    """Half a second either side of the loop point of a loop decoded whole:
+    its end followed by its start, as the mixer repeats a chunk."""
+    return np.concatenate([x[:, -RATE // 2:], x[:, :RATE // 2]], axis=1)
+
+
+def seam_problems(x, joined):
+    """Looks at the loop point as the game plays it: x is one pass of the
+    loop, joined the half second either side of the point where it starts
+    again.  Returns a list of problems found (empty when seamless)."""
     problems = []
-    joined = np.concatenate([x[:, -RATE // 2:], x[:, :RATE // 2]], axis=1)
     seam = RATE // 2
     # 1. no dropout: neither side of the loop point is silent (a sound may
     #    start right after it, so a rise in level is fine)
@@ -100,34 +141,47 @@ def seam_check_fixtures():
              ("delay at the start", late, False), ("phase jump", jump, False)]
     results = []
     for label, x, seamless in cases:
-        problems = seam_problems(np.vstack([x, x]))
+        x = np.vstack([x, x])
+        problems = seam_problems(x, around_the_seam(x))
         results.append((f"seam check on {label}", (not problems) == seamless,
                         "; ".join(problems) or "ok"))
     return results
 
 
-def check_file(exe, tmp, name, loops):
-    """Returns (passed, failed, messages) for one sound."""
-    path = os.path.join(OUT_DIR, name)
+def check_file(exe, tmp, path, loops, streamed):
+    """The checks on one sound: (label, passed, detail) each."""
+    name = os.path.basename(path)
     results = []
     if not os.path.exists(path):
         return [(f"{name} exists", False, "missing")]
+    how = "streamed" if streamed else "decoded whole"
+    want = LOOP_SAMPLES[name] if loops else 0
     try:
-        x = decode(exe, path, tmp)
+        # A streamed loop plays twice over and a bit, to hear it start again.
+        x = decode(exe, path, tmp, streamed, 2 * want + RATE if loops and streamed else 0)
     except subprocess.CalledProcessError as e:
-        return [(f"{name} loads", False, e.stderr.decode(errors="replace").strip())]
-    results.append((f"{name} loads", x.shape[1] > 0, f"{x.shape[1]} frames"))
+        return [(f"{name} loads ({how})", False, e.stderr.decode(errors="replace").strip())]
+    results.append((f"{name} loads ({how})", x.shape[1] > 0, f"{x.shape[1]} frames"))
+    if x.shape[1] == 0:
+        return results
 
     peak = float(np.max(np.abs(x)))
     clipped = int(np.sum(np.abs(x) >= 32767 / 32768.0))
     results.append((f"{name} does not clip", clipped == 0 and _db(peak) <= -1.0,
                     f"peak {_db(peak):.2f} dBFS, {clipped} clipped samples"))
 
-    if loops:
-        want = LOOP_SAMPLES[name]
+    if loops and streamed:
+        first, again = x[:, :want], x[:, want:2 * want]
+        period = repeats_every(x, want)
+        results.append((f"{name} plays the whole loop and nothing else, over and over",
+                        np.array_equal(first, again),
+                        f"starts over every {period or 'no'} frames, rendered {want}"))
+        problems = seam_problems(first, x[:, want - RATE // 2:want + RATE // 2])
+        results.append((f"{name} loops seamlessly", not problems, "; ".join(problems) or "ok"))
+    elif loops:
         results.append((f"{name} decodes to the whole loop and nothing else",
                         x.shape[1] == want, f"{x.shape[1]} frames, rendered {want}"))
-        problems = seam_problems(x)
+        problems = seam_problems(x, around_the_seam(x))
         results.append((f"{name} loops seamlessly", not problems, "; ".join(problems) or "ok"))
     else:
         thresh = peak * 0.01
@@ -140,13 +194,34 @@ def check_file(exe, tmp, name, loops):
     return results
 
 
+def stream_check_fixture(exe, tmp, name):
+    """The streamed-loop check itself, on a copy of a streamed loop whose
+    header leaves the encoder's padding in: the music must be heard to start
+    over late."""
+    broken = os.path.join(tmp, "padding-left-in", name)
+    os.makedirs(os.path.dirname(broken), exist_ok=True)
+    with open(os.path.join(OUT_DIR, name), "rb") as f, open(broken, "wb") as out:
+        out.write(f.read())
+    add_gapless_trim(broken, 0, -1152)
+    _label, passed, detail = check_file(exe, tmp, broken, True, True)[2]
+    return [(f"stream check on {name} with its padding left in", not passed, detail)]
+
+
 def main():
     passed = failed = 0
     with tempfile.TemporaryDirectory() as tmp:
         exe = build_decoder(tmp)
+        streamed_above = streamed_file_bytes()
         results = seam_check_fixtures()
+        streamed_loops = []
         for name, _builder, loops, *_ in SOUNDS:
-            results += check_file(exe, tmp, name, loops)
+            path = os.path.join(OUT_DIR, name)
+            streamed = os.path.exists(path) and os.path.getsize(path) > streamed_above
+            results += check_file(exe, tmp, path, loops, streamed)
+            if loops and streamed:
+                streamed_loops.append(name)
+        if streamed_loops:
+            results += stream_check_fixture(exe, tmp, streamed_loops[0])
         for label, ok, detail in results:
             print(f"{'PASS' if ok else 'FAIL'}  {label}" + (f": {detail}" if detail else ""))
             passed += ok

@@ -16,8 +16,8 @@ of its own end in front and of its own start behind, and those pieces are
 added to the header's delay and padding: the decoder trims them too, but the
 encoder has coded the loop's first and last frames with the music that really
 surrounds them when the loop repeats, not with silence, so the seam decodes as
-cleanly as any other point.  tools/check_sounds.py verifies all this with the
-game's own loader.
+cleanly as any other point.  tools/check_sounds.py verifies all this, playing
+each file the way the game does, streamed or decoded whole.
 
 Beside the sounds, GENERATED-WITH.json records the versions of numpy and
 LAME they were made with (see tools/generated_with.py); the tests rebuild the
