@@ -8,9 +8,12 @@ decoration (blackboard, windows, shoe lockers, the cleaning locker) placed
 relative to what the grid says, so a changed layout repaints correctly.
 
 The view is three-quarter top-down: floors are seen from above and every
-wall that has floor below it shows its front face, two tiles tall. Rooms
-are painted at half size (32-pixel tiles) and doubled, with small lettering
-added afterwards at full size.
+wall that has floor below it shows its front face, two tiles tall, and three
+where the wall mass above leaves room for the upper wall; over those the
+ceiling shows, its fittings switched off, fading into the dark. Rooms are
+painted at half size (32-pixel tiles) and doubled, with small lettering
+added afterwards at full size. The top-left corner stays open for the key
+help.
 """
 import os
 from collections import deque
@@ -23,14 +26,19 @@ from tile_grid import (COLLISION_COLUMNS as COLS, COLLISION_ROWS as ROWS,
                        STAIRS_BACK as STAIRS_B, STAIRS_FORWARD as STAIRS_F, WALL,
                        read_grid)
 
-from .common import ASSETS, EXIT_GREEN, LAMP, font, rng, to_image
+from .common import ASSETS, EXIT_GREEN, LAMP, font, rng, shade, to_image
 
 T = 32                       # tile size at half scale
 ROOM_W, ROOM_H = 1920, 1080
 
-# The area where the game writes the key help before drawing the room
-# picture over it: it stays fully transparent in every room.
-HELP_HOLE = (0, 738, 462, 882)
+# The corner where the game writes the key help before drawing the room
+# picture over it (x0, y0, x1, y1, full size, right and bottom exclusive):
+# fully transparent in every room, over wall mass, in a corner that is black
+# around it and fades back into the picture.
+HELP_OPENING = (0, 0, 400, 142)
+HELP_SHADOW = (640, 180)    # the dark corner: an ellipse about the top-left corner
+HELP_FADE = 0.4             # ...and how far beyond it the room comes back
+TOP_DARK = 150      # half-scale pixels over which the mass above the walls fades in
 
 ROOMS = {
     (0, 0): "Map/ClassRoom.png",
@@ -144,6 +152,28 @@ def floor_wood(h, w, r):
     return base
 
 
+def floor_boards(h, w, r):
+    """The old top-floor corridor: long honey-coloured boards laid along it,
+    waxed, with a grain that runs the length of each board."""
+    base = np.zeros((h, w, 3), np.float32)
+    board = 8
+    for y0 in range(0, h, board):
+        x = -int(r.integers(0, 140))
+        while x < w:
+            n = int(r.integers(80, 170))
+            col = np.array([128, 100, 74], np.float32) + r.uniform(-8, 8)
+            xa, xb = max(0, x), min(w, x + n)
+            if xa < xb:
+                base[y0:y0 + board, xa:xb] = col
+                base[y0:y0 + board, xa:xa + 1] = col - 28
+            x += n
+        base[y0:y0 + 1, :] -= 20
+        base[y0 + board - 1:y0 + board, :] += 4
+    grain = r.normal(0, 3.0, (h, w // 8 + 1, 1)).repeat(8, axis=1)[:, :w]
+    base += grain + _noise(r, h, w, 1.5)
+    return base
+
+
 def floor_lino(h, w, r, a=(82, 94, 104), b=(76, 88, 98)):
     """Large linoleum tiles in a checker, with thin seams."""
     y, x = np.mgrid[0:h, 0:w]
@@ -153,6 +183,18 @@ def floor_lino(h, w, r, a=(82, 94, 104), b=(76, 88, 98)):
     base = np.where(seam, base - 14, base)
     base += _noise(r, h, w, 2.0)
     return base.astype(np.float32)
+
+
+def floor_green_lino(h, w, r):
+    """The lower corridor's green sheet linoleum, mottled, in wide strips."""
+    base = np.full((h, w, 3), (60, 108, 86), np.float32)
+    blot = Image.fromarray(np.clip(r.normal(128, 50, (h // 6, w // 6)), 0, 255).astype(np.uint8))
+    blot = np.asarray(blot.resize((w, h), Image.BICUBIC)).astype(np.float32)[:, :, None]
+    base += (blot - 128) * np.array([0.05, 0.09, 0.07])
+    y = np.arange(h)[:, None, None]
+    base = np.where(y % 64 == 0, base - 12, base)
+    base += _noise(r, h, w, 1.8)
+    return base
 
 
 def floor_concrete(h, w, r):
@@ -189,22 +231,38 @@ def floor_stone(h, w, r):
     return np.where(seam, base - 16, base)
 
 
-# --- wall pieces -------------------------------------------------------------
+# --- walls ------------------------------------------------------------------
 
 ROOF = (22, 25, 40)
 RIM = (72, 80, 108)
 RIM_DK = (14, 16, 26)
-CAP = (96, 106, 134)
-PLASTER = (132, 140, 160)
-PLASTER_DK = (116, 124, 146)
-WAINSCOT = (84, 90, 112)
-BASEBOARD = (44, 48, 62)
+
+# Each room's wall colours. A wall seen from the front is three tiles tall
+# where the mass above it allows: the upper wall under the ceiling, then the
+# wall with its windows and boards, then the wainscot and the baseboard.
+PALETTES = {
+    "plaster": dict(cap=(96, 106, 134), plaster=(132, 140, 160), plaster_dk=(116, 124, 146),
+                    upper=(112, 120, 142), rail=(92, 100, 124), wainscot=(84, 90, 112),
+                    wainscot_hi=(104, 110, 132), baseboard=(44, 48, 62), ceiling=(74, 80, 100)),
+    # the top floor: cream walls over a wooden dado
+    "cream": dict(cap=(150, 140, 120), plaster=(170, 160, 138), plaster_dk=(156, 146, 126),
+                  upper=(146, 138, 120), rail=(112, 88, 66), wainscot=(118, 88, 62),
+                  wainscot_hi=(146, 112, 80), baseboard=(66, 50, 40), ceiling=(96, 92, 86)),
+    # the floor below: pale green walls, a darker green dado
+    "mint": dict(cap=(112, 140, 128), plaster=(126, 156, 142), plaster_dk=(112, 142, 128),
+                 upper=(106, 132, 122), rail=(70, 100, 88), wainscot=(60, 100, 84),
+                 wainscot_hi=(80, 124, 104), baseboard=(36, 58, 50), ceiling=(76, 90, 88)),
+    # bare concrete block in the tool room
+    "block": dict(cap=(92, 94, 100), plaster=(112, 114, 118), plaster_dk=(104, 106, 110),
+                  upper=(96, 98, 104), rail=(80, 82, 88), wainscot=(84, 86, 92),
+                  wainscot_hi=(98, 100, 106), baseboard=(48, 50, 56), ceiling=(62, 64, 70)),
+}
 
 
 class Canvas:
     """A half-scale room canvas in float RGB, with an emissive layer."""
 
-    def __init__(self, world, rx, ry):
+    def __init__(self, world, rx, ry, palette="plaster"):
         self.world = world
         self.rx, self.ry = rx, ry
         self.c0 = rx * 30
@@ -213,12 +271,16 @@ class Canvas:
         self.yoff = (top - self.r0 * 64) // 2
         self.nrows = 18
         self.w, self.h = 30 * T, self.nrows * T
+        self.pal = PALETTES[palette]
         self.rgb = np.zeros((self.h, self.w, 3), np.float32)
         self.light = np.zeros((self.h, self.w, 3), np.float32)   # added light
         self.emit = np.zeros((self.h, self.w, 3), np.float32)    # glows, unaffected by dark
         self.lit = np.zeros((self.h, self.w), np.float32)        # 1 lit, 0 unlit
         self.late = []                                           # drawn after lighting
         self.labels = []                                         # full-size lettering
+        self.faces = {}      # (row, col) of a wall or door seen from the front -> top row
+        self.upper = set()   # those of them that reach up to the ceiling
+        self.ceiling = {}    # (row, col) -> how many tiles above the wall's top
 
     def tiles(self):
         for rr in range(self.nrows):
@@ -255,6 +317,13 @@ class Canvas:
         target = self.emit if emissive else self.light
         target += f[:, :, None] * np.array(col, np.float32)[None, None, :] / 255.0
 
+    def text(self, x, y, txt, size, fill, anchor="mm"):
+        """Lettering at half-scale (x, y), drawn at full size after lighting."""
+        self.labels.append(("text", x * 2, y * 2, txt, size, fill, anchor))
+
+    def has_upper(self, r, c):
+        return (r, c) in self.upper
+
 
 def paint_floor(cv, material, seed):
     r = rng(seed)
@@ -271,8 +340,58 @@ def paint_floor(cv, material, seed):
             cv.rect(x, y, x + T, y + T, ROOF)
 
 
+def _deep(w, R, C):
+    """Wall mass with no floor beside it: room to carry the upper wall and
+    the ceiling."""
+    if not w.is_solid(R, C) or w.is_face(R, C) or w.is_door(R, C):
+        return False
+    for dr in (-1, 0, 1):
+        for dc in (-1, 0, 1):
+            rr, cc = R + dr, C + dc
+            if 0 <= rr < ROWS and 0 <= cc < COLS and w.floor[rr, cc] and not w.is_door(rr, cc):
+                return False
+    return True
+
+
+def plan_walls(cv, stairs_up=()):
+    """Which tiles show a wall's front and how tall it stands; where the
+    ceiling shows above it."""
+    w = cv.world
+    for rr, cc, R, C in cv.tiles():
+        front = w.is_face(R, C)
+        if not front and 0 <= R < ROWS and w.at(R, C) in (DOOR_F, DOOR_B) \
+                and (R, C) not in stairs_up and w.opening(R, C) == (1, 0):
+            front = True
+        if not front:
+            continue
+        tall = w.is_solid(R - 1, C) and not w.is_face(R - 1, C) and not w.is_door(R - 1, C)
+        cv.faces[(R, C)] = R - 1 if tall else R
+        if tall and _deep(w, R - 2, C):
+            cv.upper.add((R, C))
+    # only a stretch of wall three tiles wide or more reaches the ceiling: a
+    # pillar or the end of a partition stays a block
+    for R, C in sorted(cv.upper):
+        if (R, C - 1) in cv.upper:
+            continue
+        n = 1
+        while (R, C + n) in cv.upper:
+            n += 1
+        for k in range(n):
+            if n >= 3:
+                cv.faces[(R, C + k)] = R - 2
+            else:
+                cv.upper.discard((R, C + k))
+    for (R, C) in cv.upper:
+        for d in range(1, 6):
+            rc = (R - 2 - d, C)
+            if rc[0] < cv.r0 or not _deep(w, *rc) or rc in cv.faces:
+                break
+            cv.ceiling[rc] = d
+
+
 def paint_walls(cv):
-    """Roof tops with rims, and two-tile-tall faces where floor lies below."""
+    """Roof tops with rims; the fronts of walls, up to the ceiling where
+    there is room; the ceiling above them."""
     w = cv.world
     for rr, cc, R, C in cv.tiles():
         if not w.is_solid(R, C):
@@ -293,33 +412,107 @@ def paint_walls(cv):
         if not w.is_solid(R - 1, C):
             cv.rect(x, y, x + T, y + 3, RIM)
             cv.rect(x, y, x + T, y + 1, RIM_DK)
-    for rr, cc, R, C in cv.tiles():
-        if w.is_face(R, C) and not w.is_door(R, C):
-            x, y = cv.xy(R, C)
-            tall = w.is_solid(R - 1, C) and not w.is_face(R - 1, C) and not w.is_door(R - 1, C)
-            top = y - T if tall else y
-            face(cv, x, top, x + T, y + T)
-    # a face's side edges where the face ends
-    for rr, cc, R, C in cv.tiles():
-        if w.is_face(R, C) and not w.is_door(R, C):
-            x, y = cv.xy(R, C)
-            tall = w.is_solid(R - 1, C) and not w.is_face(R - 1, C)
-            top = y - T if tall else y
-            if not w.is_solid(R, C - 1) or w.is_door(R, C - 1):
-                cv.rect(x, top, x + 2, y + T, RIM_DK)
-            if not w.is_solid(R, C + 1) or w.is_door(R, C + 1):
-                cv.rect(x + T - 2, top, x + T, y + T, RIM_DK)
+    paint_ceiling(cv)
+    for (R, C), top in cv.faces.items():
+        x, y = cv.xy(R, C)
+        _, ty = cv.xy(top, C)
+        if w.is_door(R, C):
+            if (R, C) in cv.upper:
+                upper_wall(cv, x, ty, x + T)
+            continue
+        face(cv, x, ty, x + T, y + T, upper=(R, C) in cv.upper)
+    # a face's side edges where the face ends or steps down
+    for (R, C), top in cv.faces.items():
+        if w.is_door(R, C):
+            continue
+        x, y = cv.xy(R, C)
+        _, ty = cv.xy(top, C)
+        for side, xe in ((-1, x), (1, x + T - 2)):
+            nb = (R, C + side)
+            if nb in cv.faces and not w.is_door(*nb):
+                if cv.faces[nb] > top:
+                    cv.rect(xe, ty, xe + 2, cv.xy(cv.faces[nb], C)[1], RIM_DK)
+            elif not w.is_solid(*nb) or w.is_door(*nb):
+                cv.rect(xe, ty, xe + 2, y + T, RIM_DK)
 
 
-def face(cv, x0, y0, x1, y1):
+def upper_wall(cv, x0, y0, x1):
+    """The upper wall: from the cornice under the ceiling down to the rail."""
+    p = cv.pal
+    cv.rect(x0, y0, x1, y0 + T, p["upper"])
+    cv.rect(x0, y0, x1, y0 + 2, p["cap"])
+    cv.rect(x0, y0 + 2, x1, y0 + 3, RIM_DK)
+    cv.blend(x0, y0 + 3, x1, y0 + 8, RIM_DK, 0.25)
+    cv.rect(x0, y0 + T - 2, x1, y0 + T, p["rail"])
+
+
+def face(cv, x0, y0, x1, y1, upper=False):
+    p = cv.pal
+    if upper:
+        upper_wall(cv, x0, y0, x1)
+        y0 += T
+        cv.rect(x0, y0, x1, y1, p["plaster"])
+    else:
+        cv.rect(x0, y0, x1, y0 + 3, p["cap"])
+        cv.rect(x0, y0, x1, y0 + 1, RIM)
+        cv.rect(x0, y0 + 3, x1, y1, p["plaster"])
     h = y1 - y0
-    cv.rect(x0, y0, x1, y0 + 3, CAP)
-    cv.rect(x0, y0, x1, y0 + 1, RIM)
-    cv.rect(x0, y0 + 3, x1, y1, PLASTER)
-    cv.rect(x0, y0 + 3 + h // 3, x1, y1, PLASTER_DK)
-    cv.rect(x0, y1 - 12, x1, y1 - 2, WAINSCOT)
-    cv.rect(x0, y1 - 12, x1, y1 - 11, (104, 110, 132))
-    cv.rect(x0, y1 - 2, x1, y1, BASEBOARD)
+    cv.rect(x0, y0 + 3 + h // 3, x1, y1, p["plaster_dk"])
+    cv.rect(x0, y1 - 12, x1, y1 - 2, p["wainscot"])
+    cv.rect(x0, y1 - 12, x1, y1 - 11, p["wainscot_hi"])
+    cv.rect(x0, y1 - 2, x1, y1, p["baseboard"])
+
+
+def paint_ceiling(cv):
+    """The ceiling over the room, seen from below beyond the top of the far
+    wall: board panels and the fluorescent fittings, switched off, fading into
+    the dark toward the viewer."""
+    if not cv.ceiling:
+        return
+    p = np.array(cv.pal["ceiling"], np.float32)
+    roof = np.array(ROOF, np.float32)
+    cx = cv.w / 2.0
+    for (R, C), d in cv.ceiling.items():
+        x, y = cv.xy(R, C)
+        wall_top = cv.xy(R + d, C)[1]
+        u = (wall_top - (y + np.arange(T, dtype=np.float32)))[:, None]       # height above
+        xs = (x + np.arange(T, dtype=np.float32))[None, :]
+        spread = 1.0 + u / 150.0
+        px = cx + (xs - cx) / spread                 # where the panel lines meet the wall
+        seam_v = np.abs(((px + 12) % 24) - 12) * spread < 0.6
+        rows = np.sqrt(u) * 1.9
+        seam_h = np.abs(((rows + 0.5) % 2.0) - 1.0) < 0.12
+        col = np.where((seam_v | seam_h)[:, :, None], p * 0.8, p)
+        fade = np.exp(-u / 40.0)[:, :, None]
+        cv.rgb[y:y + T, x:x + T] = roof + (col - roof) * fade
+    # fittings: long housings parallel to the wall, one row near it and one
+    # further out, spaced evenly along each stretch of ceiling
+    top_of = {}
+    for (R, C), d in cv.ceiling.items():
+        cur = top_of.get(C)
+        if cur is None or (cur[0] == R + d and d > cur[1]):
+            top_of[C] = (R + d, d)
+    for u0, u1, grow in ((9, 13, 1.0), (30, 37, 1.25), (58, 68, 1.5)):
+        need = -(-u1 // T)
+        cols = sorted(C for C, (U, depth) in top_of.items() if depth >= need)
+        while cols:
+            s0 = cols.pop(0)
+            s1, U = s0, top_of[s0][0]
+            while cols and cols[0] == s1 + 1 and top_of[cols[0]][0] == U:
+                s1 = cols.pop(0)
+            n = (s1 - s0 + 1) // 4
+            for k in range(n):
+                xc = (cv.xy(U, s0)[0] * (n - k - 0.5) + cv.xy(U, s1 + 1)[0] * (k + 0.5)) / n
+                wall_top = cv.xy(U, s0)[1]
+                ya, yb = wall_top - u1, wall_top - u0
+                half = (T // 2 + 10) * grow
+                xa, xb = int(xc - half), int(xc + half)
+                f = float(np.exp(-(u0 + u1) / 2 / 44.0)) ** 0.7
+                body = roof + (np.array((150, 152, 160)) - roof) * f
+                tube = roof + (np.array((196, 200, 210)) - roof) * f
+                cv.rect(xa, ya, xb, yb, body)
+                cv.rect(xa + 2, ya + 1, xb - 2, yb - 1, tube)
+                cv.rect(xa, yb, xb, yb + 1, roof + (np.array((60, 62, 72)) - roof) * f)
 
 
 # --- doors and stairs --------------------------------------------------------
@@ -330,11 +523,12 @@ DOOR_DK = (78, 62, 54)
 GLASS = (40, 54, 84)
 
 
-def door_face(cv, x, y, sign=None):
+def door_face(cv, x, y, sign=None, upper=False):
     """A sliding classroom door in a wall seen from the front, two tiles tall."""
     top = y - T + 4
-    cv.rect(x, y - T, x + T, y + T, PLASTER_DK)
-    cv.rect(x, y - T, x + T, y - T + 3, CAP)
+    cv.rect(x, y - T, x + T, y + T, cv.pal["plaster_dk"])
+    if not upper:
+        cv.rect(x, y - T, x + T, y - T + 3, cv.pal["cap"])
     cv.rect(x + 2, top, x + T - 2, y + T, DOOR_DK)                  # frame
     cv.rect(x + 4, top + 2, x + T - 4, y + T - 1, DOOR)
     cv.rect(x + 4, top + 2, x + 5, y + T - 1, DOOR_HI)
@@ -427,7 +621,7 @@ def paint_doors(cv, stairs_up=(), skip=()):
                 plate(cv, x + T // 2, y - 10, "2F", size=14)
             cv.lit[y:y + T, x:x + T] = 1.0
         elif op == (1, 0):
-            door_face(cv, x, y, sign="exit")
+            door_face(cv, x, y, sign="exit", upper=cv.has_upper(R, C))
             cv.lit[y - T:y + T, x:x + T] = 1.0
             name = DOOR_PLATES.get((cv.rx, cv.ry, k))
             if name:
@@ -437,6 +631,9 @@ def paint_doors(cv, stairs_up=(), skip=()):
         else:
             door_side(cv, x, y, op[1])
             exit_sign(cv, x + T // 2, y - 10)
+            name = DOOR_PLATES.get((cv.rx, cv.ry, k))
+            if name and w.is_solid(R - 1, C):
+                plate(cv, x + T // 2, y - T + 8, name, size=14)
 
 
 # --- decorations ----------------------------------------------------------
@@ -463,7 +660,46 @@ def top_run(cv):
     return min(runs, key=lambda t: (t[0], -(t[2] - t[1]))) if runs else None
 
 
-def window(cv, x, y, wtiles=1, moon=True, pool=True):
+def main_row(cv):
+    """The row of the far wall: the one with the most tiles of tall face."""
+    counts = {}
+    for R, c0, c1, tall in face_runs(cv):
+        if tall:
+            counts[R] = counts.get(R, 0) + (c1 - c0 + 1)
+    return max(counts, key=lambda k: (counts[k], -k)) if counts else None
+
+
+def lit_below(cv, R, C):
+    w = cv.world
+    return 0 <= R + 1 < ROWS and w.floor[R + 1, C] and not w.dark[R + 1, C]
+
+
+def upper_runs(cv, R, c0, c1):
+    """The stretches of faces c0..c1 of row R that reach the ceiling, as
+    (x0, x1, top y) at half scale."""
+    out = []
+    C = c0
+    while C <= c1:
+        if cv.has_upper(R, C):
+            s = C
+            while C + 1 <= c1 and cv.has_upper(R, C + 1):
+                C += 1
+            out.append(upper_span(cv, R, s, C))
+        C += 1
+    return out
+
+
+def upper_span(cv, R, c0, c1):
+    """Half-scale x range and top y of the upper wall over faces c0..c1 of
+    row R, or None where the wall does not reach the ceiling."""
+    if not all(cv.has_upper(R, C) for C in range(c0, c1 + 1)):
+        return None
+    x0, y = cv.xy(R, c0)
+    x1, _ = cv.xy(R, c1 + 1)
+    return x0, x1, y - 2 * T
+
+
+def window(cv, x, y, wtiles=1, moon=True, pool=True, curtains=None):
     """A window in a two-tile face whose lower tile starts at y."""
     x0, x1 = x + 3, x + wtiles * T - 3
     y0, y1 = y - T + 7, y + 12
@@ -484,6 +720,14 @@ def window(cv, x, y, wtiles=1, moon=True, pool=True):
     cv.rect(x0, y0 + 9, x1, y0 + 10, (92, 100, 124))
     cv.rect(x0 - 2, y1, x1 + 2, y1 + 2, (150, 156, 172))           # sill
     cv.draw(lambda d: d.line([(x0 + 3, y1 - 4), (x0 + 9, y0 + 12)], fill=(70, 86, 124)))
+    if curtains:
+        # curtains drawn back to both sides, gathered by a tie
+        for cx0, cx1 in ((x0, x0 + 5), (x1 - 5, x1)):
+            cv.rect(cx0, y0 - 2, cx1, y1 - 1, curtains)
+            for fx in range(cx0 + 1, cx1, 2):
+                cv.rect(fx, y0 - 2, fx + 1, y1 - 1, shade(curtains, 0.82))
+            cv.rect(cx0, y0 + 14, cx1, y0 + 16, shade(curtains, 0.7))
+        cv.rect(x0 - 2, y0 - 3, x1 + 2, y0 - 1, (96, 84, 70))         # rail
     if moon:
         cv.glow((x0 + x1) / 2, (y0 + y1) / 2, (x1 - x0) * 0.8, (120, 150, 220), 0.5)
     if pool:
@@ -525,16 +769,25 @@ def blackboard(cv, R, c0, c1):
     cv.labels.append(("chalk", (x1 - 28) * 2, (y0 + 4) * 2))
 
 
-def clock(cv, cx, cy):
-    cv.draw(lambda d: (d.ellipse([cx - 7, cy - 7, cx + 7, cy + 7], fill=(50, 54, 70)),
-                       d.ellipse([cx - 6, cy - 6, cx + 6, cy + 6], fill=(220, 220, 214)),
-                       d.line([(cx, cy), (cx - 2, cy + 3)], fill=(30, 30, 40)),
-                       d.line([(cx, cy), (cx + 4, cy - 2)], fill=(30, 30, 40))))
+def clock(cv, cx, cy, r=7):
+    cv.draw(lambda d: (d.ellipse([cx - r, cy - r, cx + r, cy + r], fill=(50, 54, 70)),
+                       d.ellipse([cx - r + 1, cy - r + 1, cx + r - 1, cy + r - 1],
+                                 fill=(220, 220, 214)),
+                       d.line([(cx, cy), (cx - 2, cy + r - 4)], fill=(30, 30, 40)),
+                       d.line([(cx, cy), (cx + r - 3, cy - 2)], fill=(30, 30, 40))))
 
 
-def notice_board(cv, x0, y0, x1, y1, seed):
+def speaker(cv, cx, cy):
+    """The school's loudspeaker, a small grille box high on the wall."""
+    cv.rect(cx - 7, cy - 5, cx + 7, cy + 5, (70, 66, 62))
+    cv.rect(cx - 6, cy - 4, cx + 6, cy + 4, (104, 98, 90))
+    for gy in range(cy - 3, cy + 4, 2):
+        cv.rect(cx - 5, gy, cx + 5, gy + 1, (74, 70, 66))
+
+
+def notice_board(cv, x0, y0, x1, y1, seed, cork=(150, 120, 92)):
     cv.rect(x0 - 2, y0 - 2, x1 + 2, y1 + 2, (110, 90, 70))
-    cv.rect(x0, y0, x1, y1, (150, 120, 92))
+    cv.rect(x0, y0, x1, y1, cork)
     r = rng(seed)
     cols = [(220, 218, 206), (200, 214, 230), (232, 214, 170), (226, 196, 196)]
     x = x0 + 2
@@ -550,25 +803,234 @@ def notice_board(cv, x0, y0, x1, y1, seed):
         x += pw + int(r.integers(2, 5))
 
 
-def fire_alarm(cv, x, y):
-    """A red fire-alarm box with its lamp, and the hydrant cabinet below."""
-    cv.rect(x, y, x + 10, y + 8, (170, 40, 40))
-    cv.rect(x + 1, y + 1, x + 9, y + 2, (220, 80, 70))
-    cv.rect(x + 3, y + 3, x + 7, y + 6, (230, 210, 200))
-    cv.rect(x + 2, y - 5, x + 8, y - 1, (255, 90, 70))
-    cv.glow(x + 5, y - 3, 26, (255, 60, 40), 0.7, emissive=True)
+def big_notice_board(cv, x0, y0, x1, y1, seed):
+    """The corridor's long board: posters and notices in two rows, a few
+    in colour, under a wooden header."""
+    cv.rect(x0 - 3, y0 - 5, x1 + 3, y1 + 3, (96, 74, 56))
+    cv.rect(x0 - 3, y0 - 5, x1 + 3, y0 - 4, (132, 104, 78))
+    cv.rect(x0, y0, x1, y1, (140, 108, 80))
+    r = rng(seed)
+    papers = [(222, 220, 208), (222, 220, 208), (200, 214, 230), (236, 218, 160),
+              (232, 190, 190), (180, 214, 184)]
+    mid = (y0 + y1) // 2
+    for ra, rb in ((y0 + 2, mid - 1), (mid + 1, y1 - 2)):
+        x = x0 + 2 + int(r.integers(0, 4))
+        while x < x1 - 8:
+            pw = int(r.integers(7, 13))
+            ph = int(r.integers(max(6, (rb - ra) - 6), rb - ra + 1))
+            py = ra + int(r.integers(0, max(1, rb - ra - ph + 1)))
+            c = papers[int(r.integers(len(papers)))]
+            xe = min(x + pw, x1 - 2)
+            cv.rect(x, py, xe, py + ph, c)
+            if r.random() < 0.4:                                  # a poster's picture
+                cv.rect(x + 1, py + 2, xe - 1, py + ph // 2, shade(c, 0.72))
+            for ly in range(py + ph // 2 + 1, py + ph - 1, 2):
+                cv.rect(x + 1, ly, xe - 1, ly + 1, shade(c, 0.7))
+            cv.rect(x + pw // 2, py, x + pw // 2 + 1, py + 1, (210, 70, 60))
+            x += pw + int(r.integers(2, 5))
 
 
-def lockers_row(cv, x, y, n, h=28):
-    """A row of steel pupil's lockers against a face, doors toward us."""
-    for i in range(n):
-        lx = x + i * 10
-        cv.rect(lx, y, lx + 10, y + h, (104, 114, 132))
-        cv.rect(lx, y, lx + 10, y + 1, (140, 150, 168))
-        cv.rect(lx + 9, y, lx + 10, y + h, (70, 78, 96))
-        cv.rect(lx + 2, y + 4, lx + 7, y + 5, (70, 78, 96))
-        cv.rect(lx + 2, y + 7, lx + 7, y + 8, (70, 78, 96))
-        cv.rect(lx + 7, y + h // 2, lx + 8, y + h // 2 + 3, (190, 196, 206))
+def trophy_case(cv, x0, x1, y, seed):
+    """A glass display case of cups, shields and medals, built into the wall
+    (the lower face tile starts at y)."""
+    top, bottom = y - T + 3, y + T - 1
+    cv.rect(x0 + 1, top, x1 - 1, bottom, (92, 66, 46))                 # wooden case
+    cv.rect(x0 + 1, top, x1 - 1, top + 2, (128, 96, 68))
+    gx0, gx1, gy0, gy1 = x0 + 4, x1 - 4, top + 4, bottom - 9
+    sky = np.linspace(0, 1, gy1 - gy0)[:, None, None]
+    cv.rgb[gy0:gy1, gx0:gx1] = np.array([34, 38, 52]) * (1 - sky) + np.array([46, 48, 60]) * sky
+    shelves = [gy0 + (gy1 - gy0) * k // 3 for k in (1, 2, 3)]
+    r = rng(seed)
+    gold, gold_hi = (200, 158, 72), (248, 214, 128)
+    silver = (168, 176, 190)
+    for sy in shelves:
+        cv.rect(gx0, sy - 1, gx1, sy + 1, (120, 92, 64))
+        x = gx0 + 2
+        while x < gx1 - 5:
+            kind = int(r.integers(0, 4))
+            if kind == 0:                                            # a cup
+                h = int(r.integers(9, 13))
+                cv.rect(x + 1, sy - h, x + 6, sy - h + 5, gold)
+                cv.rect(x, sy - h + 1, x + 1, sy - h + 3, gold)
+                cv.rect(x + 6, sy - h + 1, x + 7, sy - h + 3, gold)
+                cv.rect(x + 3, sy - h + 5, x + 4, sy - 2, gold)
+                cv.rect(x + 2, sy - 2, x + 5, sy - 1, (70, 52, 40))
+                cv.rect(x + 2, sy - h, x + 3, sy - h + 4, gold_hi)
+                cv.glow(x + 3, sy - h + 2, 9, (255, 210, 120), 0.25, emissive=True)
+                x += 9
+            elif kind == 1:                                          # a shield
+                cv.rect(x, sy - 10, x + 6, sy - 1, (74, 54, 40))
+                cv.rect(x + 1, sy - 9, x + 5, sy - 3, silver)
+                x += 8
+            elif kind == 2:                                          # a medal on its ribbon
+                cv.rect(x + 1, sy - 10, x + 3, sy - 5, (160, 50, 56))
+                cv.rect(x, sy - 5, x + 4, sy - 2, gold_hi)
+                x += 6
+            else:                                                    # a pennant
+                cv.draw(lambda d, x=x, sy=sy: d.polygon(
+                    [(x, sy - 10), (x, sy - 4), (x + 8, sy - 7)], fill=(64, 84, 140)))
+                x += 9
+    # glass: a pale diagonal reflection and the frame
+    cv.draw(lambda d: d.line([(gx0 + 4, gy1 - 2), (gx0 + 14, gy0 + 2)], fill=(92, 100, 124)))
+    for fx in (gx0 - 1, (gx0 + gx1) // 2, gx1):
+        cv.rect(fx, gy0, fx + 1, gy1, (120, 92, 64))
+    cv.rect(x0 + 1, bottom - 8, x1 - 1, bottom, (78, 56, 40))            # cupboard below
+    cv.rect((x0 + x1) // 2, bottom - 8, (x0 + x1) // 2 + 1, bottom, (56, 40, 30))
+
+
+def mirror(cv, x0, x1, y):
+    """A full-length mirror on the wall, where pupils straighten their
+    uniforms; it catches the window light across the corridor."""
+    top, bottom = y - T + 2, y + T - 5
+    cv.rect(x0 + 4, top, x1 - 4, bottom, (150, 152, 160))                # steel frame
+    gx0, gx1, gy0, gy1 = x0 + 6, x1 - 6, top + 2, bottom - 2
+    t = np.linspace(0, 1, gy1 - gy0)[:, None, None]
+    cv.rgb[gy0:gy1, gx0:gx1] = np.array([112, 130, 164]) * (1 - t) + np.array([70, 84, 112]) * t
+    cv.draw(lambda d: (d.line([(gx0 + 2, gy0 + 16), (gx1 - 3, gy0 + 4)], fill=(188, 204, 228), width=2),
+                       d.line([(gx0 + 3, gy0 + 26), (gx1 - 3, gy0 + 17)], fill=(150, 168, 200))))
+    cv.rect(gx0, gy1 - 10, gx1, gy1, (62, 70, 92))                         # a dark floor in it
+    cv.glow((gx0 + gx1) / 2, (gy0 + gy1) / 2, 22, (150, 170, 210), 0.35)
+
+
+def calligraphy(cv, x0, x1, y0, seed):
+    """Pupils' brush writing hung along the upper wall, one sheet beside
+    the next on a rail."""
+    r = rng(seed)
+    cv.rect(x0, y0 + 5, x1, y0 + 6, (96, 80, 62))
+    x = x0 + 3
+    n = 0
+    while x + 8 <= x1 - 2:
+        n += 1
+        if n % 5 == 0:                                                  # a gap between classes
+            x += 8
+            continue
+        cv.rect(x, y0 + 6, x + 8, y0 + 28, (184, 180, 166))
+        cv.rect(x, y0 + 6, x + 8, y0 + 7, (136, 132, 120))
+        for k in range(int(r.integers(3, 5))):
+            sy = y0 + 9 + k * 5
+            cv.rect(x + 2 + int(r.integers(0, 2)), sy, x + 6, sy + 1 + int(r.integers(0, 2)),
+                    (46, 44, 48))
+            if r.random() < 0.5:
+                cv.rect(x + 4, sy - 1, x + 5, sy + 3, (46, 44, 48))
+        cv.rect(x + 1, y0 + 25, x + 3, y0 + 27, (176, 60, 56))              # the name seal
+        x += 11
+
+
+def hose_cabinet(cv, x0, x1, y):
+    """The red fire-hose cabinet with its lamp, which burns all night."""
+    cx = (x0 + x1) // 2
+    top, bottom = y - T + 14, y + T - 6
+    cv.rect(x0 + 3, top, x1 - 3, bottom, (118, 24, 26))
+    cv.rect(x0 + 4, top + 1, x1 - 4, bottom - 1, (168, 38, 36))
+    cv.rect(x0 + 4, top + 1, x1 - 4, top + 2, (204, 78, 70))
+    cv.rect(x0 + 6, top + 4, x1 - 6, top + 11, (150, 30, 30))               # label plate
+    cv.rect(x1 - 8, top + 18, x1 - 6, top + 26, (210, 196, 190))            # handle
+    cv.rect(x0 + 4, (top + bottom) // 2 + 6, x1 - 4, (top + bottom) // 2 + 7, (118, 24, 26))
+    cv.text(cx, top + 7.5, "消火栓", 13, (226, 206, 200, 255))
+    # the lamp
+    ly = top - 8
+    cv.draw(lambda d: (d.ellipse([cx - 5, ly - 5, cx + 5, ly + 5], fill=(120, 24, 24)),
+                       d.ellipse([cx - 4, ly - 4, cx + 4, ly + 4], fill=(255, 84, 70))))
+    cv.glow(cx, ly, 30, (255, 50, 36), 0.75, emissive=True)
+    cv.glow(cx, ly + 20, 40, (255, 60, 40), 0.25)
+
+
+def fountain(cv, x0, x1, y):
+    """A drinking fountain: a steel trough with three taps before a patch of
+    white wall tiles."""
+    ty0, ty1 = y - 10, y + 12
+    cv.rect(x0 + 2, ty0, x1 - 2, ty1, (176, 180, 182))
+    for gx in range(x0 + 2, x1 - 2, 5):
+        cv.rect(gx, ty0, gx + 1, ty1, (140, 146, 150))
+    for gy in range(ty0, ty1, 5):
+        cv.rect(x0 + 2, gy, x1 - 2, gy + 1, (140, 146, 150))
+    cv.rect(x0 + 1, y + 10, x1 - 1, y + 13, (206, 212, 220))               # the trough's rim
+    cv.rect(x0 + 1, y + 13, x1 - 1, y + 21, (132, 138, 148))
+    cv.rect(x0 + 1, y + 20, x1 - 1, y + 21, (96, 100, 110))
+    cv.rect(x0 + 4, y + 21, x0 + 7, y + T - 1, (84, 88, 98))                # legs
+    cv.rect(x1 - 7, y + 21, x1 - 4, y + T - 1, (84, 88, 98))
+    n = 3
+    for k in range(n):
+        tx = x0 + (x1 - x0) * (2 * k + 1) // (2 * n)
+        cv.rect(tx - 1, y + 6, tx + 2, y + 11, (214, 220, 228))
+        cv.rect(tx - 2, y + 5, tx + 3, y + 7, (170, 176, 186))
+    cv.glow((x0 + x1) / 2, y + 12, 26, (150, 170, 210), 0.3)
+
+
+def banner(cv, x0, x1, y0, text, size=17):
+    """A long paper banner on the upper wall, lettered with a brush."""
+    cv.rect(x0, y0, x1, y0 + 14, (200, 192, 170))
+    cv.rect(x0, y0, x1, y0 + 1, (150, 142, 124))
+    cv.rect(x0, y0 + 13, x1, y0 + 14, (150, 142, 124))
+    cv.text((x0 + x1) / 2, y0 + 7, text, size, (46, 44, 50, 255))
+
+
+def framed(cv, x0, y0, x1, y1, title, size=13, paper=(210, 204, 186)):
+    """A framed paper on the wall with a title in brush letters."""
+    cv.rect(x0 - 2, y0 - 2, x1 + 2, y1 + 2, (84, 62, 46))
+    cv.rect(x0, y0, x1, y1, paper)
+    cv.text((x0 + x1) / 2, (y0 + y1) / 2, title, size, (46, 44, 50, 255))
+
+
+def pipes(cv, x0, x1, y0):
+    """Service pipes along the top of a bare wall, clamped to it."""
+    for py, th, col in ((y0 + 8, 4, (110, 112, 118)), (y0 + 16, 3, (128, 100, 84))):
+        cv.rect(x0, py, x1, py + th, col)
+        cv.rect(x0, py, x1, py + 1, shade(col, 1.25))
+        for bx in range(x0 + 12, x1, 40):
+            cv.rect(bx, py - 1, bx + 2, py + th + 1, (70, 72, 78))
+
+
+def floor_number(cv, cx, cy, text):
+    """A floor number on a plate at the stairs."""
+    cv.rect(cx - 11, cy - 7, cx + 11, cy + 7, (40, 60, 96))
+    cv.rect(cx - 10, cy - 6, cx + 10, cy + 6, (64, 92, 140))
+    cv.text(cx, cy + 0.5, text, 18, (220, 228, 240, 255))
+
+
+def floor_border(cv, col, inset=3, width=2):
+    """A line laid into the floor along the foot of every wall."""
+    w = cv.world
+    for rr, cc, R, C in cv.tiles():
+        if not (0 <= R < ROWS) or not w.floor[R, C] or w.is_door(R, C):
+            continue
+        x, y = cv.xy(R, C)
+        if w.is_solid(R - 1, C) and not w.is_door(R - 1, C):
+            cv.rect(x, y + inset, x + T, y + inset + width, col)
+        if w.is_solid(R + 1, C) and not w.is_door(R + 1, C):
+            cv.rect(x, y + T - inset - width, x + T, y + T - inset, col)
+        if w.is_solid(R, C - 1) and not w.is_door(R, C - 1):
+            cv.rect(x + inset, y, x + inset + width, y + T, col)
+        if w.is_solid(R, C + 1) and not w.is_door(R, C + 1):
+            cv.rect(x + T - inset - width, y, x + T - inset, y + T, col)
+
+
+def near_wall_lockers(cv):
+    """Pupils' lockers along the near wall, seen from above."""
+    w = cv.world
+    for R in range(cv.r0, cv.r0 + 18):
+        for C in range(cv.c0, cv.c0 + 30):
+            if w.is_solid(R, C) and not w.is_solid(R - 1, C) and w.at(R, C) == WALL \
+                    and w.is_solid(R + 1, C) and not w.furniture[R, C]:
+                x, y = cv.xy(R, C)
+                cv.rect(x + 1, y + 3, x + T - 1, y + 14, (92, 102, 120))
+                for k in range(0, T, 8):
+                    cv.rect(x + k + 1, y + 3, x + k + 2, y + 14, (64, 72, 90))
+                cv.rect(x + 1, y + 3, x + T - 1, y + 4, (124, 134, 152))
+
+
+def stair_heads(cv):
+    """Floor tiles at the top of each flight of stairs in this room."""
+    w = cv.world
+    heads = []
+    for rr, cc, R, C in cv.tiles():
+        if 0 <= R < ROWS and w.at(R, C) in (STAIRS_F, STAIRS_B):
+            dr, dc = w.opening(R, C)
+            k = 1
+            while k < 2 and 0 <= R + dr * (k + 1) < ROWS and w.floor[R + dr * (k + 1), C + dc * (k + 1)]:
+                k += 1
+            heads.append((R + dr * k, C + dc * k))
+    return heads
 
 
 def cleaning_locker(cv, x, y):
@@ -583,16 +1045,16 @@ def cleaning_locker(cv, x, y):
 def draw_cleaning_locker(rgb, x0, y0, x1, y1):
     def rect(a, b, c, d, col):
         rgb[max(0, b):d, max(0, a):c] = col
-    shade = 0.82
-    body = np.array([112, 128, 140]) * shade
+    shade_k = 0.82
+    body = np.array([112, 128, 140]) * shade_k
     rect(x0 + 2, y1 - 1, x1 + 3, y1 + 2, (10, 10, 16))                     # shadow
-    rect(x0, y0, x1, y1, np.array([70, 80, 94]) * shade)
+    rect(x0, y0, x1, y1, np.array([70, 80, 94]) * shade_k)
     rect(x0 + 1, y0 + 1, x1 - 1, y1 - 1, body)
-    rect(x0 + 1, y0 + 1, x1 - 1, y0 + 4, np.array([150, 166, 178]) * shade)   # top
-    rect(x1 - 4, y0 + 4, x1 - 1, y1 - 1, np.array([86, 98, 112]) * shade)
+    rect(x0 + 1, y0 + 1, x1 - 1, y0 + 4, np.array([150, 166, 178]) * shade_k)   # top
+    rect(x1 - 4, y0 + 4, x1 - 1, y1 - 1, np.array([86, 98, 112]) * shade_k)
     for vy in (y0 + 8, y0 + 11, y0 + 14):
-        rect(x0 + 5, vy, x1 - 7, vy + 1, np.array([70, 80, 94]) * shade)   # vents
-    rect(x0 + 4, y1 - 12, x1 - 6, y1 - 10, np.array([70, 80, 94]) * shade)
+        rect(x0 + 5, vy, x1 - 7, vy + 1, np.array([70, 80, 94]) * shade_k)   # vents
+    rect(x0 + 4, y1 - 12, x1 - 6, y1 - 10, np.array([70, 80, 94]) * shade_k)
     rect(x1 - 9, y0 + 24, x1 - 7, y0 + 32, (210, 214, 220))                # handle
     rect(x0 + 2, y0 + 5, x0 + 3, y1 - 2, (6, 6, 10))                       # door ajar
     rect(x0 + 6, y0 + 18, x1 - 10, y0 + 22, (226, 222, 206))               # label
@@ -617,10 +1079,20 @@ def deco_classroom(cv):
         if b0 - c0 >= 3:
             notice_board(cv, x + 10, y - T + 12, x + 2 * T, y + 6, 9)
         cx, _ = cv.xy(R, (b0 + b1) // 2)
-        clock(cv, cx + T, y - T + 2 + 0)
+        cx += T
+        up = upper_span(cv, R, b0, b1)
+        if up:
+            # over the blackboard: the clock, the class's aims, the speaker
+            top = up[2]
+            clock(cv, cx, top + 17, r=9)
+            framed(cv, cx - 4 * T, top + 8, cx - 2 * T + 8, top + 27, "学級目標")
+            speaker(cv, cx + 3 * T, top + 16)
+            xr, _ = cv.xy(R, c1 - 1)
+            if upper_span(cv, R, c1 - 2, c1):
+                plate(cv, xr, top + 17, "3年1組", size=15)
+        else:
+            clock(cv, cx, y - T + 2)
         # the teachers' platform along the front of the room
-        fx0, fy = cv.xy(R + 1, b0 - 1)
-        fx1, _ = cv.xy(R + 1, b1 + 2)
         for C in range(b0 - 1, b1 + 2):
             if w.floor[R + 1, C] and not w.furniture[R + 1, C]:
                 x, y = cv.xy(R + 1, C)
@@ -644,41 +1116,134 @@ def deco_classroom(cv):
             cv.late.append(("sidepool", x + T, y, 1))
 
 
-def deco_corridor(cv, seed):
+def floor_signs(cv, text):
+    """The floor's number at the head of the stairs and on the short walls of
+    the landings where the stairs arrive."""
+    main = main_row(cv)
+    for R, C in stair_heads(cv):
+        x, y = cv.xy(R, C)
+        floor_number(cv, x + T // 2, y + T // 2, text)
     w = cv.world
-    runs = [r for r in face_runs(cv) if r[3]]
-    counts = {}
-    for R, c0, c1, _ in runs:
-        counts[R] = counts.get(R, 0) + (c1 - c0 + 1)
-    main = max(counts, key=counts.get) if counts else None
-    n = 0
+    for R, c0, c1, tall in face_runs(cv):
+        enclosed = all(w.is_solid(R, c) and not w.is_face(R, c) for c in (c0 - 1, c1 + 1))
+        if c0 == c1 and R != main and enclosed:
+            x, y = cv.xy(R, c0)
+            floor_number(cv, x + T // 2, y + 8, text)
+
+
+def window_pairs(cv, R, c0, c1, curtains=None, skip=()):
+    """Pairs of windows along a run with a pier between them; returns the
+    piers' columns. No windows over unlit floor."""
+    piers = []
+    C = c0
+    while C <= c1:
+        x, y = cv.xy(R, C)
+        if (C - c0) % 3 != 2 and C + 1 <= c1 and C not in skip and C + 1 not in skip \
+                and lit_below(cv, R, C) and lit_below(cv, R, C + 1):
+            window(cv, x, y, 2, curtains=curtains)
+            C += 2
+            continue
+        piers.append(C)
+        C += 1
+    return piers
+
+
+def deco_upper_corridor(cv):
+    """The top floor: waxed boards, cream walls over a wooden dado, curtained
+    windows, the trophy case, the mirror by the stairs, the pupils' brush
+    writing along the upper wall."""
+    main = main_row(cv)
+    runs = [r for r in face_runs(cv) if r[3] and r[0] == main]
+    stairs_c = [C for _, C in stair_heads(cv)]
+    # the trophy case: on the short stretch of wall over the most lit floor
+    short = [r for r in runs if 2 <= r[2] - r[1] + 1 <= 4]
+    case = max(short, key=lambda r: (sum(lit_below(cv, main, C) for C in range(r[1], r[2] + 1)),
+                                     -r[1]), default=None)
+    longest = max(runs, key=lambda r: r[2] - r[1], default=None)
     for R, c0, c1, tall in runs:
+        if (R, c0, c1, tall) == case:
+            x0, y = cv.xy(R, c1 - 1)
+            x1, _ = cv.xy(R, c1 + 1)
+            trophy_case(cv, x0, x1, y, c0)
+            up = upper_span(cv, R, c1 - 1, c1)
+            if up:
+                framed(cv, up[0] + 8, up[2] + 8, up[1] - 8, up[2] + 26, "栄光", size=14)
+            continue
+        if (R, c0, c1, tall) != longest:
+            continue
+        piers = window_pairs(cv, R, c0, c1, curtains=(176, 164, 132))
+        near = min(piers, key=lambda C: min([abs(C - s) for s in stairs_c] or [0]), default=None)
+        if near is not None:
+            x, y = cv.xy(R, near)
+            mirror(cv, x, x + T, y)
+        for up in upper_runs(cv, R, c0, c1):
+            calligraphy(cv, up[0] + 4, up[1] - 4, up[2], 31 + up[0])
+    floor_signs(cv, "3F")
+    near_wall_lockers(cv)
+
+
+def deco_lower_corridor(cv):
+    """The floor below: green linoleum with a pale edge line, mint walls,
+    the long notice board, the drinking fountain and the red fire-hose
+    cabinet by the study room."""
+    w = cv.world
+    floor_border(cv, (168, 170, 140))
+    main = main_row(cv)
+    runs = sorted([r for r in face_runs(cv) if r[3] and r[0] == main], key=lambda r: r[1])
+    doors = [C for rr, cc, R, C in cv.tiles() if 0 <= R < ROWS and w.at(R, C) == DOOR_F]
+    singles = [r for r in runs if r[1] == r[2]]
+    hose = min(singles, key=lambda r: min([abs(r[1] - d) for d in doors] or [0]), default=None)
+    board = next((r for r in runs if r[2] - r[1] + 1 >= 8), None)
+    banners = []
+    for R, c0, c1, tall in runs:
+        if (R, c0, c1, tall) == hose:
+            x, y = cv.xy(R, c0)
+            hose_cabinet(cv, x, x + T, y)
+            continue
+        if (R, c0, c1, tall) == board:
+            window(cv, *cv.xy(R, c0), 2)
+            x0, y = cv.xy(R, c0 + 2)
+            x1, _ = cv.xy(R, c0 + 6)
+            big_notice_board(cv, x0 + 2, y - T + 8, x1 - 2, y + 10, 57)
+            x0, _ = cv.xy(R, c0 + 6)
+            fountain(cv, x0 + 4, x0 + 2 * T - 4, y)
+            up = upper_span(cv, R, c0 + 2, c0 + 5)
+            if up:
+                plate(cv, (up[0] + up[1]) // 2, up[2] + 16, "けいじばん", size=15)
+            continue
+        if c1 > c0:
+            window_pairs(cv, R, c0, c1)
+            ups = [u for u in upper_runs(cv, R, c0, c1) if u[1] - u[0] >= 4 * T]
+            if ups and not banners:
+                banners.append(R)
+                up = ups[0]
+                banner(cv, up[0] + 12, min(up[1], up[0] + 5 * T) - 12, up[2] + 9,
+                       "ろうかは しずかに")
+    floor_signs(cv, "2F")
+
+
+def deco_study_room(cv):
+    main = main_row(cv)
+    for R, c0, c1, tall in face_runs(cv):
+        if not tall:
+            continue
         C = c0
         while C <= c1:
             x, y = cv.xy(R, C)
-            if R == main and C + 1 <= c1 and (C - c0) % 3 != 2:
+            if (C - c0) % 4 in (1, 2) and C + 1 <= c1 and (C - c0) % 4 == 1:
                 window(cv, x, y, 2)
                 C += 2
                 continue
-            if R != main:
-                if C == (c0 + c1) // 2:
-                    notice_board(cv, x + 4, y - T + 12, x + T - 4, y + 4, seed + C)
-            elif n % 3 == 0:
-                fire_alarm(cv, x + 11, y - 10)
-            else:
-                notice_board(cv, x + 4, y - T + 12, x + T - 4, y + 4, seed + C)
-            n += R == main
+            if (C - c0) % 8 == 4:
+                notice_board(cv, x + 3, y - T + 10, x + T - 3, y + 4, C)
             C += 1
-    # pupils' lockers along the near wall, seen from above
-    for R in range(cv.r0, cv.r0 + 18):
-        for C in range(cv.c0, cv.c0 + 30):
-            if w.is_solid(R, C) and not w.is_solid(R - 1, C) and w.at(R, C) == WALL \
-                    and w.is_solid(R + 1, C) and not w.furniture[R, C]:
-                x, y = cv.xy(R, C)
-                cv.rect(x + 1, y + 3, x + T - 1, y + 14, (92, 102, 120))
-                for k in range(0, T, 8):
-                    cv.rect(x + k + 1, y + 3, x + k + 2, y + 14, (64, 72, 90))
-                cv.rect(x + 1, y + 3, x + T - 1, y + 4, (124, 134, 152))
+        if R == main and c1 - c0 >= 8:
+            mid = (c0 + c1 + 1) // 2
+            up = upper_span(cv, R, mid - 2, mid + 1)
+            if up:
+                plate(cv, (up[0] + up[1]) // 2, up[2] + 16, "自習室", size=16)
+                clock(cv, up[0] - T, up[2] + 17, r=9)
+                framed(cv, up[1] + T // 2, up[2] + 9, up[1] + 3 * T, up[2] + 25, "静かに", size=14)
 
 
 def deco_tool_room(cv):
@@ -709,23 +1274,17 @@ def deco_tool_room(cv):
                 cv.rect(x + 2, y - 2, x + T - 2, y, (110, 90, 70))
                 for i, col in enumerate(((80, 140, 200), (220, 200, 90), (200, 90, 90), (90, 170, 120))):
                     cv.rect(x + 4 + i * 7, y - 10, x + 8 + i * 7, y - 2, col)
+    # pipes along the bare upper walls, and the room's plate on the longest
+    best = None
+    for R, c0, c1, tall in run_list:
+        for up in upper_runs(cv, R, c0, c1):
+            pipes(cv, up[0], up[1], up[2])
+            if best is None or up[1] - up[0] > best[1] - best[0]:
+                best = up
+    if best:
+        plate(cv, (best[0] + best[1]) // 2, best[2] + 26, "用具室", size=15)
 
 
-def deco_study_room(cv):
-    w = cv.world
-    for R, c0, c1, tall in face_runs(cv):
-        if not tall:
-            continue
-        C = c0
-        while C <= c1:
-            x, y = cv.xy(R, C)
-            if (C - c0) % 4 in (1, 2) and C + 1 <= c1 and (C - c0) % 4 == 1:
-                window(cv, x, y, 2)
-                C += 2
-                continue
-            if (C - c0) % 8 == 4:
-                notice_board(cv, x + 3, y - T + 10, x + T - 3, y + 4, C)
-            C += 1
 
 
 def deco_entrance(cv):
@@ -766,6 +1325,14 @@ def deco_entrance(cv):
                 C += 2
                 continue
             C += 1
+    # over the hall: the clock, the school's motto, the hall's plate
+    wide = [u for r in runs if r[3] for u in upper_runs(cv, r[0], r[1], r[2])]
+    up = max(wide, key=lambda u: (u[1] - u[0], u[0]), default=None)
+    if up and up[1] - up[0] >= 7 * T:
+        mid = (up[0] + up[1]) // 2
+        clock(cv, mid, up[2] + 17, r=10)
+        framed(cv, mid - 3 * T, up[2] + 8, mid - T, up[2] + 26, "校訓 誠実", size=14)
+        plate(cv, mid + 2 * T, up[2] + 17, "昇降口", size=16)
     # the glass front: the whole outer wall around the front door
     for rr, cc, R, C in cv.tiles():
         if 0 <= R < ROWS and w.at(R, C) == DOOR_F:
@@ -789,7 +1356,7 @@ def shoe_locker_face(cv, x, y, seed):
                 sc = (220, 220, 226) if r.random() < 0.7 else (200, 90, 80)
                 cv.rect(cx0 + 1, cy0 + 5, cx0 + 7, cy0 + 8, sc)
                 cv.rect(cx0 + 1, cy0 + 7, cx0 + 7, cy0 + 8, np.array(sc) * 0.7)
-    cv.rect(x, y + T - 2, x + T, y + T, BASEBOARD)
+    cv.rect(x, y + T - 2, x + T, y + T, cv.pal["baseboard"])
 
 
 def glass_front(cv, R, C, toward):
@@ -834,21 +1401,23 @@ def glass_front(cv, R, C, toward):
     exit_sign(cv, x + T // 2 + toward * T, y - T + 8)
 
 
-MATERIALS = {
-    (0, 0): (floor_wood, deco_classroom),
-    (1, 0): (floor_lino, lambda cv: deco_corridor(cv, 11)),
-    (2, 0): (floor_concrete, deco_tool_room),
-    (3, 0): (lambda h, w, r: floor_lino(h, w, r, (80, 96, 88), (72, 88, 82)),
-             lambda cv: deco_corridor(cv, 23)),
-    (4, 0): (floor_carpet, deco_study_room),
-    (0, 1): (floor_stone, deco_entrance),
+
+
+MATERIALS = {       # floor, decoration, walls
+    (0, 0): (floor_wood, deco_classroom, "plaster"),
+    (1, 0): (floor_boards, deco_upper_corridor, "cream"),
+    (2, 0): (floor_concrete, deco_tool_room, "block"),
+    (3, 0): (floor_green_lino, deco_lower_corridor, "mint"),
+    (4, 0): (floor_carpet, deco_study_room, "plaster"),
+    (0, 1): (floor_stone, deco_entrance, "plaster"),
 }
 
 STAIRS_UP = {(0, 1)}        # in the entrance the way back is the stairs up
-# Plates over the doors in the top walls: (room column, room row, kind) -> name
+# Plates over the doors: (room column, room row, kind) -> name
 DOOR_PLATES = {
     (0, 0, DOOR_F): "廊下",
     (1, 0, DOOR_F): "用具室",
+    (1, 0, DOOR_B): "3年1組",
     (2, 0, DOOR_F): "廊下",
     (3, 0, DOOR_F): "自習室",
     (4, 0, DOOR_F): "昇降口",
@@ -857,8 +1426,8 @@ GLASS_FRONT = {(0, 1)}      # and the way forward is the glass front door
 
 
 def paint_room(world, rx, ry):
-    cv = Canvas(world, rx, ry)
-    material, deco = MATERIALS[(rx, ry)]
+    material, deco, palette = MATERIALS[(rx, ry)]
+    cv = Canvas(world, rx, ry, palette)
     paint_floor(cv, material, seed=rx * 10 + ry + 1)
     # solid mask for light pools
     cv.solidmask = np.zeros((cv.h, cv.w), np.float32)
@@ -866,7 +1435,6 @@ def paint_room(world, rx, ry):
         if world.is_solid(R, C):
             x, y = cv.xy(R, C)
             cv.solidmask[y:y + T, x:x + T] = 1.0
-    paint_walls(cv)
     ups, skip = set(), set()
     for rr, cc, R, C in cv.tiles():
         if not (0 <= R < ROWS):
@@ -875,6 +1443,12 @@ def paint_room(world, rx, ry):
             ups.add((R, C))
         if (rx, ry) in GLASS_FRONT and world.at(R, C) == DOOR_F and world.opening(R, C)[0] == 0:
             skip.add((R, C))
+    plan_walls(cv, stairs_up=ups)
+    cv.mass = cv.solidmask.copy()          # wall tops and ceiling, no fronts
+    for (R, C), top in cv.faces.items():
+        x, y = cv.xy(R, C)
+        cv.mass[max(0, cv.xy(top, C)[1]):y + T, x:x + T] = 0
+    paint_walls(cv)
     paint_doors(cv, stairs_up=ups, skip=skip)
     deco(cv)
     for item in cv.late:
@@ -909,6 +1483,9 @@ def finish(cv):
     y, x = np.mgrid[0:cv.h, 0:cv.w].astype(np.float32)
     dd = ((x / cv.w - 0.5) ** 2 + ((y - cv.yoff) / 540 - 0.5) ** 2)
     col *= np.clip(1.06 - 0.55 * dd, 0, 1)[:, :, None]
+    # what lies above the walls sinks into the dark toward the top edge
+    high = np.clip((y - cv.yoff) / TOP_DARK, 0, 1) ** 1.3
+    col *= (1 - cv.mass * (1 - high))[:, :, None]
     col += cv.emit * 255 * 0.6
     for item in cv.late:
         if item[0] == "locker":
@@ -926,8 +1503,7 @@ def finish(cv):
     half = half.crop((0, cv.yoff, cv.w, cv.yoff + ROOM_H // 2))
     full = half.resize((ROOM_W, ROOM_H), Image.NEAREST).convert("RGBA")
     letter(cv, full)
-    punch_help_hole(full)
-    return full
+    return open_help_corner(full)
 
 
 def letter(cv, img):
@@ -945,36 +1521,34 @@ def letter(cv, img):
             _, x, y, text, size = lab
             d.text((x, y - 2 * cv.yoff), text, font=font(size), fill=(34, 36, 48, 255),
                    anchor="mm")
+        elif lab[0] == "text":
+            _, x, y, text, size, fill, anchor = lab
+            d.text((x, y - 2 * cv.yoff), text, font=font(size), fill=fill, anchor=anchor)
 
 
 def plate(cv, cx, cy, text, w=None, size=15):
     """A small white room plate (half-scale centre), lettered at full size."""
     w = w or (len(text) * size // 2 + 8) // 2 + 2
+    cv.mass[max(0, cy - 6):max(0, cy + 6), max(0, cx - w):max(0, cx + w)] = 0   # stays readable
     cv.rect(cx - w, cy - 6, cx + w, cy + 6, (60, 64, 80))
     cv.rect(cx - w + 1, cy - 5, cx + w - 1, cy + 5, (176, 182, 196))
     cv.labels.append(("plate", cx * 2, cy * 2 + 1, text, size))
 
 
-def punch_help_hole(img):
-    """Leave the key-help area see-through, with a soft edge and a frame."""
-    x0, y0, x1, y1 = HELP_HOLE
-    a = np.asarray(img).copy()
+def open_help_corner(img):
+    """The key help is written into the top-left corner before the room is
+    drawn: leave it open, and let the corner of the room fall away into black
+    around it, so that nothing marks the place while the help is hidden."""
+    x0, y0, x1, y1 = HELP_OPENING
+    a = np.asarray(img).astype(np.float32)
     h, w = a.shape[:2]
     y, x = np.mgrid[0:h, 0:w].astype(np.float32)
-    dx = np.maximum(np.maximum(x0 - x, x - x1), 0)
-    dy = np.maximum(np.maximum(y0 - y, y - y1), 0)
-    dist = np.sqrt(dx ** 2 + dy ** 2)
-    inside = (x >= x0) & (x <= x1) & (y >= y0) & (y <= y1)
-    fade = np.clip(dist / 18.0, 0, 1)
-    alpha = a[:, :, 3].astype(np.float32) * np.where(inside, 0, 0.35 + 0.65 * fade)
-    a[:, :, 3] = alpha.astype(np.uint8)
-    out = Image.fromarray(a, "RGBA")
-    d = ImageDraw.Draw(out)
-    d.rounded_rectangle([x0 + 2, y0 + 2, x1 - 2, y1 - 2], 10, outline=(110, 122, 160, 150), width=2)
-    # the frame's inside must stay clear
-    a = np.asarray(out).copy()
-    a[y0 + 6:y1 - 5, x0 + 6:x1 - 5, 3] = 0
-    return img.paste(Image.fromarray(a, "RGBA"), (0, 0))
+    ax, ay = HELP_SHADOW
+    e = np.sqrt((x / ax) ** 2 + (y / ay) ** 2)
+    keep = np.clip((e - 1.0) / HELP_FADE, 0, 1) ** 1.4
+    a[:, :, :3] *= keep[:, :, None]
+    a[y0:y1, x0:x1, 3] = 0
+    return Image.fromarray(np.round(a).astype(np.uint8), "RGBA")
 
 
 def make():

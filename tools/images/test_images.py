@@ -69,14 +69,77 @@ class CommittedPictures(unittest.TestCase):
             with self.subTest(rel=rel):
                 self.assertEqual(len(cells), n)
 
-    def test_room_pictures_leave_the_key_help_clear(self):
+    def test_room_pictures_leave_the_key_help_open_in_a_dark_corner(self):
+        x0, y0, x1, y1 = rooms.HELP_OPENING
         for rel in rooms.ROOMS.values():
             with self.subTest(rel=rel):
-                a = np.asarray(load(rel).convert("RGBA"))
-                self.assertEqual(int(a[750:871, 10:451, 3].max()), 0)
-                # ...and cover the rest of the screen
+                a = np.asarray(load(rel).convert("RGBA")).astype(int)
+                self.assertEqual(int(a[y0:y1, x0:x1, 3].max()), 0)
+                # nothing marks the opening while the help is hidden: the room
+                # is black right around it, no frame, no glow
+                ring = np.zeros(a.shape[:2], bool)
+                ring[y0:y1 + 24, x0:x1 + 24] = True
+                ring[y0:y1, x0:x1] = False
+                self.assertLessEqual(int(a[ring, :3].max()), 8)
+                # ...and covers the rest of the screen
                 self.assertGreater(float((a[:, :, 3] == 255).mean()), 0.9)
                 self.assertLess(os.path.getsize(os.path.join(R, rel)), 1 << 20)
+
+
+class RoomsAtAGlance(unittest.TestCase):
+    """What a player tells the rooms apart by, read from the committed
+    pictures over the tiles the maps give."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.world = rooms.load_world()
+
+    def floor_colour(self, room, unlit):
+        rx, ry = room
+        a = np.asarray(load(rooms.ROOMS[room]).convert("RGB")).astype(float)
+        w = self.world
+        px = []
+        for r in range(36):
+            for c in range(rx * 30, rx * 30 + 30):
+                y, x = r * 64 - ry * 1080, (c - rx * 30) * 64
+                if not 0 <= y <= 1080 - 64 or w.furniture[r, c]:
+                    continue
+                if (w.dark[r, c] if unlit else w.kind[r, c] == rooms.FREE):
+                    px.append(a[y + 8:y + 56, x + 8:x + 56].reshape(-1, 3))
+        return np.concatenate(px).mean(axis=0) if px else None
+
+    def test_the_key_help_lies_over_wall_mass_in_every_room(self):
+        x0, y0, x1, y1 = rooms.HELP_OPENING
+        for (rx, ry), rel in rooms.ROOMS.items():
+            top = ry * 1080
+            rows = range((top + y0) // 64, (top + y1 - 1) // 64 + 1)
+            cols = range(rx * 30 + x0 // 64, rx * 30 + (x1 - 1) // 64 + 1)
+            with self.subTest(rel=rel):
+                self.assertTrue(all(self.world.solid[r, c] for r in rows for c in cols))
+
+    def test_the_two_corridors_differ_in_floor_colour(self):
+        upper = self.floor_colour((1, 0), unlit=False)
+        lower = self.floor_colour((3, 0), unlit=False)
+        self.assertGreater(float(np.abs(upper - lower).max()), 20)
+        self.assertGreater(upper[0], upper[2])          # warm boards upstairs
+        self.assertGreater(lower[1], lower[0] + 15)     # green below
+
+    def test_unlit_floor_stays_dark_and_lit_floor_stays_dim(self):
+        for room, rel in rooms.ROOMS.items():
+            lit = self.floor_colour(room, unlit=False)
+            with self.subTest(rel=rel):
+                self.assertLess(lit.mean(), 90)
+                unlit = self.floor_colour(room, unlit=True)
+                if unlit is not None:
+                    self.assertLess(unlit.mean(), 0.35 * lit.mean())
+
+    def test_committed_rooms_are_what_the_painter_paints_now(self):
+        for room, rel in rooms.ROOMS.items():
+            with self.subTest(rel=rel):
+                fresh = np.asarray(rooms.paint_room(self.world, *room))
+                kept = np.asarray(load(rel).convert("RGBA"))
+                self.assertTrue(np.array_equal(fresh, kept),
+                                "rerun tools/make_images.py rooms")
 
 
 class CharacterPlacement(unittest.TestCase):
