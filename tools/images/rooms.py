@@ -366,7 +366,7 @@ def plan_walls(cv, stairs_up=()):
             continue
         tall = w.is_solid(R - 1, C) and not w.is_face(R - 1, C) and not w.is_door(R - 1, C)
         cv.faces[(R, C)] = R - 1 if tall else R
-        if tall and _deep(w, R - 2, C):
+        if tall and R - 2 >= cv.r0 and _deep(w, R - 2, C):
             cv.upper.add((R, C))
     # only a stretch of wall three tiles wide or more reaches the ceiling: a
     # pillar or the end of a partition stays a block
