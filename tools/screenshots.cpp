@@ -1,8 +1,11 @@
-// Takes a picture of every screen of the game: the title, each room with its
-// furniture, marker and characters, the opening message, the pause menu, the
-// epilogue, the game-over and clear screens. It draws them with the game's
-// own frame code on the real SDL backend, setting each scene up directly,
-// and saves the drawing area as PNG files into the folder it is given.
+// Takes a picture of every screen of the game: the title; each room with its
+// furniture, marker, the pupil and the monster, once in play with the key
+// help, once with a message open and once with the pause menu open; the
+// opening message, the epilogue, the game-over and clear screens; and a
+// contact sheet of the six rooms at 240x135 ("rooms.png"). It draws them with
+// the game's own frame code on the real SDL backend, setting each scene up
+// directly, and saves the drawing area as PNG files into the folder it is
+// given.
 //
 // Run from the assets folder, e.g. under Xvfb:
 //     cd assets && xvfb-run -s "-screen 0 1920x1080x24" ../build/dev/tools/screenshots /tmp/shots
@@ -12,6 +15,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "kit/kit.h"
 #include "kit/sdl/sdl_testing.h"
@@ -20,8 +24,8 @@
 
 namespace {
 
-bool Save(const std::filesystem::path& folder, const std::string& name) {
-    const kit::sdl::Screen shot = kit::sdl::ReadScreen();
+bool SavePixels(const std::filesystem::path& folder, const std::string& name,
+                const kit::sdl::Screen& shot) {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
         const_cast<kit::sdl::Rgba*>(shot.pixels.data()), shot.width, shot.height, 32,
         shot.width * 4, SDL_PIXELFORMAT_RGBA32);
@@ -33,22 +37,68 @@ bool Save(const std::filesystem::path& folder, const std::string& name) {
     return ok;
 }
 
-// A room as the pupil finds it, with the story at the given progress.
+bool Save(const std::filesystem::path& folder, const std::string& name) {
+    return SavePixels(folder, name, kit::sdl::ReadScreen());
+}
+
+// The rooms side by side, each shrunk eightfold (every thumbnail pixel the
+// mean of 8x8 screen pixels), three to a row with a dark gutter.
+constexpr int Shrink = 8, Gutter = 4, PerRow = 3;
+
+kit::sdl::Screen ContactSheet(const std::vector<kit::sdl::Screen>& shots) {
+    kit::sdl::Screen sheet;
+    if (shots.empty()) return sheet;
+    const int w = shots[0].width / Shrink, h = shots[0].height / Shrink;
+    const int rows = (static_cast<int>(shots.size()) + PerRow - 1) / PerRow;
+    sheet.width = PerRow * w + (PerRow - 1) * Gutter;
+    sheet.height = rows * h + (rows - 1) * Gutter;
+    sheet.pixels.assign(static_cast<std::size_t>(sheet.width) * sheet.height, {24, 24, 28, 255});
+    for (std::size_t i = 0; i < shots.size(); ++i) {
+        const kit::sdl::Screen& shot = shots[i];
+        const int ox = static_cast<int>(i % PerRow) * (w + Gutter);
+        const int oy = static_cast<int>(i / PerRow) * (h + Gutter);
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                int sum[3] = {0, 0, 0};
+                for (int dy = 0; dy < Shrink; ++dy) {
+                    for (int dx = 0; dx < Shrink; ++dx) {
+                        const kit::sdl::Rgba& p =
+                            shot.pixels[static_cast<std::size_t>(y * Shrink + dy) * shot.width +
+                                        x * Shrink + dx];
+                        sum[0] += p.r;
+                        sum[1] += p.g;
+                        sum[2] += p.b;
+                    }
+                }
+                const int n = Shrink * Shrink;
+                sheet.pixels[static_cast<std::size_t>(oy + y) * sheet.width + ox + x] = {
+                    static_cast<std::uint8_t>((sum[0] + n / 2) / n),
+                    static_cast<std::uint8_t>((sum[1] + n / 2) / n),
+                    static_cast<std::uint8_t>((sum[2] + n / 2) / n), 255};
+            }
+        }
+    }
+    return sheet;
+}
+
+// A room as the pupil finds it, with the story at the given progress and
+// the monster standing (not yet chasing) on lit floor. With a message open
+// the story is at messageProgress: a locked door's message, or the story's
+// own text where that progress belongs to the room.
 struct RoomShot {
     const char* name;
-    int roomX, roomY, progress;
+    int roomX, roomY, progress, messageProgress;
     int playerX, playerY;
-    bool monster;
     int monsterX, monsterY;
 };
 
 const RoomShot Rooms[] = {
-    {"room-classroom", 0, 0, 0, 1300, 400, false, 0, 0},
-    {"room-corridor", 1, 0, 1, 1380, 900, false, 0, 0},
-    {"room-tool-room", 2, 0, 1, 1180, 470, false, 0, 0},
-    {"room-lower-corridor", 3, 0, 3, 1392, 470, true, 1200, 950},
-    {"room-study-room", 4, 0, 3, 1560, 880, true, 1560, 1040},
-    {"room-entrance", 0, 1, 2, 1300, 700, false, 0, 0},
+    {"room-classroom", 0, 0, 0, 0, 1300, 400, 620, 760},
+    {"room-corridor", 1, 0, 1, 0, 1380, 900, 700, 850},
+    {"room-tool-room", 2, 0, 1, 1, 1180, 470, 500, 800},
+    {"room-lower-corridor", 3, 0, 3, 3, 1392, 470, 1200, 950},
+    {"room-study-room", 4, 0, 3, 3, 1560, 880, 1560, 1040},
+    {"room-entrance", 0, 1, 2, 2, 1300, 700, 600, 900},
 };
 
 // Runs frames of play until the drawing is settled (the first frame of a
@@ -63,6 +113,7 @@ void PlayFrames(Game& g, int frames) {
 
 void SetRoom(Game& g, const RoomShot& r) {
     ResetFrame(g);
+    g.menu->open = false;  // the menu keeps its state over a reset
     g.scene->state = Play;
     g.collision->roomX = r.roomX;
     g.collision->roomY = r.roomY;
@@ -70,15 +121,15 @@ void SetRoom(Game& g, const RoomShot& r) {
     g.comment->shown = false;
     g.player->x = r.playerX;
     g.player->y = r.playerY;
-    g.enemy->x = r.monster ? r.monsterX : -500;
-    g.enemy->y = r.monster ? r.monsterY : -500;
-    g.enemy->visible = r.monster;
+    g.enemy->x = r.monsterX;
+    g.enemy->y = r.monsterY;
+    g.enemy->visible = true;
     g.enemy->active = false;
 }
 
 int TakeAll(Game& g, const std::filesystem::path& folder) {
     int failures = 0;
-    auto save = [&](const char* name) { failures += Save(folder, name) ? 0 : 1; };
+    auto save = [&](const std::string& name) { failures += Save(folder, name) ? 0 : 1; };
 
     ResetFrame(g);
     kit::ClearScreen();
@@ -91,23 +142,29 @@ int TakeAll(Game& g, const std::filesystem::path& folder) {
     PlayFrames(g, 2);
     save("message-opening");
 
+    // Each room in play, then with a message open, then with the pause menu
+    // open: the key help is hidden in both.
+    std::vector<kit::sdl::Screen> inPlay;
     for (const RoomShot& r : Rooms) {
         SetRoom(g, r);
         PlayFrames(g, 3);
         save(r.name);
+        inPlay.push_back(kit::sdl::ReadScreen());
+
+        SetRoom(g, r);
+        g.item->progress = r.messageProgress;
+        g.comment->shown = true;
+        g.comment->locked = true;
+        PlayFrames(g, 3);
+        save(std::string(r.name) + "-message");
+
+        SetRoom(g, r);
+        g.menu->open = true;
+        g.menu->cursor = 107;
+        PlayFrames(g, 3);
+        save(std::string(r.name) + "-menu");
     }
-
-    SetRoom(g, Rooms[0]);
-    g.menu->open = true;
-    g.menu->cursor = 107;
-    PlayFrames(g, 1);
-    save("menu");
-
-    SetRoom(g, Rooms[1]);
-    g.comment->shown = true;
-    g.comment->locked = true;
-    PlayFrames(g, 1);
-    save("message-locked-door");
+    failures += SavePixels(folder, "rooms", ContactSheet(inPlay)) ? 0 : 1;
 
     // Out through the front doors: the epilogue over the dark.
     SetRoom(g, Rooms[5]);
