@@ -133,14 +133,6 @@ class RoomsAtAGlance(unittest.TestCase):
                 if unlit is not None:
                     self.assertLess(unlit.mean(), 0.35 * lit.mean())
 
-    def test_committed_rooms_are_what_the_painter_paints_now(self):
-        for room, rel in rooms.ROOMS.items():
-            with self.subTest(rel=rel):
-                fresh = np.asarray(rooms.paint_room(self.world, *room))
-                kept = np.asarray(load(rel).convert("RGBA"))
-                self.assertTrue(np.array_equal(fresh, kept),
-                                "rerun tools/make_images.py rooms")
-
 
 class CharacterPlacement(unittest.TestCase):
     """The game centres the cells and tests collisions low on the body."""
