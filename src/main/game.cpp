@@ -4,14 +4,12 @@
 
 namespace {
 
-// The key help sits in the top-left corner, which every room picture leaves
-// open and dark (the pause menu opens over the same corner).
 void DrawKeyHelp() {
     kit::SetFontSize(24);
-    kit::DrawText(10, 16, kit::MakeColour(255, 255, 255), "操作説明\n");
-    kit::DrawText(10, 46, kit::MakeColour(25, 255, 25),
+    kit::DrawText(10, 750, kit::MakeColour(255, 255, 255), "操作説明\n");
+    kit::DrawText(10, 780, kit::MakeColour(25, 255, 25),
                   "移動:十字キー\nアクション:EnterキーorSpaceキー\n");
-    kit::DrawText(10, 106, kit::MakeColour(25, 255, 255), "メニュー:Escキー\n");
+    kit::DrawText(10, 840, kit::MakeColour(25, 255, 255), "メニュー:Escキー\n");
 }
 
 // Frames run while the state holds the phase's value; the pump is asked before

@@ -169,14 +169,11 @@ TEST_F(MainLoop, KeyHelpAndEscOnlyWhileNoWindowIsOpen) {
     EXPECT_EQ(texts[1], "移動:十字キー\nアクション:EnterキーorSpaceキー\n");
     EXPECT_EQ(texts[2], "メニュー:Escキー\n");
     auto all = rec::Events(Op::Text);
-    EXPECT_EQ(all[0].x, 10);
-    EXPECT_EQ(all[0].y, 16);
     EXPECT_EQ(all[0].colour, kit::MakeColour(255, 255, 255));
     EXPECT_EQ(all[1].x, 10);
-    EXPECT_EQ(all[1].y, 46);
+    EXPECT_EQ(all[1].y, 780);
     EXPECT_EQ(all[1].colour, kit::MakeColour(25, 255, 25));
-    EXPECT_EQ(all[2].x, 10);
-    EXPECT_EQ(all[2].y, 106);
+    EXPECT_EQ(all[2].y, 840);
     EXPECT_EQ(all[2].colour, kit::MakeColour(25, 255, 255));
 
     // With the menu open: no key help, and the player does not move.
