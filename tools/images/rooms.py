@@ -12,8 +12,8 @@ wall that has floor below it shows its front face, two tiles tall, and three
 where the wall mass above leaves room for the upper wall; over those the
 ceiling shows, its fittings switched off, fading into the dark. Rooms are
 painted at half size (32-pixel tiles) and doubled, with small lettering
-added afterwards at full size. The top-left corner stays open for the key
-help.
+added afterwards at full size. The lower-left corner stays open for the key
+help, in a shadow that makes it an unlit corner of the room.
 """
 import os
 from collections import deque
@@ -31,13 +31,17 @@ from .common import ASSETS, EXIT_GREEN, LAMP, font, rng, shade, to_image
 T = 32                       # tile size at half scale
 ROOM_W, ROOM_H = 1920, 1080
 
-# The corner where the game writes the key help before drawing the room
-# picture over it (x0, y0, x1, y1, full size, right and bottom exclusive):
-# fully transparent in every room, over wall mass, in a corner that is black
-# around it and fades back into the picture.
-HELP_OPENING = (0, 0, 400, 142)
-HELP_SHADOW = (640, 180)    # the dark corner: an ellipse about the top-left corner
-HELP_FADE = 0.4             # ...and how far beyond it the room comes back
+# Where the game writes the key help before drawing the room picture over it
+# (x0, y0, x1, y1, full size, right and bottom exclusive): its lines start at
+# (10, 750) and end near x 385, y 868. Fully transparent in every room, deep in
+# a shadow that falls over the lower-left corner, so that with the help hidden
+# the black behind is only the darkest part of an unlit corner.
+HELP_OPENING = (0, 740, 440, 880)
+# The shadow: rounded squares (exponent 3) about the left edge, black from the
+# first, which holds the opening and a rim round it, to the last, where the
+# room is untouched; in between they grow and sink toward the corner.
+# (half width, half height, centre y) of the first and the last.
+HELP_SHADOW = ((520, 125, 810), (880, 400, 870))
 TOP_DARK = 150      # half-scale pixels over which the mass above the walls fades in
 
 ROOMS = {
@@ -1536,16 +1540,24 @@ def plate(cv, cx, cy, text, w=None, size=15):
 
 
 def open_help_corner(img):
-    """The key help is written into the top-left corner before the room is
-    drawn: leave it open, and let the corner of the room fall away into black
-    around it, so that nothing marks the place while the help is hidden."""
+    """The key help is written at the lower left before the room is drawn:
+    leave it open, and let a soft shadow pool in that corner of the room,
+    black round the opening and fading out across the floor, so that nothing
+    marks the place while the help is hidden."""
     x0, y0, x1, y1 = HELP_OPENING
     a = np.asarray(img).astype(np.float32)
     h, w = a.shape[:2]
     y, x = np.mgrid[0:h, 0:w].astype(np.float32)
-    ax, ay = HELP_SHADOW
-    e = np.sqrt((x / ax) ** 2 + (y / ay) ** 2)
-    keep = np.clip((e - 1.0) / HELP_FADE, 0, 1) ** 1.4
+    (a0, b0, c0), (a1, b1, c1) = HELP_SHADOW
+    # which of the growing outlines each pixel lies on (0 the first, 1 the last)
+    lo, hi = np.zeros_like(x), np.ones_like(x)
+    for _ in range(22):
+        s = (lo + hi) / 2
+        inside = (np.abs(x / (a0 + s * (a1 - a0))) ** 3
+                  + np.abs((y - c0 - s * (c1 - c0)) / (b0 + s * (b1 - b0))) ** 3) <= 1
+        hi = np.where(inside, s, hi)
+        lo = np.where(inside, lo, s)
+    keep = np.clip(hi ** 1.5 * (2.5 - 1.5 * hi), 0, 1)
     a[:, :, :3] *= keep[:, :, None]
     a[y0:y1, x0:x1, 3] = 0
     return Image.fromarray(np.round(a).astype(np.uint8), "RGBA")

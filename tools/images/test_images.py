@@ -69,21 +69,44 @@ class CommittedPictures(unittest.TestCase):
             with self.subTest(rel=rel):
                 self.assertEqual(len(cells), n)
 
-    def test_room_pictures_leave_the_key_help_open_in_a_dark_corner(self):
+    def test_room_pictures_leave_the_key_help_open_in_an_unlit_corner(self):
         x0, y0, x1, y1 = rooms.HELP_OPENING
         for rel in rooms.ROOMS.values():
             with self.subTest(rel=rel):
                 a = np.asarray(load(rel).convert("RGBA")).astype(int)
+                # the help's lines, from (10, 750) to near (385, 868), and room round them
+                self.assertEqual(int(a[750:871, 10:431, 3].max()), 0)
                 self.assertEqual(int(a[y0:y1, x0:x1, 3].max()), 0)
                 # nothing marks the opening while the help is hidden: the room
-                # is black right around it, no frame, no glow
+                # is black right round it, no frame, no glow
                 ring = np.zeros(a.shape[:2], bool)
-                ring[y0:y1 + 24, x0:x1 + 24] = True
+                ring[y0 - 24:y1 + 24, x0:x1 + 24] = True
                 ring[y0:y1, x0:x1] = False
                 self.assertLessEqual(int(a[ring, :3].max()), 8)
                 # ...and covers the rest of the screen
                 self.assertGreater(float((a[:, :, 3] == 255).mean()), 0.9)
                 self.assertLess(os.path.getsize(os.path.join(R, rel)), 1 << 20)
+
+    def test_the_shadow_round_the_key_help_fades_without_an_edge(self):
+        x0, y0, x1, y1 = rooms.HELP_OPENING
+        grey = Image.new("RGBA", (rooms.ROOM_W, rooms.ROOM_H), (200, 200, 200, 255))
+        keep = np.asarray(rooms.open_help_corner(grey))[:, :, 0].astype(int)
+        self.assertLessEqual(int(keep[y0 - 16:y1 + 16, 0:x1 + 16].max()), 2)
+        # the room away from the corner is untouched
+        self.assertEqual(int(keep[:460, :].min()), 200)
+        self.assertEqual(int(keep[:, 900:].min()), 200)
+        # lighter step by step going out from the opening, to the right, up,
+        # down and aslant, never by much at once
+        mid = (y0 + y1) // 2
+        for name, line in (("right", keep[mid, x1:]), ("up", keep[y0::-1, 40]),
+                           ("down", keep[y1:, 40]),
+                           ("aslant", keep[np.arange(y1, 1080), np.arange(x1, x1 + 1080 - y1)])):
+            with self.subTest(line=name):
+                step = np.diff(line)
+                self.assertGreaterEqual(int(step.min()), 0)
+                self.assertLessEqual(int(step.max()), 3)
+        # it darkens the floor toward the corner, not only round the opening
+        self.assertLess(int(keep[1060, 40]), 100)
 
 
 class RoomsAtAGlance(unittest.TestCase):
@@ -93,6 +116,9 @@ class RoomsAtAGlance(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.world = rooms.load_world()
+        # where the shadow at the key help dims the room, it is not the floor's own light
+        grey = Image.new("RGBA", (rooms.ROOM_W, rooms.ROOM_H), (255, 255, 255, 255))
+        cls.shadowed = np.asarray(rooms.open_help_corner(grey))[:, :, 0] < 255
 
     def floor_colour(self, room, unlit):
         rx, ry = room
@@ -104,18 +130,11 @@ class RoomsAtAGlance(unittest.TestCase):
                 y, x = r * 64 - ry * 1080, (c - rx * 30) * 64
                 if not 0 <= y <= 1080 - 64 or w.furniture[r, c]:
                     continue
+                if self.shadowed[y:y + 64, x:x + 64].any():
+                    continue
                 if (w.dark[r, c] if unlit else w.kind[r, c] == rooms.FREE):
                     px.append(a[y + 8:y + 56, x + 8:x + 56].reshape(-1, 3))
         return np.concatenate(px).mean(axis=0) if px else None
-
-    def test_the_key_help_lies_over_wall_mass_in_every_room(self):
-        x0, y0, x1, y1 = rooms.HELP_OPENING
-        for (rx, ry), rel in rooms.ROOMS.items():
-            top = ry * 1080
-            rows = range((top + y0) // 64, (top + y1 - 1) // 64 + 1)
-            cols = range(rx * 30 + x0 // 64, rx * 30 + (x1 - 1) // 64 + 1)
-            with self.subTest(rel=rel):
-                self.assertTrue(all(self.world.solid[r, c] for r in rows for c in cols))
 
     def test_the_two_corridors_differ_in_floor_colour(self):
         upper = self.floor_colour((1, 0), unlit=False)
@@ -125,6 +144,7 @@ class RoomsAtAGlance(unittest.TestCase):
         self.assertGreater(lower[1], lower[0] + 15)     # green below
 
     def test_unlit_floor_stays_dark_and_lit_floor_stays_dim(self):
+        # (away from the shadow at the key help, which darkens both alike)
         for room, rel in rooms.ROOMS.items():
             lit = self.floor_colour(room, unlit=False)
             with self.subTest(rel=rel):
