@@ -33,7 +33,7 @@ ROOM_W, ROOM_H = 1920, 1080
 
 # Where the game writes the key help before drawing the room picture over it
 # (x0, y0, x1, y1, full size, right and bottom exclusive): its lines start at
-# (10, 750) and end near x 385, y 868. Fully transparent in every room, deep in
+# (10, 750) and end near x 382, y 863. Fully transparent in every room, deep in
 # a shadow that falls over the lower-left corner, so that with the help hidden
 # the black behind is only the darkest part of an unlit corner.
 HELP_OPENING = (0, 740, 440, 880)

@@ -74,7 +74,7 @@ class CommittedPictures(unittest.TestCase):
         for rel in rooms.ROOMS.values():
             with self.subTest(rel=rel):
                 a = np.asarray(load(rel).convert("RGBA")).astype(int)
-                # the help's lines, from (10, 750) to near (385, 868), and room round them
+                # the help's lines, from (10, 750) to near (382, 863), and room round them
                 self.assertEqual(int(a[750:871, 10:431, 3].max()), 0)
                 self.assertEqual(int(a[y0:y1, x0:x1, 3].max()), 0)
                 # nothing marks the opening while the help is hidden: the room
