@@ -1,25 +1,33 @@
 // firstbell: arrive at school before anyone else, find the keys, hide from
 // what walks the corridors, and get out through the front entrance.
 #include <cstdio>
+#include <exception>
 
 #include "kit/kit.h"
 #include "main/game.h"
-#include "world/startup_error.h"
 
 int main(int /*argc*/, char** /*argv*/) {
-    switch (kit::Start()) {
-        case kit::StartResult::Ok: break;
-        case kit::StartResult::AlreadyRunning: return 0;  // one copy at a time
-        case kit::StartResult::Failed: return 1;
-    }
+    // Nothing thrown ends the game with an abort: a file that cannot be
+    // used at start-up (a StartupError) and anything else alike end with one
+    // line on stderr and exit code 1.
+    bool started = false;
     int code = 0;
     try {
+        switch (kit::Start()) {
+            case kit::StartResult::Ok: break;
+            case kit::StartResult::AlreadyRunning: return 0;  // one copy at a time
+            case kit::StartResult::Failed: return 1;
+        }
+        started = true;
         auto game = CreateGame();
         RunGame(*game);
-    } catch (const StartupError& e) {
+    } catch (const std::exception& e) {
         std::fprintf(stderr, "firstbell: %s\n", e.what());
         code = 1;
+    } catch (...) {
+        std::fprintf(stderr, "firstbell: stopped by an unknown error\n");
+        code = 1;
     }
-    kit::End();
+    if (started) kit::End();
     return code;
 }

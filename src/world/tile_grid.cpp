@@ -2,9 +2,8 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 
+#include "kit/files.h"
 #include "world/startup_error.h"
 
 namespace {
@@ -118,10 +117,14 @@ const char* TileGridFault(const std::string& text) {
 
 void ReadTileGrid(const std::string& path, const int* tiles, int slotCount, int* cells,
                   int columns, int rows) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) throw StartupError("cannot open the tile grid \"" + path + "\"");
-    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (file.bad()) throw StartupError("cannot read the tile grid \"" + path + "\"");
+    std::string text;
+    switch (const kit::FileFault fault = kit::ReadWholeFile(path.c_str(), MaxTileGridBytes, text)) {
+        case kit::FileFault::None: break;
+        case kit::FileFault::CannotOpen: throw StartupError("cannot open the tile grid \"" + path + "\"");
+        case kit::FileFault::CannotRead: throw StartupError("cannot read the tile grid \"" + path + "\"");
+        default:
+            throw StartupError("the tile grid \"" + path + "\" " + kit::Describe(fault, MaxTileGridBytes));
+    }
     if (const char* fault = TileGridFault(text))
         throw StartupError("the tile grid \"" + path + "\" " + fault);
     ParseTileGrid(text, tiles, slotCount, cells, columns, rows);

@@ -2,7 +2,12 @@
 // "Item.csv"). Each value k stores tiles[k] into cells[column][row].
 #pragma once
 
+#include <cstdint>
 #include <string>
+
+// The most a grid file may hold. The largest grid, 900 x 17, is about 150 kB
+// even with every value 9 characters long; the shipped ones are 1 to 11 kB.
+inline constexpr std::int64_t MaxTileGridBytes = std::int64_t{1} << 20;
 
 // cells is a columns x rows grid laid out column first: cells[column * rows + row].
 // Broken values never reach outside tiles or cells: a value keeps at most its
@@ -16,8 +21,10 @@ void ParseTileGrid(const std::string& text, const int* tiles, int slotCount, int
 const char* TileGridFault(const std::string& text);
 
 // Reads the file into cells as ParseTileGrid does. The game cannot be played
-// without its grids, so a file that cannot be opened, or that TileGridFault
-// refuses, throws StartupError naming the file.
+// without its grids, so a file that cannot be opened or read, that is not a
+// regular file (a folder, a pipe, a device: refused before anything is read,
+// without waiting), that holds more than MaxTileGridBytes, or that
+// TileGridFault refuses, throws StartupError naming the file.
 void ReadTileGrid(const std::string& path, const int* tiles, int slotCount, int* cells,
                   int columns, int rows);
 

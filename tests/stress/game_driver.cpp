@@ -4,13 +4,13 @@
 // backend's pump hook. Run it in the game's working directory.
 //
 //   game_driver play SCRIPT [--until-pump N] [--paced] [--report-waits]
-//                    [--probe FILE]
+//                    [--probe FILE]...
 //       plays the keys that record_playthrough wrote; quits after pump N (or
 //       the script's last); prints what it reached and every wait if asked.
 //       With --probe, before quitting it loads FILE once more through the kit
 //       and draws or plays it (a picture, a sound, or the font: text), and
-//       prints "probe drawn", "probe nothing", "probe played" or "probe
-//       silent"
+//       prints "probe drawn FILE", "probe nothing FILE", "probe played FILE"
+//       or "probe silent FILE"; --probe may be given again for more files
 //   game_driver soak SECONDS SEED
 //       random keys held for random spans, paced, for SECONDS; prints the
 //       resident memory once a second
@@ -23,18 +23,19 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <fstream>
 #include <map>
 #include <random>
 #include <set>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
 #include "kit/kit.h"
 #include "kit/sdl/sdl_testing.h"
 #include "main/game.h"
-#include "world/startup_error.h"
 
 namespace {
 
@@ -107,7 +108,7 @@ int RunTheGame() {
         game = g.get();
         RunGame(*g);
         game = nullptr;
-    } catch (const StartupError& e) {
+    } catch (const std::exception& e) {  // as the game's main: a StartupError or any other
         std::fprintf(stderr, "firstbell: %s\n", e.what());
         code = 1;
     }
@@ -131,7 +132,7 @@ void Note() {
 // --- play a script ----------------------------------------------------------------
 
 std::map<int, int> script;  // pump -> keys
-std::string probe;
+std::vector<std::string> probes;
 
 bool Ink() {
     const kit::sdl::Screen s = kit::sdl::ReadScreen();
@@ -141,7 +142,7 @@ bool Ink() {
 }
 
 // Loads the probed file again and draws or plays it.
-void Probe() {
+void Probe(const std::string& probe) {
     const auto ends = [](const std::string& s, const char* tail) {
         const std::string t(tail);
         return s.size() >= t.size() && s.compare(s.size() - t.size(), t.size(), t) == 0;
@@ -149,7 +150,7 @@ void Probe() {
     if (ends(probe, ".mp3")) {
         const int sound = kit::LoadSound(probe.c_str());
         kit::PlaySound(sound, kit::PlayMode::Loop);
-        std::printf("probe %s\n", kit::sdl::VoicesPlaying(sound) > 0 ? "played" : "silent");
+        std::printf("probe %s %s\n", kit::sdl::VoicesPlaying(sound) > 0 ? "played" : "silent", probe.c_str());
         kit::StopSound(sound);
         return;
     }
@@ -163,7 +164,7 @@ void Probe() {
         kit::DrawScaled(960, 540, 1.5, 0.0, picture, true, true);
         kit::DrawStretched(100, 100, 164, 164, picture, true);
     }
-    std::printf("probe %s\n", Ink() ? "drawn" : "nothing");
+    std::printf("probe %s %s\n", Ink() ? "drawn" : "nothing", probe.c_str());
     kit::ClearScreen();
 }
 int lastPump = 0;
@@ -211,7 +212,8 @@ int PlayScript(const std::string& path, int untilPump, bool paced) {
                           game->item->progress, game->player->hidden, game->menu->open};
         if (pumps > lastPump) {
             Hold(0);
-            if (!probe.empty() && pumps == lastPump + 1) Probe();
+            if (pumps == lastPump + 1)
+                for (const std::string& probe : probes) Probe(probe);
             Quit();
             return;
         }
@@ -284,12 +286,12 @@ int main(int argc, char** argv) {
             if (std::strcmp(argv[i], "--until-pump") == 0 && i + 1 < argc) until = std::atoi(argv[++i]);
             else if (std::strcmp(argv[i], "--paced") == 0) paced = true;
             else if (std::strcmp(argv[i], "--report-waits") == 0) reportWaits = true;
-            else if (std::strcmp(argv[i], "--probe") == 0 && i + 1 < argc) probe = argv[++i];
+            else if (std::strcmp(argv[i], "--probe") == 0 && i + 1 < argc) probes.push_back(argv[++i]);
         }
         return PlayScript(argv[2], until, paced);
     }
     if (mode == "soak" && argc > 3) return Soak(std::atof(argv[2]), static_cast<unsigned>(std::atoi(argv[3])));
-    std::fprintf(stderr, "usage: game_driver play SCRIPT [--until-pump N] [--paced] [--report-waits] [--probe FILE]\n"
+    std::fprintf(stderr, "usage: game_driver play SCRIPT [--until-pump N] [--paced] [--report-waits] [--probe FILE]...\n"
                          "       game_driver soak SECONDS SEED\n");
     return 2;
 }

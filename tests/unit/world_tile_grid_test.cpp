@@ -1,7 +1,10 @@
 // Reading the comma-separated tile grids, and the objects that read them at
 // start-up.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -9,6 +12,7 @@
 #include <vector>
 
 #include "kit/recording/recording.h"
+#include "support/odd_files.h"
 #include "support/scratch_dir.h"
 #include "world/collision.h"
 #include "world/startup_error.h"
@@ -159,6 +163,70 @@ TEST(TileGrid, MissingFileNamesIt) {
     } catch (const StartupError& e) {
         EXPECT_NE(std::string(e.what()).find("Nowhere.csv"), std::string::npos) << e.what();
     }
+}
+
+// What stands at a grid's name may be no grid file at all. Each of these is
+// refused at once, before anything is read (a pipe without a writer would
+// hold a plain open for ever, an endless device a plain read), with the
+// file's name.
+struct PlaceCase {
+    oddfiles::Odd odd;
+    const char* refusal;
+};
+
+const PlaceCase PlaceCases[] = {
+    {oddfiles::Odd::Folder, "is a folder"},
+    {oddfiles::Odd::Pipe, "is not a regular file"},
+    {oddfiles::Odd::EndlessDevice, "is not a regular file"},
+    {oddfiles::Odd::OverBound, "is larger than 1048576 bytes"},
+};
+
+void PrintTo(const PlaceCase& c, std::ostream* os) { *os << oddfiles::Name(c.odd); }
+
+class TileGridPlace : public ::testing::TestWithParam<PlaceCase> {};
+
+TEST_P(TileGridPlace, IsRefusedAtOnceNamingIt) {
+    const PlaceCase& c = GetParam();
+    ScratchDir dir;
+    ASSERT_TRUE(oddfiles::Make(dir.path() / "Grid.csv", c.odd, "1,2,3\n"));
+    int tiles[7] = {10, 11, 12, 13, 14, 15, 0};
+    int cells[4][3] = {};
+    alarm(10);  // a read that waits ends the tests here rather than holding them
+    const auto start = std::chrono::steady_clock::now();
+    try {
+        ReadTileGrid("Grid.csv", tiles, cells);
+        ADD_FAILURE() << "read without an error";
+    } catch (const StartupError& e) {
+        EXPECT_NE(std::string(e.what()).find("\"Grid.csv\""), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find(c.refusal), std::string::npos) << e.what();
+    }
+    alarm(0);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100));
+    EXPECT_EQ(cells[0][0], 0) << "a refused file stores nothing";
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, TileGridPlace, ::testing::ValuesIn(PlaceCases),
+                         [](const auto& test) { return std::string(oddfiles::Name(test.param.odd)); });
+
+// A grid of exactly MaxTileGridBytes is read (its rows beyond the grid are
+// skipped, as ever); one byte more is refused. A link to a grid file is
+// followed.
+TEST(TileGrid, ReadsUpToItsBoundAndFollowsLinks) {
+    ScratchDir dir;
+    std::string text;
+    while (text.size() < static_cast<std::size_t>(MaxTileGridBytes)) text += "1\n";
+    ASSERT_EQ(text.size(), static_cast<std::size_t>(MaxTileGridBytes));
+    dir.Write("Full.csv", text);
+    dir.Write("Over.csv", text + "\n");
+    std::filesystem::create_symlink("Full.csv", dir.path() / "Link.csv");
+    int tiles[7] = {10, 11, 12, 13, 14, 15, 0};
+    for (const char* name : {"Full.csv", "Link.csv"}) {
+        int cells[4][3] = {};
+        EXPECT_NO_THROW(ReadTileGrid(name, tiles, cells)) << name;
+        EXPECT_EQ(cells[0][2], 11) << name;
+    }
+    int cells[4][3] = {};
+    EXPECT_THROW(ReadTileGrid("Over.csv", tiles, cells), StartupError);
 }
 
 // The shipped grids are whole files.

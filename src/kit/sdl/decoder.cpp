@@ -2,12 +2,26 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <deque>
+#include <memory>
+
+#include "kit/files.h"
 
 namespace kit::sdl {
 
 enum State { Queued = 0, Running = 1, Done = 2, Dropped = 3 };
+
+// A decoding that throws (out of memory, say) has decoded nothing: its file
+// draws or plays nothing, as one that is not a picture or a sound.
+static void RunDecode(DecodeJob& job) {
+    try {
+        job.Decode();
+    } catch (...) {
+    }
+}
 
 struct DecodeQueue {
     SDL_mutex* mutex = nullptr;
@@ -29,7 +43,7 @@ struct DecodeQueue {
             if (StateOf(*job) != Queued) continue;  // the game's thread took it
             StateOf(*job) = Running;
             SDL_UnlockMutex(q->mutex);
-            job->Decode();
+            RunDecode(*job);
             SDL_LockMutex(q->mutex);
             StateOf(*job) = Done;
             SDL_CondBroadcast(q->changed);
@@ -48,47 +62,76 @@ DecodeQueue& Q() {
 
 std::atomic<bool> stopped{false};
 
-// Reads through to the file until decoding is stopped.
-size_t SDLCALL StoppableRead(SDL_RWops* rw, void* buffer, size_t size, size_t count) {
-    if (stopped.load()) {
+// A file opened through kit::InputFile (a regular file, read up to its
+// bound), read through until decoding is stopped if it is stoppable.
+struct AssetFile {
+    kit::InputFile file;
+    bool stoppable = false;
+};
+
+AssetFile& Asset(SDL_RWops* rw) { return *static_cast<AssetFile*>(rw->hidden.unknown.data1); }
+
+size_t SDLCALL AssetRead(SDL_RWops* rw, void* buffer, size_t size, size_t count) {
+    AssetFile& a = Asset(rw);
+    if (a.stoppable && stopped.load()) {
         SDL_SetError("decoding stopped");
         return 0;
     }
-    auto* file = static_cast<SDL_RWops*>(rw->hidden.unknown.data1);
-    return SDL_RWread(file, buffer, size, count);
+    if (size == 0 || count == 0) return 0;
+    if (count > SIZE_MAX / size) count = SIZE_MAX / size;
+    // Whole objects of `size` bytes, as fread counts them.
+    const std::int64_t want = static_cast<std::int64_t>(std::min<size_t>(size * count, INT64_MAX));
+    std::int64_t got = 0;
+    while (got < want) {
+        const std::int64_t n = a.file.Read(static_cast<char*>(buffer) + got, want - got);
+        if (n < 0) {
+            SDL_SetError("cannot read the file");
+            break;
+        }
+        if (n == 0) break;
+        got += n;
+    }
+    return static_cast<size_t>(got) / size;
 }
-Sint64 SDLCALL StoppableSize(SDL_RWops* rw) {
-    return SDL_RWsize(static_cast<SDL_RWops*>(rw->hidden.unknown.data1));
+Sint64 SDLCALL AssetSize(SDL_RWops* rw) { return Asset(rw).file.Size(); }
+Sint64 SDLCALL AssetSeek(SDL_RWops* rw, Sint64 offset, int whence) {
+    // RW_SEEK_SET, RW_SEEK_CUR and RW_SEEK_END are lseek's 0, 1 and 2.
+    const std::int64_t at = Asset(rw).file.Seek(offset, whence);
+    if (at < 0) SDL_SetError("cannot seek in the file");
+    return at;
 }
-Sint64 SDLCALL StoppableSeek(SDL_RWops* rw, Sint64 offset, int whence) {
-    return SDL_RWseek(static_cast<SDL_RWops*>(rw->hidden.unknown.data1), offset, whence);
-}
-size_t SDLCALL StoppableWrite(SDL_RWops*, const void*, size_t, size_t) { return 0; }
-int SDLCALL StoppableClose(SDL_RWops* rw) {
-    const int result = SDL_RWclose(static_cast<SDL_RWops*>(rw->hidden.unknown.data1));
+size_t SDLCALL AssetWrite(SDL_RWops*, const void*, size_t, size_t) { return 0; }
+int SDLCALL AssetClose(SDL_RWops* rw) {
+    delete &Asset(rw);
     SDL_FreeRW(rw);
-    return result;
+    return 0;
+}
+
+SDL_RWops* Open(const char* path, Sint64 limit, bool stoppable) {
+    if (path == nullptr) return nullptr;
+    auto asset = std::make_unique<AssetFile>();
+    asset->file = kit::InputFile(path, limit);
+    asset->stoppable = stoppable;
+    if (!asset->file.IsOpen()) {
+        SDL_SetError("\"%s\" %s", path, kit::Describe(asset->file.Fault(), limit).c_str());
+        return nullptr;
+    }
+    SDL_RWops* rw = SDL_AllocRW();
+    if (rw == nullptr) return nullptr;
+    rw->size = AssetSize;
+    rw->seek = AssetSeek;
+    rw->read = AssetRead;
+    rw->write = AssetWrite;
+    rw->close = AssetClose;
+    rw->type = SDL_RWOPS_UNKNOWN;
+    rw->hidden.unknown.data1 = asset.release();
+    return rw;
 }
 
 }  // namespace
 
-SDL_RWops* OpenForDecoding(const char* path) {
-    SDL_RWops* file = SDL_RWFromFile(path, "rb");
-    if (file == nullptr) return nullptr;
-    SDL_RWops* rw = SDL_AllocRW();
-    if (rw == nullptr) {
-        SDL_RWclose(file);
-        return nullptr;
-    }
-    rw->size = StoppableSize;
-    rw->seek = StoppableSeek;
-    rw->read = StoppableRead;
-    rw->write = StoppableWrite;
-    rw->close = StoppableClose;
-    rw->type = SDL_RWOPS_UNKNOWN;
-    rw->hidden.unknown.data1 = file;
-    return rw;
-}
+SDL_RWops* OpenForDecoding(const char* path, Sint64 limit) { return Open(path, limit, true); }
+SDL_RWops* OpenAsset(const char* path, Sint64 limit) { return Open(path, limit, false); }
 
 void QueueDecode(std::shared_ptr<DecodeJob> job) {
     DecodeQueue& q = Q();
@@ -99,7 +142,7 @@ void QueueDecode(std::shared_ptr<DecodeJob> job) {
     }
     if (q.worker == nullptr) q.worker = SDL_CreateThread(&DecodeQueue::Work, "decode", &q);
     if (q.mutex == nullptr || q.changed == nullptr || q.worker == nullptr) {
-        job->Decode();  // no thread to be had: decode now
+        RunDecode(*job);  // no thread to be had: decode now
         DecodeQueue::StateOf(*job) = Done;
         return;
     }
@@ -118,7 +161,7 @@ void FinishDecode(DecodeJob& job) {
     if (state == Queued) {
         state = Running;
         SDL_UnlockMutex(q.mutex);
-        job.Decode();
+        RunDecode(job);
         SDL_LockMutex(q.mutex);
         state = Done;
         SDL_CondBroadcast(q.changed);

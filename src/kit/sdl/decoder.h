@@ -42,7 +42,12 @@ void StopDecoding();
 void CancelDecoding();
 
 // Opens a file for a job's Decode: reads fail from the moment decoding is
-// stopped, so the decoder gives up at once. Null if the file cannot be opened.
-SDL_RWops* OpenForDecoding(const char* path);
+// stopped, so the decoder gives up at once. Null if the file cannot be
+// opened, is not a regular file or holds more than `limit` bytes (see
+// kit/files.h: opening never waits, so the decoder never waits on a pipe).
+SDL_RWops* OpenForDecoding(const char* path, Sint64 limit);
+// The same for files read on the game's thread, or as music plays: reads
+// are never cut short.
+SDL_RWops* OpenAsset(const char* path, Sint64 limit);
 
 }  // namespace kit::sdl

@@ -7,6 +7,11 @@
 // freed. (Not in a wait, which a close must be able to end at once.) A file whose pixels cannot be decoded after all
 // keeps a live handle that draws nothing.
 //
+// What loads as -1, like a missing file, without any decoding: a name that
+// is not a regular file (a folder, a pipe, a device), a file larger than
+// kit::MaxPictureBytes, and a PNG that can never be drawn (more pixels than
+// MaxPixels, or fewer bytes than its pixels need).
+//
 // Drawing "with transparency" blends only where the picture has pixels that
 // are not fully opaque: a picture without any is copied, and a large picture
 // is drawn as bands of copied and blended rectangles, so that a full-screen
@@ -17,7 +22,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <numbers>
@@ -26,6 +31,7 @@
 #include <utility>
 #include <vector>
 
+#include "kit/files.h"
 #include "kit/kit.h"
 #include "kit/sdl/backend.h"
 #include "kit/sdl/decoder.h"
@@ -131,7 +137,7 @@ std::vector<Piece> Pieces(const SDL_Surface* s) {
 void Picture::Decode() {
     // Kept in the format it decodes to, as the texture will be: blending
     // gives exactly the pixels it always gave.
-    SDL_RWops* file = sdl::OpenForDecoding(path.c_str());
+    SDL_RWops* file = sdl::OpenForDecoding(path.c_str(), kit::MaxPictureBytes);
     SDL_Surface* decoded = file != nullptr ? IMG_Load_RW(file, 1) : nullptr;
     if (decoded == nullptr) return;
     if (decoded->w != width || decoded->h != height) {  // not what its header promised
@@ -182,34 +188,72 @@ SDL_Texture* Ready(Picture& p) {
     return p.texture;
 }
 
-// The size a PNG file's header gives; false if it is not a PNG file.
-bool PngSize(const char* path, int& width, int& height) {
-    std::FILE* f = std::fopen(path, "rb");
-    if (f == nullptr) return false;
-    unsigned char h[24];
-    const bool read = std::fread(h, 1, sizeof h, f) == sizeof h;
-    std::fclose(f);
+// The most pixels a picture may have, far above the game's largest (a
+// 1920x1080 screen, 2 million): 16 million, 64 MB decoded. A picture's
+// decoding costs at least its pixels' memory even when its data turns out to
+// be missing, so a header that promises more is refused before decoding.
+constexpr Uint64 MaxPixels = Uint64{1} << 24;
+constexpr Uint32 MaxSide = 1u << 14;
+// Deflate never packs more than about 1032 bytes into one.
+constexpr Uint64 MaxDeflateRatio = 1032;
+
+enum class Header {
+    Png,     // a PNG of a size the game can draw
+    NotPng,  // some other kind of picture, or none
+    Never,   // a PNG that can never be drawn
+};
+
+// What a picture file's first bytes tell, and its size if it is a PNG.
+Header PngHeader(kit::InputFile& file, int& width, int& height) {
+    unsigned char h[26];
+    std::int64_t have = 0;
+    while (have < static_cast<std::int64_t>(sizeof h)) {
+        const std::int64_t n = file.Read(h + have, static_cast<std::int64_t>(sizeof h) - have);
+        if (n <= 0) return Header::NotPng;
+        have += n;
+    }
     static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    if (!read || std::memcmp(h, signature, 8) != 0 || std::memcmp(h + 12, "IHDR", 4) != 0)
-        return false;
+    if (std::memcmp(h, signature, 8) != 0 || std::memcmp(h + 12, "IHDR", 4) != 0)
+        return Header::NotPng;
     auto be = [&](int at) {
         return (Uint32(h[at]) << 24) | (Uint32(h[at + 1]) << 16) | (Uint32(h[at + 2]) << 8) | h[at + 3];
     };
     const Uint32 w = be(16), hh = be(20);
-    if (w == 0 || hh == 0 || w > 1u << 15 || hh > 1u << 15) return false;
+    if (w == 0 || hh == 0 || w > MaxSide || hh > MaxSide || Uint64{w} * hh > MaxPixels)
+        return Header::Never;
+    // Fewer bytes than even the best packing of its pixels: a file cut
+    // short, or a header alone.
+    const int depth = h[24], colourType = h[25];
+    const int channels = colourType == 0 ? 1 : colourType == 2 ? 3 : colourType == 3 ? 1
+                       : colourType == 4 ? 2 : colourType == 6 ? 4 : 0;
+    if (channels == 0) return Header::Never;
+    const Uint64 rowBytes = 1 + (Uint64{w} * static_cast<Uint64>(depth * channels) + 7) / 8;
+    if (static_cast<Uint64>(file.Size()) * MaxDeflateRatio < rowBytes * hh) return Header::Never;
     width = static_cast<int>(w);
     height = static_cast<int>(hh);
-    return true;
+    return Header::Png;
+}
+
+// The same from the file's name; NotPng when it cannot be read.
+Header PngHeader(const char* path, int& width, int& height) {
+    kit::InputFile file(path, kit::MaxPictureBytes);
+    return file.IsOpen() ? PngHeader(file, width, height) : Header::NotPng;
 }
 
 // Opens the file as a picture: a PNG is queued for decoding when `deferred`;
 // anything else, and a PNG that must be known good now, is decoded at once.
-// Null if it cannot be a picture (as far as can be told now).
+// Null if it cannot be a picture (as far as can be told now): among them a
+// file that is not a regular file or is larger than MaxPictureBytes
+// (kit/files.h), which is never decoded.
 std::shared_ptr<Picture> Open(const char* path, std::vector<SDL_Rect> cells, bool deferred) {
     if (!sdl::Running() || path == nullptr) return nullptr;
+    kit::InputFile file(path, kit::MaxPictureBytes);
+    if (!file.IsOpen()) return nullptr;
     auto p = std::make_shared<Picture>();
     p->path = path;
-    if (PngSize(path, p->width, p->height)) {
+    const Header header = PngHeader(file, p->width, p->height);
+    if (header == Header::Never) return nullptr;
+    if (header == Header::Png) {
         if (deferred) {
             if (cells.empty()) cells.push_back({0, 0, p->width, p->height});
             p->cells = std::move(cells);
@@ -218,7 +262,7 @@ std::shared_ptr<Picture> Open(const char* path, std::vector<SDL_Rect> cells, boo
             return p;
         }
     } else {
-        SDL_Surface* s = IMG_Load(path);
+        SDL_Surface* s = IMG_Load_RW(sdl::OpenAsset(path, kit::MaxPictureBytes), 1);
         if (s == nullptr) return nullptr;
         p->width = s->w;
         p->height = s->h;
@@ -275,7 +319,7 @@ bool LoadDividedImage(const char* path, int total, int columns, int rows, int ce
     for (int i = 0; i < total; ++i)
         cells.push_back({i % columns * cellWidth, i / columns * cellHeight, cellWidth, cellHeight});
     int width = 0, height = 0;
-    if (path != nullptr && PngSize(path, width, height) &&
+    if (path != nullptr && PngHeader(path, width, height) == Header::Png &&
         (width < columns * cellWidth || height < rows * cellHeight))
         return fail();  // known from the header: no need to decode
     // Sheets are small, and whether one loads is part of the answer (the

@@ -3,6 +3,9 @@
 #ifdef _WIN32
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
+#include <aclapi.h>
+
+#include <vector>
 #else
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -15,63 +18,205 @@
 #endif
 
 namespace kit::sdl {
+namespace {
+
+enum class Attempt {
+    Claimed,     // this copy holds the name now
+    OurCopy,     // a copy of this user holds it
+    Others,      // held by another user, or by no one who can be shown to be this user
+    CannotTell,  // the system would not say: let this copy run
+};
+
+}  // namespace
 
 #ifdef _WIN32
 
-// A named mutex in the session's namespace: the first copy creates it, later
-// copies open the existing one and are told so.
-InstanceClaim::InstanceClaim(const std::string& name) {
+// A named mutex in the session's namespace ("Local\"): the first copy
+// creates it, later copies open the existing one and are told so. Whose it
+// is, is its owner: the account (or, for an elevated copy, the group) that
+// this process's new objects get as owner.
+std::string ClaimName(const std::string& name, int n) {
     std::string full = "Local\\" + name;
-    HANDLE m = CreateMutexA(nullptr, FALSE, full.c_str());
-    if (m == nullptr) {
-        held_ = true;  // cannot tell: let this copy run
-        return;
-    }
-    if (GetLastError() == ERROR_ALREADY_EXISTS) {
-        CloseHandle(m);
-        return;
-    }
-    mutex_ = m;
-    held_ = true;
+    if (n > 0) full += "." + std::to_string(n);
+    return full;
 }
 
-InstanceClaim::~InstanceClaim() {
-    if (mutex_ != nullptr) CloseHandle(static_cast<HANDLE>(mutex_));
+namespace {
+
+// The SID of the given kind (TokenUser or TokenOwner) of this process.
+std::vector<BYTE> TokenSid(TOKEN_INFORMATION_CLASS kind) {
+    std::vector<BYTE> info;
+    HANDLE token = nullptr;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return info;
+    DWORD size = 0;
+    GetTokenInformation(token, kind, nullptr, 0, &size);
+    info.resize(size);
+    if (size == 0 || !GetTokenInformation(token, kind, info.data(), size, &size)) info.clear();
+    CloseHandle(token);
+    return info;
 }
+
+bool OwnedByThisUser(HANDLE object) {
+    PSID owner = nullptr;
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (GetSecurityInfo(object, SE_KERNEL_OBJECT, OWNER_SECURITY_INFORMATION, &owner, nullptr,
+                        nullptr, nullptr, &descriptor) != ERROR_SUCCESS)
+        return false;
+    bool ours = false;
+    const std::vector<BYTE> user = TokenSid(TokenUser), defaultOwner = TokenSid(TokenOwner);
+    if (!user.empty() && EqualSid(owner, reinterpret_cast<const TOKEN_USER*>(user.data())->User.Sid))
+        ours = true;
+    if (!defaultOwner.empty() &&
+        EqualSid(owner, reinterpret_cast<const TOKEN_OWNER*>(defaultOwner.data())->Owner))
+        ours = true;
+    LocalFree(descriptor);
+    return ours;
+}
+
+Attempt Claim(const std::string& name, void*& held) {
+    HANDLE m = CreateMutexA(nullptr, FALSE, name.c_str());
+    if (m == nullptr) {
+        // Denied: a mutex this user may not open is not one of ours. Invalid
+        // handle: the name is some other kind of object, not ours either.
+        const DWORD error = GetLastError();
+        return error == ERROR_ACCESS_DENIED || error == ERROR_INVALID_HANDLE ? Attempt::Others
+                                                                             : Attempt::CannotTell;
+    }
+    if (GetLastError() != ERROR_ALREADY_EXISTS) {
+        held = m;
+        return Attempt::Claimed;
+    }
+    const bool ours = OwnedByThisUser(m);
+    CloseHandle(m);
+    return ours ? Attempt::OurCopy : Attempt::Others;
+}
+
+// Whether a copy of this user holds the name; never takes it.
+bool OurCopyHolds(const std::string& name) {
+    HANDLE m = OpenMutexA(READ_CONTROL | SYNCHRONIZE, FALSE, name.c_str());
+    if (m == nullptr) return false;
+    const bool ours = OwnedByThisUser(m);
+    CloseHandle(m);
+    return ours;
+}
+
+void Release(void* held) { CloseHandle(static_cast<HANDLE>(held)); }
+
+}  // namespace
 
 #else
 
 // A UNIX socket bound in the abstract namespace (the address starts with a
 // NUL byte): one socket at a time can have the address, and the kernel frees
 // it when the socket is closed or its process dies. The user id is part of
-// the name, so each user on a shared machine can run one copy.
-InstanceClaim::InstanceClaim(const std::string& name) {
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
+// the name, so each user on a shared machine can run one copy. The holder
+// listens, so that a later copy can connect and ask the kernel whose socket
+// it is (SO_PEERCRED: the user that made it listen).
+std::string ClaimName(const std::string& name, int n) {
     std::string path = name + "." + std::to_string(static_cast<unsigned long>(getuid()));
-    std::size_t length = std::min(path.size(), sizeof(address.sun_path) - 1);
-    std::memcpy(address.sun_path + 1, path.data(), length);
-    auto size = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + length);
+    if (n > 0) path += "." + std::to_string(n);
+    return path;
+}
 
-    int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) {
-        held_ = true;  // cannot tell: let this copy run
-        return;
+namespace {
+
+struct Address {
+    sockaddr_un address{};
+    socklen_t size = 0;
+    explicit Address(const std::string& name) {
+        address.sun_family = AF_UNIX;
+        const std::size_t length = std::min(name.size(), sizeof(address.sun_path) - 1);
+        std::memcpy(address.sun_path + 1, name.data(), length);
+        size = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + length);
     }
-    if (bind(fd, reinterpret_cast<const sockaddr*>(&address), size) != 0) {
-        bool taken = errno == EADDRINUSE;
+    const sockaddr* at() const { return reinterpret_cast<const sockaddr*>(&address); }
+};
+
+// Never waits: connecting to a holder whose queue is full fails at once.
+int NewSocket() { return socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0); }
+
+// Whether the socket connects to the address and its holder is this user. A
+// socket that does not listen, or whose queue is full, cannot show whose it
+// is: it is not taken for a copy of the game.
+bool ConnectsToOurCopy(int fd, const Address& address) {
+    if (connect(fd, address.at(), address.size) != 0) return false;
+    ucred peer{};
+    socklen_t peerSize = sizeof peer;
+    return getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &peerSize) == 0 && peer.uid == getuid();
+}
+
+bool OurCopyHolds(const std::string& name) {
+    const int fd = NewSocket();
+    if (fd < 0) return false;
+    const bool ours = ConnectsToOurCopy(fd, Address(name));
+    close(fd);
+    return ours;
+}
+
+Attempt Claim(const std::string& name, int& held) {
+    const Address address(name);
+    const int fd = NewSocket();
+    if (fd < 0) return Attempt::CannotTell;
+    if (bind(fd, address.at(), address.size) == 0) {
+        // The holder never accepts: a copy that connects and goes leaves an
+        // entry in the queue until this one ends. Many would be needed to fill
+        // it, and a full queue only lets later copies run.
+        listen(fd, SOMAXCONN);
+        held = fd;
+        return Attempt::Claimed;
+    }
+    if (errno != EADDRINUSE) {
         close(fd);
-        held_ = !taken;  // any other failure cannot tell: let this copy run
+        return Attempt::CannotTell;
+    }
+    const bool ours = ConnectsToOurCopy(fd, address);
+    close(fd);
+    return ours ? Attempt::OurCopy : Attempt::Others;
+}
+
+void Release(int held) { close(held); }
+
+}  // namespace
+
+#endif
+
+// The names in turn: the first that is free is this copy's; one that a copy
+// of this user holds ends the search; names held by others are passed over.
+// A copy that took an early name, freed since by another user, still looks
+// at the later ones for a copy of its user.
+InstanceClaim::InstanceClaim(const std::string& name) {
+    held_ = true;  // unless a copy of this user is found
+    for (int n = 0; n < ClaimNames; ++n) {
+#ifdef _WIN32
+        const Attempt a = Claim(ClaimName(name, n), mutex_);
+#else
+        const Attempt a = Claim(ClaimName(name, n), socket_);
+#endif
+        if (a == Attempt::Others) continue;
+        held_ = a != Attempt::OurCopy;
+        if (a != Attempt::Claimed) return;
+        for (int later = n + 1; later < ClaimNames; ++later) {
+            if (!OurCopyHolds(ClaimName(name, later))) continue;
+            held_ = false;
+#ifdef _WIN32
+            Release(mutex_);
+            mutex_ = nullptr;
+#else
+            Release(socket_);
+            socket_ = -1;
+#endif
+            return;
+        }
         return;
     }
-    socket_ = fd;
-    held_ = true;
 }
 
 InstanceClaim::~InstanceClaim() {
-    if (socket_ >= 0) close(socket_);
-}
-
+#ifdef _WIN32
+    if (mutex_ != nullptr) Release(mutex_);
+#else
+    if (socket_ >= 0) Release(socket_);
 #endif
+}
 
 }  // namespace kit::sdl

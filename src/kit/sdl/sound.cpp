@@ -3,8 +3,10 @@
 // plays silently: sounds whose file exists still load as live handles.
 //
 // Decoding happens on the decoding thread (decoder.h): loading only checks
-// that the file is there; the first play waits for the decoding if it has
-// not finished. A file that turns out not to be a sound plays nothing.
+// that the file is there (a regular file of at most kit::MaxSoundBytes; a
+// folder, a pipe, a device or a larger file loads as a missing one does);
+// the first play waits for the decoding if it has not finished. A file that
+// turns out not to be a sound plays nothing.
 //
 // Long files (music) are not decoded whole: they play through SDL_mixer's
 // music stream, which decodes as it plays, to the same samples, loop seam
@@ -19,6 +21,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "kit/files.h"
 #include "kit/kit.h"
 #include "kit/sdl/backend.h"
 #include "kit/sdl/decoder.h"
@@ -42,8 +45,11 @@ struct SoundFile : sdl::DecodeJob {
         // Music keeps its file open to decode as it plays: only a whole
         // decoding may be cut short when the kit ends.
         if (streamed) {
-            music = Mix_LoadMUS(path.c_str());
-        } else if (SDL_RWops* file = sdl::OpenForDecoding(path.c_str())) {
+            // Its kind from the name first, as Mix_LoadMUS takes it.
+            const bool mp3 = path.size() >= 4 && SDL_strcasecmp(path.c_str() + path.size() - 4, ".mp3") == 0;
+            if (SDL_RWops* file = sdl::OpenAsset(path.c_str(), kit::MaxSoundBytes))
+                music = Mix_LoadMUSType_RW(file, mp3 ? MUS_MP3 : MUS_NONE, 1);
+        } else if (SDL_RWops* file = sdl::OpenForDecoding(path.c_str(), kit::MaxSoundBytes)) {
             chunk = Mix_LoadWAV_RW(file, 1);
         }
     }
@@ -90,13 +96,12 @@ Sound* Find(int handle) {
     return it == S().sounds.end() ? nullptr : &it->second;
 }
 
-// The file's size in bytes, or -1 if it cannot be opened.
+// The file's size in bytes, or -1 if it cannot be opened, is not a regular
+// file or is larger than MaxSoundBytes (kit/files.h): such a file loads as a
+// missing one does, and is never decoded.
 Sint64 FileBytes(const char* path) {
-    SDL_RWops* file = SDL_RWFromFile(path, "rb");
-    if (file == nullptr) return -1;
-    const Sint64 size = SDL_RWsize(file);
-    SDL_RWclose(file);
-    return size < 0 ? 0 : size;
+    const kit::InputFile file(path, kit::MaxSoundBytes);
+    return file.IsOpen() ? file.Size() : -1;
 }
 
 // Whether the music stream is playing this sound now.

@@ -13,8 +13,10 @@
 #include <tuple>
 #include <unordered_map>
 
+#include "kit/files.h"
 #include "kit/kit.h"
 #include "kit/sdl/backend.h"
+#include "kit/sdl/decoder.h"
 #include "kit/sdl/sdl_testing.h"
 
 namespace kit {
@@ -55,7 +57,10 @@ TextState& T() {
 TTF_Font* Font(int size) {
     TextState& t = T();
     if (auto it = t.fonts.find(size); it != t.fonts.end()) return it->second;
-    TTF_Font* font = TTF_OpenFont(FontPath, size);
+    // Only a regular file of at most kit::MaxFontBytes (kit/files.h): a
+    // folder, a pipe, a device or a larger file is a missing font.
+    SDL_RWops* file = sdl::OpenAsset(FontPath, kit::MaxFontBytes);
+    TTF_Font* font = file != nullptr ? TTF_OpenFontRW(file, 1, size) : nullptr;
     if (font == nullptr) {
         if (!t.missingReported)
             std::fprintf(stderr, "firstbell: cannot open the font \"%s\": %s\n", FontPath,
