@@ -9,7 +9,15 @@
 #include <string>
 #include <thread>
 
+#include <grp.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <cstddef>
+#include <cstring>
+#include <vector>
 
 #include "kit/sdl/geometry.h"
 #include "kit/sdl/single_instance.h"
@@ -278,6 +286,86 @@ TEST_F(StartUp, ASecondCopyIsToldAnotherRuns) {
     kit::sdl::SetInstanceName(name.c_str());
     EXPECT_EQ(kit::Start(), kit::StartResult::AlreadyRunning);
     EXPECT_EQ(kit::sdl::WindowId(), 0u) << "and opens no window";
+}
+
+// Another user on the machine holding the game's names, as a forked child
+// that has become `nobody`: it binds them (abstract socket names have no
+// owner or permissions) and, if asked, listens as a running copy does.
+class OtherUser {
+public:
+    OtherUser(const std::vector<std::string>& names, bool listens) {
+        int ready[2], release[2];
+        if (pipe(ready) != 0 || pipe(release) != 0) return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            close(ready[0]);
+            close(release[1]);
+            if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0) _exit(1);
+            for (const std::string& name : names) {
+                sockaddr_un address{};
+                address.sun_family = AF_UNIX;
+                std::memcpy(address.sun_path + 1, name.data(), name.size());
+                const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+                const auto size = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
+                if (fd < 0 || bind(fd, reinterpret_cast<sockaddr*>(&address), size) != 0) _exit(1);
+                if (listens && listen(fd, 8) != 0) _exit(1);
+            }
+            const char byte = 1;
+            if (write(ready[1], &byte, 1) != 1) _exit(1);
+            char ignored;
+            while (read(release[0], &ignored, 1) > 0) {
+            }
+            _exit(0);
+        }
+        close(ready[1]);
+        close(release[0]);
+        release_ = release[1];
+        char byte = 0;
+        ready_ = pid_ > 0 && read(ready[0], &byte, 1) == 1;
+        close(ready[0]);
+    }
+    ~OtherUser() {
+        if (release_ >= 0) close(release_);
+        if (pid_ > 0) waitpid(pid_, nullptr, 0);
+    }
+    bool Ready() const { return ready_; }
+
+private:
+    pid_t pid_ = -1;
+    int release_ = -1;
+    bool ready_ = false;
+};
+
+// A name held by another user is no copy of the game: the game starts, and
+// a second copy of this user still ends at once. Names other users hold are
+// passed over for the next; with all of them held the game runs unclaimed.
+TEST_F(StartUp, NamesHeldByAnotherUserDoNotCount) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
+    const std::string name = "firstbell-sdl-test-squatted-" + std::to_string(getpid());
+    std::vector<std::string> all;
+    for (int n = 0; n < kit::sdl::ClaimNames; ++n) all.push_back(kit::sdl::ClaimName(name, n));
+    kit::sdl::SetInstanceName(name.c_str());
+    for (bool listens : {true, false}) {
+        SCOPED_TRACE(listens ? "the other user listens" : "the other user only binds");
+        {
+            OtherUser other({all[0]}, listens);
+            ASSERT_TRUE(other.Ready());
+            EXPECT_EQ(kit::Start(), kit::StartResult::Ok);
+            EXPECT_NE(kit::sdl::WindowId(), 0u);
+            kit::sdl::InstanceClaim second(name);
+            EXPECT_FALSE(second.Held()) << "a second copy of this user still ends";
+        }
+        // The other user has gone: a copy that now takes the first name
+        // still finds the running one.
+        kit::sdl::InstanceClaim third(name);
+        EXPECT_FALSE(third.Held());
+        kit::End();
+
+        OtherUser everywhere(all, listens);
+        ASSERT_TRUE(everywhere.Ready());
+        EXPECT_EQ(kit::Start(), kit::StartResult::Ok);
+        kit::End();
+    }
 }
 
 TEST(InstanceClaim, OneHolderAtATimeFreedWhenItEnds) {
