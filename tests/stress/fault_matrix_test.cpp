@@ -16,18 +16,33 @@
 //
 // And with every picture, sound and the font broken at once, each way, the
 // whole story still plays to the clear screen.
+//
+// Then what may stand at a file's name instead of the file: a folder, a
+// named pipe, a link to an endless device, a file far over the bound the
+// game reads (sparse). A grid or the collision sheet so replaced stops
+// start-up at once, naming the file, without reading it (no more time or
+// memory than a missing file takes). Every picture, sound and the font so
+// replaced at once: the game plays on, each drawing or playing nothing.
 #include <gtest/gtest.h>
 
 #include "playthrough_script.h"
+#include "support/odd_files.h"
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -68,10 +83,25 @@ std::string ReadAll(const fs::path& p) {
 }
 
 // A copy of the assets folder: every file a link to the real one, but the
-// broken ones, which are written (or left out) as the fault says.
+// broken ones, which are written (or left out) as the fault says, or made the
+// odd thing.
 class BrokenAssets {
 public:
-    BrokenAssets(const std::vector<std::string>& broken, Fault fault) {
+    BrokenAssets(const std::vector<std::string>& broken, Fault fault)
+        : BrokenAssets(broken, [fault](const fs::path& at, const std::string& bytes) { Write(at, bytes, fault); }) {}
+    BrokenAssets(const std::vector<std::string>& broken, oddfiles::Odd odd)
+        : BrokenAssets(broken, [odd](const fs::path& at, const std::string& bytes) {
+              if (!oddfiles::Make(at, odd, bytes)) ADD_FAILURE() << "cannot make " << at;
+          }) {}
+    ~BrokenAssets() {
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+    const fs::path& dir() const { return dir_; }
+
+private:
+    using Breaker = std::function<void(const fs::path& at, const std::string& realBytes)>;
+    BrokenAssets(const std::vector<std::string>& broken, const Breaker& breaker) {
         std::random_device rd;
         dir_ = fs::temp_directory_path() / ("firstbell-faults-" + std::to_string(rd()) + std::to_string(rd()));
         for (const auto& e : fs::recursive_directory_iterator(FIRSTBELL_ASSETS_DIR)) {
@@ -85,28 +115,25 @@ public:
                 fs::create_symlink(e.path(), dir_ / rel);
                 continue;
             }
-            const std::string bytes = ReadAll(e.path());
-            std::string out;
-            switch (fault) {
-                case Fault::Missing: continue;
-                case Fault::Empty: break;
-                case Fault::Cut: out = bytes.substr(0, bytes.size() / 2); break;
-                case Fault::Random: {
-                    std::mt19937 random(static_cast<unsigned>(bytes.size()));
-                    for (std::size_t i = 0; i < bytes.size(); ++i) out += static_cast<char>(random());
-                    break;
-                }
-            }
-            std::ofstream(dir_ / rel, std::ios::binary) << out;
+            breaker(dir_ / rel, ReadAll(e.path()));
         }
     }
-    ~BrokenAssets() {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
-    const fs::path& dir() const { return dir_; }
 
-private:
+    static void Write(const fs::path& at, const std::string& bytes, Fault fault) {
+        std::string out;
+        switch (fault) {
+            case Fault::Missing: return;
+            case Fault::Empty: break;
+            case Fault::Cut: out = bytes.substr(0, bytes.size() / 2); break;
+            case Fault::Random: {
+                std::mt19937 random(static_cast<unsigned>(bytes.size()));
+                for (std::size_t i = 0; i < bytes.size(); ++i) out += static_cast<char>(random());
+                break;
+            }
+        }
+        std::ofstream(at, std::ios::binary) << out;
+    }
+
     fs::path dir_;
 };
 
@@ -118,27 +145,71 @@ bool CutOnALineEnd(const std::string& file) {
 struct Outcome {
     int status = -1;
     std::string out, err;
-    bool Exited(int code) const { return WIFEXITED(status) && WEXITSTATUS(status) == code; }
+    double seconds = 0;    // from start to end
+    long peakRssKb = 0;    // the game's most resident memory
+    bool timedOut = false;
+    bool Exited(int code) const { return !timedOut && WIFEXITED(status) && WEXITSTATUS(status) == code; }
     bool Has(const std::string& s) const { return out.find(s) != std::string::npos; }
     std::string Describe() const {
-        std::string how = WIFSIGNALED(status) ? "killed by signal " + std::to_string(WTERMSIG(status))
-                                              : "exit code " + std::to_string(WEXITSTATUS(status));
+        std::string how = timedOut            ? std::string("still running at the deadline: killed")
+                          : WIFSIGNALED(status) ? "killed by signal " + std::to_string(WTERMSIG(status))
+                                                : "exit code " + std::to_string(WEXITSTATUS(status));
+        how += " after " + std::to_string(seconds) + " s, peak " + std::to_string(peakRssKb / 1024) + " MiB";
         return how + "\n--- stdout\n" + out + "--- stderr\n" + err;
     }
 };
 
-
-Outcome RunGame(const fs::path& dir, const std::vector<std::string>& args) {
+// Runs the program in the folder; one still running at the deadline
+// (waiting on a pipe, reading an endless file) is killed.
+Outcome RunProgram(const char* program, const fs::path& dir, const std::vector<std::string>& args,
+                   double deadlineSeconds) {
     const fs::path out = dir / ".driver-out", err = dir / ".driver-err";
-    std::string cmd = "cd '" + dir.string() + "' && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" +
-                      GAME_DRIVER + "'";
-    for (const auto& a : args) cmd += " '" + a + "'";
-    cmd += " >'" + out.string() + "' 2>'" + err.string() + "'";
+    std::vector<std::string> words{program};
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> env{"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"};
+    for (char** e = environ; *e != nullptr; ++e)
+        if (std::strncmp(*e, "SDL_VIDEODRIVER=", 16) != 0 && std::strncmp(*e, "SDL_AUDIODRIVER=", 16) != 0)
+            env.emplace_back(*e);
+    std::vector<char*> envp;
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+
     Outcome o;
-    o.status = std::system(cmd.c_str());
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int outFd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int errFd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (chdir(dir.c_str()) != 0 || outFd < 0 || errFd < 0 || dup2(outFd, 1) < 0 || dup2(errFd, 2) < 0)
+            _exit(127);
+        execve(program, argv.data(), envp.data());
+        _exit(127);
+    }
+    auto elapsed = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
+    rusage usage{};
+    while (pid > 0) {
+        if (wait4(pid, &o.status, WNOHANG, &usage) == pid) break;
+        if (elapsed() > deadlineSeconds) {
+            kill(pid, SIGKILL);
+            wait4(pid, &o.status, 0, &usage);
+            o.timedOut = true;
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    o.seconds = elapsed();
+    o.peakRssKb = usage.ru_maxrss;
     o.out = ReadAll(out);
     o.err = ReadAll(err);
     return o;
+}
+
+// The game driver: the game as its main runs it, played by a script.
+Outcome RunGame(const fs::path& dir, const std::vector<std::string>& args, double deadlineSeconds = 280) {
+    return RunProgram(GAME_DRIVER, dir, args, deadlineSeconds);
 }
 
 struct Case {
@@ -208,5 +279,102 @@ TEST_P(EverythingBroken, TheWholeStoryStillPlaysToTheClearScreen) {
 INSTANTIATE_TEST_SUITE_P(AllPicturesSoundsAndFont, EverythingBroken,
                          ::testing::Values(Fault::Missing, Fault::Empty, Fault::Cut, Fault::Random),
                          [](const auto& param) { return std::string(Name(param.param)); });
+
+// --- what may stand at a file's name ------------------------------------------
+
+bool IsRequired(const std::string& f) { return IsGrid(f) || IsSheet(f); }
+
+// A required file made odd, against the same file missing: each run stops
+// at start-up, and the odd one takes less than a second more and little
+// more memory than the missing one (it is refused without being read).
+struct OddCase {
+    std::string file;
+    oddfiles::Odd odd;
+};
+void PrintTo(const OddCase& c, std::ostream* os) { *os << c.file << ", " << oddfiles::Name(c.odd); }
+
+class OddRequiredFile : public ::testing::TestWithParam<OddCase> {};
+
+// Far beyond what a start-up takes, well short of what a read of an endless
+// file or a wait on a pipe would.
+constexpr double RequiredDeadline = 10;
+
+TEST_P(OddRequiredFile, StopsStartUpAtOnceNamingIt) {
+    ASSERT_FALSE(PlaythroughScript().empty());
+    const OddCase& c = GetParam();
+    const std::vector<std::string> args = {"play", PlaythroughScript(), "--until-pump", std::to_string(ShortRun)};
+    Outcome missing;
+    {
+        BrokenAssets assets({c.file}, Fault::Missing);
+        missing = RunGame(assets.dir(), args, RequiredDeadline);
+        ASSERT_TRUE(missing.Exited(1)) << missing.Describe();
+    }
+    BrokenAssets assets({c.file}, c.odd);
+    const Outcome o = RunGame(assets.dir(), args, RequiredDeadline);
+    EXPECT_TRUE(o.Exited(1)) << o.Describe();
+    EXPECT_NE(o.err.find("\"" + c.file + "\""), std::string::npos) << "the message names the file: " << o.Describe();
+    EXPECT_FALSE(o.Has("reached state Title")) << "no frame after a start-up error";
+    EXPECT_LT(o.seconds, missing.seconds + 1.0) << o.Describe();
+    EXPECT_LT(o.peakRssKb, missing.peakRssKb + 16 * 1024) << o.Describe();
+    RecordProperty("seconds", std::to_string(o.seconds));
+    RecordProperty("peak_rss_kb", std::to_string(o.peakRssKb));
+}
+
+std::vector<OddCase> OddRequiredCases() {
+    std::vector<OddCase> cases;
+    for (const std::string& f : GameFiles())
+        if (IsRequired(f))
+            for (oddfiles::Odd odd : oddfiles::AllOdd) cases.push_back({f, odd});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Assets, OddRequiredFile, ::testing::ValuesIn(OddRequiredCases()),
+                         [](const auto& test) {
+                             std::string name;
+                             for (char ch : test.param.file)
+                                 name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+                             return name + "_" + oddfiles::Name(test.param.odd);
+                         });
+
+// The game itself, not the driver: a grid that is a folder once ended it
+// with an uncaught exception and a core dump. Whatever stops start-up ends
+// with one line on stderr and exit code 1.
+TEST(TheGameItself, StopsWithOneLineWhenAGridIsAFolder) {
+    BrokenAssets assets({"Item.csv"}, oddfiles::Odd::Folder);
+    const Outcome o = RunProgram(FIRSTBELL_GAME, assets.dir(), {}, RequiredDeadline);
+    if (o.Exited(0) && o.err.empty()) GTEST_SKIP() << "a copy of the game runs on this machine already";
+    EXPECT_TRUE(o.Exited(1)) << o.Describe();
+    EXPECT_EQ(o.err.rfind("firstbell: ", 0), 0u) << o.Describe();
+    EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << o.Describe();
+    EXPECT_NE(o.err.find("\"Item.csv\""), std::string::npos) << o.Describe();
+}
+
+// Every picture, sound and the font made odd at once, in one run (cheaper
+// than a run for each, and no less strict: each is probed by name): the game
+// reaches play and goes on, and each draws or plays nothing.
+class OddEverythingElse : public ::testing::TestWithParam<oddfiles::Odd> {};
+
+TEST_P(OddEverythingElse, PlaysOnAndEachDrawsOrPlaysNothing) {
+    ASSERT_FALSE(PlaythroughScript().empty());
+    std::vector<std::string> odd;
+    for (const std::string& f : GameFiles())
+        if (!IsRequired(f)) odd.push_back(f);
+    BrokenAssets assets(odd, GetParam());
+    std::vector<std::string> args = {"play", PlaythroughScript(), "--until-pump", std::to_string(ShortRun)};
+    for (const std::string& f : odd) {
+        args.push_back("--probe");
+        args.push_back(f);
+    }
+    const Outcome o = RunGame(assets.dir(), args, 60);
+    ASSERT_TRUE(o.Exited(0)) << o.Describe();
+    EXPECT_TRUE(o.Has("reached state Play")) << o.Describe();
+    for (const std::string& f : odd)
+        EXPECT_TRUE(o.Has(std::string(IsSound(f) ? "probe silent " : "probe nothing ") + f + "\n"))
+            << f << "\n" << o.Describe();
+    RecordProperty("seconds", std::to_string(o.seconds));
+}
+
+INSTANTIATE_TEST_SUITE_P(AllPicturesSoundsAndFont, OddEverythingElse, ::testing::ValuesIn(oddfiles::AllOdd),
+                         [](const auto& test) { return std::string(oddfiles::Name(test.param)); });
 
 }  // namespace

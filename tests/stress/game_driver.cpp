@@ -160,6 +160,10 @@ void Probe(const std::string& probe) {
         kit::DrawText(100, 100, kit::MakeColour(255, 255, 255), "操作説明 Enter");
     } else {
         const int picture = kit::LoadImage(probe.c_str());
+        if (picture == -1) {  // a failed load: the handle draws nothing, no need to read the screen back
+            std::printf("probe nothing %s\n", probe.c_str());
+            return;
+        }
         kit::DrawImage(0, 0, picture, true);
         kit::DrawScaled(960, 540, 1.5, 0.0, picture, true, true);
         kit::DrawStretched(100, 100, 164, 164, picture, true);
