@@ -11,7 +11,14 @@
 //   - CR LF reads like LF (for files without a CR of their own);
 //   - bytes after the last comma or line feed change nothing;
 //   - reading the bytes as a file either refuses them with a StartupError,
-//     exactly when TileGridFault names a fault, or gives the parsed cells.
+//     exactly when TileGridFault names a fault, or gives the parsed cells;
+//   - the same bytes run on (sparse) past the bound a grid may hold are
+//     refused as too large, whatever they are;
+//   - the file layer under the reader reads and seeks in the file as in the
+//     bytes themselves, the input's last bytes choosing the steps.
+// And once, as the fuzzer starts: a missing file, a folder, a named pipe and
+// a link to an endless device are each refused with a StartupError, at once.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -21,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/files.h"
 #include "world/startup_error.h"
 #include "world/tile_grid.h"
 
@@ -34,20 +42,23 @@ struct Shape {
 // "Collision.csv", "Tool.csv", "Item.csv".
 constexpr Shape Shapes[] = {{7, 150, 36, 6}, {8, 900, 17, -1}, {6, 90, 18, -1}};
 
+std::string PathFor(const char* what) {
+    const char* dir = std::getenv("TMPDIR");
+    return std::string(dir != nullptr ? dir : "/tmp") + "/firstbell-fuzz-" + std::to_string(getpid()) + what;
+}
+
 const std::string& Path() {
-    static const std::string path = [] {
-        const char* dir = std::getenv("TMPDIR");
-        return std::string(dir != nullptr ? dir : "/tmp") + "/firstbell-fuzz-" +
-               std::to_string(getpid()) + ".csv";
-    }();
+    static const std::string path = PathFor(".csv");
     return path;
 }
 
-void Write(const std::string& bytes) {
+// The bytes as the file at Path(), run on in zeros to `size` bytes if more.
+void Write(const std::string& bytes, std::size_t size = 0) {
     std::FILE* f = std::fopen(Path().c_str(), "wb");
     if (f == nullptr) std::abort();
     if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size()) std::abort();
     std::fclose(f);
+    if (size > bytes.size() && truncate(Path().c_str(), static_cast<off_t>(size)) != 0) std::abort();
 }
 
 // The harness's own loops are left out of the coverage the fuzzer steers by
@@ -83,13 +94,15 @@ HARNESS const std::vector<int>& Parse(const std::string& text, const Shape& s, i
     return g.cells;
 }
 
-// Through the file; false when the reader refuses it.
-HARNESS bool ReadFile(const Shape& s, std::vector<int>& cells) {
+// Through the file; false when the reader refuses it (and why in `why`).
+HARNESS bool ReadFile(const Shape& s, std::vector<int>& cells, const std::string& path = Path(),
+                      std::string* why = nullptr) {
     Grid& g = GridFor(s, s.columns, s.rows);
     std::fill(g.cells.begin(), g.cells.end(), 0);
     try {
-        ReadTileGrid(Path(), g.tiles.data(), s.slots, g.cells.data(), s.columns, s.rows);
-    } catch (const StartupError&) {
+        ReadTileGrid(path, g.tiles.data(), s.slots, g.cells.data(), s.columns, s.rows);
+    } catch (const StartupError& e) {
+        if (why != nullptr) *why = e.what();
         return false;
     }
     cells = g.cells;
@@ -141,19 +154,65 @@ extern "C" HARNESS int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::siz
     const bool accepted = ReadFile(c, read);
     Check(accepted == (TileGridFault(bytes) == nullptr), "the reader and TileGridFault disagree");
     if (accepted) Check(read == collision, "the file reads otherwise than its text");
+
+    // The file layer, stepped through by the input's last bytes: each step a
+    // seek (from the start, the end or the position) or a read, as a
+    // decoder would; the bound is the file's size, so reads end with it.
+    {
+        kit::InputFile file(Path().c_str(), static_cast<std::int64_t>(bytes.size()));
+        Check(file.IsOpen() && file.Size() == static_cast<std::int64_t>(bytes.size()), "the file does not open");
+        std::int64_t at = 0;
+        const std::int64_t end = static_cast<std::int64_t>(bytes.size());
+        char buffer[64];
+        for (std::size_t i = bytes.size() > 8 ? bytes.size() - 8 : 0; i < bytes.size(); ++i) {
+            const auto step = static_cast<unsigned char>(bytes[i]);
+            const std::int64_t n = step >> 2;
+            switch (step & 3) {
+                case 0: Check(file.Seek(n, 0) == n, "a seek from the start"); at = n; break;
+                case 1:
+                    if (n > end) break;  // before the start
+                    Check(file.Seek(-n, 2) == end - n, "a seek from the end");
+                    at = end - n;
+                    break;
+                case 2: Check(file.Seek(n, 1) == at + n, "a seek from the position"); at += n; break;
+                case 3: {
+                    const std::int64_t got = file.Read(buffer, n);
+                    const std::int64_t expected = std::max<std::int64_t>(0, std::min(n, end - at));
+                    Check(got == expected, "a read gives more or fewer bytes than the file has there");
+                    if (got > 0) Check(bytes.compare(static_cast<std::size_t>(at), static_cast<std::size_t>(got),
+                                                     buffer, static_cast<std::size_t>(got)) == 0,
+                                       "a read gives other bytes than the file's");
+                    if (got > 0) at += got;
+                    break;
+                }
+            }
+        }
+    }
+
+    // Past the bound, the same bytes are too large, however they begin.
+    Write(bytes, static_cast<std::size_t>(MaxTileGridBytes) + 1);
+    std::string why;
+    Check(!ReadFile(c, read, Path(), &why) && why.find("larger than") != std::string::npos,
+          "a file over the bound is not refused as too large");
     return 0;
 }
 
-// A grid file that cannot be opened is a start-up error, not a crash; checked
-// once, as the fuzzer starts.
+// A grid file that cannot be opened, or is no file, is a start-up error, not
+// a crash nor a wait; checked once, as the fuzzer starts.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    std::atexit([] { std::remove(Path().c_str()); });
-    const std::vector<int> tiles(7, 1);
-    std::vector<int> cells(4, 0);
-    try {
-        ReadTileGrid("/nonexistent/Collision.csv", tiles.data(), 7, cells.data(), 2, 2);
-        Check(false, "a missing file read without an error");
-    } catch (const StartupError&) {
+    static const std::string folder = PathFor("-folder.csv"), pipe = PathFor("-pipe.csv"),
+                             endless = PathFor("-endless.csv");
+    std::atexit([] {
+        for (const std::string* p : {&Path(), &folder, &pipe, &endless}) std::remove(p->c_str());
+    });
+    if (mkdir(folder.c_str(), 0755) != 0 || mkfifo(pipe.c_str(), 0644) != 0 ||
+        symlink("/dev/zero", endless.c_str()) != 0)
+        std::abort();
+    alarm(10);  // a read that waits on the pipe or reads on and on ends here
+    for (const std::string& path : {std::string("/nonexistent/Collision.csv"), folder, pipe, endless}) {
+        std::vector<int> cells;
+        Check(!ReadFile(Shapes[0], cells, path), "a file that is not there, or no file, was read");
     }
+    alarm(0);
     return 0;
 }

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Fuzzes the tile-grid reader with libFuzzer under AddressSanitizer and
-# UndefinedBehaviorSanitizer (clang), from the seed files in fuzz/corpus and
-# the three shipped grids.
+# Fuzzes the tile-grid reader and the file layer under it with libFuzzer
+# under AddressSanitizer and UndefinedBehaviorSanitizer (clang), from the seed
+# files in fuzz/corpus and the three shipped grids.
 #
 #   tools/fuzz.sh            one minute, as CI runs it
 #   tools/fuzz.sh 3600       an hour, or any number of seconds
