@@ -24,7 +24,7 @@
 #include "bench/keys.h"
 #include "bench/measure.h"
 #include "kit/kit.h"
-#include "kit/sdl/sdl_testing.h"
+#include "kit/sdl/hooks.h"
 #include "main/game.h"
 #include "world/startup_error.h"
 

@@ -7,7 +7,7 @@
 #include <initializer_list>
 #include <set>
 
-#include "kit/sdl/sdl_testing.h"
+#include "kit/sdl/hooks.h"
 
 namespace bench {
 

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "kit/kit.h"
-#include "kit/sdl/sdl_testing.h"
+#include "kit/sdl/hooks.h"
 #include "main/game.h"
 #include "world/startup_error.h"
 

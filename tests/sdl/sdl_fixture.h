@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "kit/kit.h"
-#include "kit/sdl/sdl_testing.h"
+#include "kit/sdl/hooks.h"
 
 namespace sdltest {
 

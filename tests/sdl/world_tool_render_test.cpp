@@ -11,7 +11,7 @@
 #include <string>
 
 #include "kit/kit.h"
-#include "kit/sdl/sdl_testing.h"
+#include "kit/sdl/hooks.h"
 #include "world/tool.h"
 
 namespace {

@@ -34,7 +34,7 @@
 #include <unistd.h>
 
 #include "kit/kit.h"
-#include "kit/sdl/sdl_testing.h"
+#include "kit/sdl/hooks.h"
 #include "main/game.h"
 
 namespace {

@@ -16,7 +16,7 @@
 
 #include "kit/kit.h"
 #include "kit/sdl/backend.h"
-#include "kit/sdl/sdl_testing.h"
+#include "kit/sdl/hooks.h"
 #include "sdl/sdl_fixture.h"
 
 namespace {

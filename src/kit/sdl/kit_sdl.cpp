@@ -26,8 +26,8 @@
 #include "kit/sdl/backend.h"
 #include "kit/sdl/decoder.h"
 #include "kit/sdl/geometry.h"
+#include "kit/sdl/hooks.h"
 #include "kit/sdl/keyboard.h"
-#include "kit/sdl/sdl_testing.h"
 #include "kit/sdl/single_instance.h"
 
 namespace kit {
@@ -125,7 +125,7 @@ struct Core {
     int nextHandle = 1;
     std::string instanceName = "firstbell";
     std::unique_ptr<InstanceClaim> claim;
-    // Test hooks (sdl_testing.h).
+    // Hooks for the programs that drive the game (hooks.h).
     bool pacingOff = false;
     std::function<void()> pumpHook;
     std::function<void(int)> waitHook;

@@ -17,7 +17,7 @@
 #include "kit/kit.h"
 #include "kit/sdl/backend.h"
 #include "kit/sdl/decoder.h"
-#include "kit/sdl/sdl_testing.h"
+#include "kit/sdl/hooks.h"
 
 namespace kit {
 namespace {

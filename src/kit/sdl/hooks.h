@@ -1,6 +1,7 @@
-// Test hooks of the SDL backend. The game never calls these; tests use them
-// to look at what the backend did. All of them are for use after kit::Start
-// (SetInstanceName before it).
+// Hooks into the SDL backend for the programs that drive or inspect the real
+// game from outside: the tests, the benchmark, the stress driver and the
+// screenshot tool. The game never calls these. The readings are for use after
+// kit::Start; SetInstanceName, SetPacing and the On... hooks may come before.
 //
 // Reading the picture back:
 //
