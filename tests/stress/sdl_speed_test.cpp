@@ -44,7 +44,7 @@ Rgba Room(int x, int y) {
 
 // What SDL itself gives for the same file blended (or copied) whole.
 void DrawWithSdl(const std::string& png, int x, int y, bool blend) {
-    SDL_Renderer* r = kit::sdl::GetVideo().renderer;
+    SDL_Renderer* r = kit::sdl::GetVideo().renderer.get();
     SDL_Surface* s = IMG_Load(png.c_str());
     ASSERT_NE(s, nullptr);
     SDL_Texture* t = SDL_CreateTextureFromSurface(r, s);
@@ -149,12 +149,12 @@ TEST_F(Speed, ResizedWindowShowsTheFrameAfresh) {
     });
     kit::DrawImage(0, 0, kit::LoadImage(red.c_str()), false);
     kit::Present();
-    SDL_Window* window = kit::sdl::GetVideo().window;
+    SDL_Window* window = kit::sdl::GetVideo().window.get();
     SDL_SetWindowSize(window, 640, 480);
     const int shown = kit::sdl::TimesShown();
     kit::Wait(50);  // shows the frame again, at the new size
     EXPECT_GT(kit::sdl::TimesShown(), shown);
-    SDL_Renderer* r = kit::sdl::GetVideo().renderer;
+    SDL_Renderer* r = kit::sdl::GetVideo().renderer.get();
     SDL_SetRenderTarget(r, nullptr);
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(r, &w, &h);
@@ -170,7 +170,7 @@ TEST_F(Speed, ResizedWindowShowsTheFrameAfresh) {
     ASSERT_EQ(SDL_RenderReadPixels(r, &bar, SDL_PIXELFORMAT_RGBA32, &pixel, 4), 0);
     SDL_GetRGBA(pixel, SDL_AllocFormat(SDL_PIXELFORMAT_RGBA32), &cr, &cg, &cb, &ca);
     EXPECT_EQ(cr, 0) << "a black bar above the picture";
-    SDL_SetRenderTarget(r, kit::sdl::GetVideo().target);
+    SDL_SetRenderTarget(r, kit::sdl::GetVideo().target.get());
 }
 
 // A long sound plays on the music stream: one voice, a second play starts it

@@ -4,13 +4,32 @@
 #pragma once
 
 #include <SDL.h>
+#include <SDL_mixer.h>
+#include <SDL_ttf.h>
+
+#include <memory>
 
 namespace kit::sdl {
 
+// Frees an SDL object with its own call.
+struct SdlFree {
+    void operator()(SDL_Window* p) const { SDL_DestroyWindow(p); }
+    void operator()(SDL_Renderer* p) const { SDL_DestroyRenderer(p); }
+    void operator()(SDL_Texture* p) const { SDL_DestroyTexture(p); }
+    void operator()(SDL_Surface* p) const { SDL_FreeSurface(p); }
+    void operator()(TTF_Font* p) const { TTF_CloseFont(p); }
+    void operator()(Mix_Chunk* p) const { Mix_FreeChunk(p); }
+    void operator()(Mix_Music* p) const { Mix_FreeMusic(p); }
+};
+// An SDL object with one owner. Textures go before their renderer, and the
+// renderer before its window.
+template <class T>
+using Owned = std::unique_ptr<T, SdlFree>;
+
 struct Video {
-    SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    SDL_Texture* target = nullptr;  // the drawing area every frame goes into
+    Owned<SDL_Window> window;
+    Owned<SDL_Renderer> renderer;
+    Owned<SDL_Texture> target;  // the drawing area every frame goes into
     Uint32 windowId = 0;
 };
 

@@ -56,12 +56,12 @@ struct Picture : sdl::DecodeJob {
     std::vector<SDL_Rect> cells;   // a whole picture has one cell, itself
 
     // Filled by Decode.
-    SDL_Surface* pixels = nullptr;     // as decoded, until uploaded
+    sdl::Owned<SDL_Surface> pixels;    // as decoded, until uploaded
     std::vector<char> cellOpaque;      // per cell: every pixel fully opaque
     std::vector<Piece> pieces;         // large whole pictures: what to blend
 
     // On the game's thread.
-    SDL_Texture* texture = nullptr;
+    sdl::Owned<SDL_Texture> texture;
     bool settled = false;  // uploaded, or known to be undecodable
 
     void Decode() override;
@@ -138,32 +138,24 @@ void Picture::Decode() {
     // Kept in the format it decodes to, as the texture will be: blending
     // gives exactly the pixels it always gave.
     SDL_RWops* file = sdl::OpenForDecoding(path.c_str(), kit::MaxPictureBytes);
-    SDL_Surface* decoded = file != nullptr ? IMG_Load_RW(file, 1) : nullptr;
+    sdl::Owned<SDL_Surface> decoded(file != nullptr ? IMG_Load_RW(file, 1) : nullptr);
     if (decoded == nullptr) return;
-    if (decoded->w != width || decoded->h != height) {  // not what its header promised
-        SDL_FreeSurface(decoded);
-        return;
-    }
+    if (decoded->w != width || decoded->h != height) return;  // not what its header promised
     // Three bytes a pixel is no renderer's format: the texture would take a
     // converted copy on the game's thread. Converted here, to the four-byte
     // format without alpha that the renderer would have chosen, it need not.
     if (decoded->format->BytesPerPixel == 3 && decoded->format->palette == nullptr) {
-        SDL_Surface* wide = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGB888, 0);
-        SDL_FreeSurface(decoded);
-        if (wide == nullptr) return;
-        decoded = wide;
+        decoded.reset(SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_RGB888, 0));
+        if (decoded == nullptr) return;
     }
-    for (const SDL_Rect& c : cells) {
-        if (c.x < 0 || c.y < 0 || c.x + c.w > decoded->w || c.y + c.h > decoded->h) {
-            SDL_FreeSurface(decoded);  // cells the picture does not have
-            return;
-        }
-    }
+    for (const SDL_Rect& c : cells)
+        if (c.x < 0 || c.y < 0 || c.x + c.w > decoded->w || c.y + c.h > decoded->h)
+            return;  // cells the picture does not have
     cellOpaque.resize(cells.size());
-    for (std::size_t i = 0; i < cells.size(); ++i) cellOpaque[i] = Opaque(decoded, cells[i]);
+    for (std::size_t i = 0; i < cells.size(); ++i) cellOpaque[i] = Opaque(decoded.get(), cells[i]);
     if (cells.size() == 1 && width * height >= SplitArea && !cellOpaque[0])
-        pieces = Pieces(decoded);
-    pixels = decoded;
+        pieces = Pieces(decoded.get());
+    pixels = std::move(decoded);
 }
 
 // Makes the texture and frees the pixels.
@@ -171,11 +163,10 @@ void Upload(Picture& p) {
     if (p.settled) return;
     p.settled = true;
     if (p.pixels == nullptr) return;
-    p.texture = SDL_CreateTextureFromSurface(sdl::GetVideo().renderer, p.pixels);
-    SDL_FreeSurface(p.pixels);
-    p.pixels = nullptr;
+    p.texture.reset(SDL_CreateTextureFromSurface(sdl::GetVideo().renderer.get(), p.pixels.get()));
+    p.pixels.reset();
     // Pixel art: scaled drawing picks the nearest pixel, no smoothing.
-    if (p.texture != nullptr) SDL_SetTextureScaleMode(p.texture, SDL_ScaleModeNearest);
+    if (p.texture != nullptr) SDL_SetTextureScaleMode(p.texture.get(), SDL_ScaleModeNearest);
 }
 
 // The picture's texture, decoded and uploaded now if need be; null if the
@@ -185,7 +176,7 @@ SDL_Texture* Ready(Picture& p) {
         sdl::FinishDecode(p);
         Upload(p);
     }
-    return p.texture;
+    return p.texture.get();
 }
 
 // The most pixels a picture may have, far above the game's largest (a
@@ -262,11 +253,10 @@ std::shared_ptr<Picture> Open(const char* path, std::vector<SDL_Rect> cells, boo
             return p;
         }
     } else {
-        SDL_Surface* s = IMG_Load_RW(sdl::OpenAsset(path, kit::MaxPictureBytes), 1);
+        sdl::Owned<SDL_Surface> s(IMG_Load_RW(sdl::OpenAsset(path, kit::MaxPictureBytes), 1));
         if (s == nullptr) return nullptr;
         p->width = s->w;
         p->height = s->h;
-        SDL_FreeSurface(s);
     }
     if (cells.empty()) cells.push_back({0, 0, p->width, p->height});
     p->cells = std::move(cells);
@@ -339,7 +329,7 @@ void DrawImage(int x, int y, int handle, bool transparent) {
     if (image == nullptr) return;
     SDL_Texture* texture = Prepare(*image, transparent);
     if (texture == nullptr) return;
-    SDL_Renderer* r = sdl::GetVideo().renderer;
+    SDL_Renderer* r = sdl::GetVideo().renderer.get();
     const Picture& p = *image->picture;
     if (transparent && !p.pieces.empty()) {
         for (const Piece& piece : p.pieces) {
@@ -372,7 +362,7 @@ void DrawScaled(int cx, int cy, double scale, double angle, int handle, bool tra
     SDL_Point pivot{left, top};
     // The angle is in radians, clockwise, about the point.
     double degrees = angle * 180.0 / std::numbers::pi;
-    SDL_RenderCopyEx(sdl::GetVideo().renderer, texture, &cell, &to, degrees, &pivot,
+    SDL_RenderCopyEx(sdl::GetVideo().renderer.get(), texture, &cell, &to, degrees, &pivot,
                      mirrorX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
 }
 
@@ -393,7 +383,7 @@ void DrawStretched(int left, int top, int right, int bottom, int handle, bool tr
         flip |= SDL_FLIP_VERTICAL;
     }
     SDL_Rect to{left, top, right - left, bottom - top};
-    SDL_Renderer* r = sdl::GetVideo().renderer;
+    SDL_Renderer* r = sdl::GetVideo().renderer.get();
     // A picture at its own size, not turned over, is a plain copy: the
     // software renderer's turning path is many times slower.
     if (flip == SDL_FLIP_NONE && to.w == cell.w && to.h == cell.h)
@@ -406,11 +396,9 @@ namespace sdl {
 
 void FreeImages() {
     StopDecoding();
-    for (auto& p : pictures) {
-        if (p->texture != nullptr) SDL_DestroyTexture(p->texture);
-        if (p->pixels != nullptr) SDL_FreeSurface(p->pixels);
-        p->texture = nullptr;
-        p->pixels = nullptr;
+    for (auto& p : pictures) {  // the renderer goes next: nothing may keep a texture
+        p->texture.reset();
+        p->pixels.reset();
         p->settled = true;
     }
     pictures.clear();

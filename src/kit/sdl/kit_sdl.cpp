@@ -159,24 +159,23 @@ bool HasGraphicsProcessor() {
 #endif
 }
 
-SDL_Renderer* CreateRenderer(SDL_Window* window) {
+Owned<SDL_Renderer> CreateRenderer(SDL_Window* window) {
+    const auto create = [window](Uint32 kind) {
+        return Owned<SDL_Renderer>(
+            SDL_CreateRenderer(window, -1, kind | SDL_RENDERER_TARGETTEXTURE));
+    };
     if (!HasGraphicsProcessor()) {
         // The window's pixels go to the display as they are, not through an
         // OpenGL texture.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        SDL_Renderer* r =
-            SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
-        if (r != nullptr) return r;
+        if (auto r = create(SDL_RENDERER_SOFTWARE)) return r;
     }
-    SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED |
-                                                         SDL_RENDERER_TARGETTEXTURE);
-    if (r != nullptr) {
+    if (auto r = create(SDL_RENDERER_ACCELERATED)) {
         SDL_RendererInfo info{};
-        if (SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_TARGETTEXTURE))
+        if (SDL_GetRendererInfo(r.get(), &info) == 0 && (info.flags & SDL_RENDERER_TARGETTEXTURE))
             return r;
-        SDL_DestroyRenderer(r);
     }
-    return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    return create(SDL_RENDERER_SOFTWARE);
 }
 
 void TearDown() {
@@ -199,10 +198,10 @@ void TearDown() {
     FreeText();
     FreeImages();
     if (audio != nullptr) SDL_WaitThread(audio, nullptr);
-    if (c.video.target != nullptr) SDL_DestroyTexture(c.video.target);
-    if (c.video.renderer != nullptr) SDL_DestroyRenderer(c.video.renderer);
-    if (c.video.window != nullptr) SDL_DestroyWindow(c.video.window);
-    c.video = Video{};
+    c.video.target.reset();
+    c.video.renderer.reset();
+    c.video.window.reset();
+    c.video.windowId = 0;
     c.pacer.Use(nullptr, false);
     TTF_Quit();
     IMG_Quit();
@@ -218,7 +217,7 @@ StartResult Fail(const char* what) {
 }
 
 void ToggleFullScreen() {
-    SDL_Window* w = C().video.window;
+    SDL_Window* w = C().video.window.get();
     bool full = (SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN) != 0;
     SDL_SetWindowFullscreen(w, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     ShowDrawingArea();
@@ -249,8 +248,8 @@ void Handle(const SDL_Event& e) {
                 case SDL_WINDOWEVENT_EXPOSED:
                 case SDL_WINDOWEVENT_SIZE_CHANGED: ShowDrawingArea(); break;
                 case SDL_WINDOWEVENT_DISPLAY_CHANGED:
-                    c.pacer.Use(c.video.renderer,
-                                !c.pacingOff && DisplayRunsAt60(c.video.window));
+                    c.pacer.Use(c.video.renderer.get(),
+                                !c.pacingOff && DisplayRunsAt60(c.video.window.get()));
                     break;
                 default: break;
             }
@@ -301,7 +300,7 @@ void NoteDrawing() { C().drawnSinceShown = true; }
 void ShowDrawingArea() {
     Core& c = C();
     if (!c.running) return;
-    SDL_Renderer* r = c.video.renderer;
+    SDL_Renderer* r = c.video.renderer.get();
     SDL_SetRenderTarget(r, nullptr);
     int outW = 0, outH = 0;
     SDL_GetRendererOutputSize(r, &outW, &outH);
@@ -317,16 +316,16 @@ void ShowDrawingArea() {
             SDL_RenderClear(r);
         }
         bool exact = box.w == ScreenWidth && box.h == ScreenHeight;
-        SDL_SetTextureScaleMode(c.video.target,
+        SDL_SetTextureScaleMode(c.video.target.get(),
                                 exact ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
         SDL_Rect to{box.x, box.y, box.w, box.h};
-        SDL_RenderCopy(r, c.video.target, nullptr, &to);
+        SDL_RenderCopy(r, c.video.target.get(), nullptr, &to);
         c.drawnSinceShown = false;
         c.shownW = outW;
         c.shownH = outH;
     }
     SDL_RenderPresent(r);
-    SDL_SetRenderTarget(r, c.video.target);
+    SDL_SetRenderTarget(r, c.video.target.get());
     c.lastShownUs = NowUs();
     ++c.timesShown;
     if (c.shownHook) c.shownHook();
@@ -340,7 +339,7 @@ Screen ReadScreen() {
     shot.width = ScreenWidth;
     shot.height = ScreenHeight;
     shot.pixels.resize(static_cast<std::size_t>(ScreenWidth) * ScreenHeight);
-    SDL_RenderReadPixels(C().video.renderer, nullptr, SDL_PIXELFORMAT_RGBA32,
+    SDL_RenderReadPixels(C().video.renderer.get(), nullptr, SDL_PIXELFORMAT_RGBA32,
                          shot.pixels.data(), ScreenWidth * 4);
     return shot;
 }
@@ -359,7 +358,7 @@ void PushKeyEvent(int scancode, bool down, unsigned modifiers) {
 }
 bool FullScreen() {
     return C().running &&
-           (SDL_GetWindowFlags(C().video.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
+           (SDL_GetWindowFlags(C().video.window.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
                SDL_WINDOW_FULLSCREEN_DESKTOP;
 }
 int TimesShown() { return C().timesShown; }
@@ -367,7 +366,8 @@ int TimesShown() { return C().timesShown; }
 void SetPacing(bool on) {
     Core& c = C();
     c.pacingOff = !on;
-    if (c.running) c.pacer.Use(c.video.renderer, on && DisplayRunsAt60(c.video.window));
+    if (c.running)
+        c.pacer.Use(c.video.renderer.get(), on && DisplayRunsAt60(c.video.window.get()));
 }
 void OnPump(std::function<void()> hook) { C().pumpHook = std::move(hook); }
 void OnWait(std::function<void(int)> hook) { C().waitHook = std::move(hook); }
@@ -412,20 +412,21 @@ StartResult Start() {
     SDL_Rect usable{0, 0, ScreenWidth, ScreenHeight};
     SDL_GetDisplayUsableBounds(0, &usable);
     sdl::Box size = sdl::InitialWindowSize(usable.w, usable.h);
-    SDL_Window* window =
+    c.video.window.reset(
         SDL_CreateWindow(sdl::WindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                         size.w, size.h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                         size.w, size.h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+    SDL_Window* window = c.video.window.get();
     if (window == nullptr) return sdl::Fail("cannot open the window");
-    c.video.window = window;
     c.video.windowId = SDL_GetWindowID(window);
     SDL_SetWindowMinimumSize(window, sdl::MinWindowW, sdl::MinWindowH);
     // Keys, not typing: an input method must not take the arrows and Enter.
     SDL_StopTextInput();
 
     c.video.renderer = sdl::CreateRenderer(window);
-    if (c.video.renderer == nullptr) return sdl::Fail("no renderer");
+    SDL_Renderer* renderer = c.video.renderer.get();
+    if (renderer == nullptr) return sdl::Fail("no renderer");
     SDL_RendererInfo info{};
-    c.software = SDL_GetRendererInfo(c.video.renderer, &info) == 0 &&
+    c.software = SDL_GetRendererInfo(renderer, &info) == 0 &&
                  (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     // The software renderer copies the drawing area into the window's own
     // pixels: kept in their format (alpha is never shown), the copy and its
@@ -435,14 +436,14 @@ StartResult Start() {
     if (c.software && SDL_BYTESPERPIXEL(windowFormat) == 4 && !SDL_ISPIXELFORMAT_FOURCC(windowFormat) &&
         !SDL_ISPIXELFORMAT_INDEXED(windowFormat))
         format = windowFormat;
-    c.video.target = SDL_CreateTexture(c.video.renderer, format, SDL_TEXTUREACCESS_TARGET,
-                                       ScreenWidth, ScreenHeight);
+    c.video.target.reset(SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_TARGET,
+                                           ScreenWidth, ScreenHeight));
     if (c.video.target == nullptr) return sdl::Fail("no drawing area");
-    SDL_SetTextureBlendMode(c.video.target, SDL_BLENDMODE_NONE);
-    SDL_SetRenderTarget(c.video.renderer, c.video.target);
+    SDL_SetTextureBlendMode(c.video.target.get(), SDL_BLENDMODE_NONE);
+    SDL_SetRenderTarget(renderer, c.video.target.get());
     c.drawnSinceShown = true;
     c.shownW = c.shownH = 0;
-    c.pacer.Use(c.video.renderer, !c.pacingOff && sdl::DisplayRunsAt60(window));
+    c.pacer.Use(renderer, !c.pacingOff && sdl::DisplayRunsAt60(window));
 
     Uint32 flags = SDL_GetWindowFlags(window);
     c.focused = (flags & SDL_WINDOW_INPUT_FOCUS) != 0;
@@ -474,7 +475,7 @@ bool Pump() {
 
 void ClearScreen() {
     if (!C().running) return;
-    SDL_Renderer* r = C().video.renderer;
+    SDL_Renderer* r = C().video.renderer.get();
     SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
     SDL_RenderClear(r);
     sdl::NoteDrawing();

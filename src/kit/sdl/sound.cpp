@@ -39,8 +39,8 @@ struct SoundFile : sdl::DecodeJob {
     std::string path;
     bool streamed = false;
     // Once decoded; null if it is not a sound.
-    Mix_Chunk* chunk = nullptr;
-    Mix_Music* music = nullptr;
+    sdl::Owned<Mix_Chunk> chunk;
+    sdl::Owned<Mix_Music> music;
     void Decode() override {
         // Music keeps its file open to decode as it plays: only a whole
         // decoding may be cut short when the kit ends.
@@ -48,9 +48,9 @@ struct SoundFile : sdl::DecodeJob {
             // Its kind from the name first, as Mix_LoadMUS takes it.
             const bool mp3 = path.size() >= 4 && SDL_strcasecmp(path.c_str() + path.size() - 4, ".mp3") == 0;
             if (SDL_RWops* file = sdl::OpenAsset(path.c_str(), kit::MaxSoundBytes))
-                music = Mix_LoadMUSType_RW(file, mp3 ? MUS_MP3 : MUS_NONE, 1);
+                music.reset(Mix_LoadMUSType_RW(file, mp3 ? MUS_MP3 : MUS_NONE, 1));
         } else if (SDL_RWops* file = sdl::OpenForDecoding(path.c_str(), kit::MaxSoundBytes)) {
-            chunk = Mix_LoadWAV_RW(file, 1);
+            chunk.reset(Mix_LoadWAV_RW(file, 1));
         }
     }
 };
@@ -139,12 +139,12 @@ void PlaySound(int handle, PlayMode mode) {
     if (file->streamed) {
         // Starting the stream restarts it from the beginning.
         Mix_HaltMusic();
-        Mix_PlayMusic(file->music, mode == PlayMode::Loop ? -1 : 0);
+        Mix_PlayMusic(file->music.get(), mode == PlayMode::Loop ? -1 : 0);
         S().musicOwner = handle;
         if (S().paused) Mix_PauseMusic();
         return;
     }
-    Mix_Chunk* chunk = file->chunk;
+    Mix_Chunk* chunk = file->chunk.get();
     int channel = sound->firstChannel + sound->next;
     sound->next = (sound->next + 1) % Voices;
     // Playing on a busy channel restarts it with this play.
@@ -197,12 +197,10 @@ void FreeSounds() {
         Mix_HaltChannel(-1);
         Mix_HaltMusic();
     }
-    for (auto& [handle, sound] : s.sounds) {
+    for (auto& [handle, sound] : s.sounds) {  // the device closes next
         if (sound.file == nullptr) continue;
-        if (sound.file->chunk != nullptr) Mix_FreeChunk(sound.file->chunk);
-        if (sound.file->music != nullptr) Mix_FreeMusic(sound.file->music);
-        sound.file->chunk = nullptr;
-        sound.file->music = nullptr;
+        sound.file->chunk.reset();
+        sound.file->music.reset();
     }
     s.sounds.clear();
     s.musicOwner = 0;

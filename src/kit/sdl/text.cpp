@@ -27,7 +27,7 @@ constexpr int DefaultFontSize = 16;
 constexpr std::size_t CacheLimit = 256;  // lines
 
 struct Line {
-    SDL_Texture* texture = nullptr;
+    sdl::Owned<SDL_Texture> texture;
     int w = 0, h = 0;
 };
 
@@ -42,7 +42,7 @@ struct Key {
 
 struct TextState {
     int size = DefaultFontSize;
-    std::map<int, TTF_Font*> fonts;  // by size
+    std::map<int, sdl::Owned<TTF_Font>> fonts;  // by size
     bool missingReported = false;
     // Least recently drawn at the front.
     std::list<Key> order;
@@ -56,11 +56,12 @@ TextState& T() {
 
 TTF_Font* Font(int size) {
     TextState& t = T();
-    if (auto it = t.fonts.find(size); it != t.fonts.end()) return it->second;
+    if (auto it = t.fonts.find(size); it != t.fonts.end()) return it->second.get();
     // Only a regular file of at most kit::MaxFontBytes (kit/files.h): a
     // folder, a pipe, a device or a larger file is a missing font.
     SDL_RWops* file = sdl::OpenAsset(FontPath, kit::MaxFontBytes);
-    TTF_Font* font = file != nullptr ? TTF_OpenFontRW(file, 1, size) : nullptr;
+    sdl::Owned<TTF_Font> owned(file != nullptr ? TTF_OpenFontRW(file, 1, size) : nullptr);
+    TTF_Font* font = owned.get();
     if (font == nullptr) {
         if (!t.missingReported)
             std::fprintf(stderr, "firstbell: cannot open the font \"%s\": %s\n", FontPath,
@@ -71,16 +72,14 @@ TTF_Font* Font(int size) {
         TTF_SetFontHinting(font, TTF_HINTING_MONO);  // crisp one-bit glyphs
         TTF_SetFontKerning(font, 0);                 // fixed pitch
     }
-    t.fonts[size] = font;  // a missing font is asked for once only
+    t.fonts[size] = std::move(owned);  // a missing font is asked for once only
     return font;
 }
 
 void Evict() {
     TextState& t = T();
     while (t.cache.size() > CacheLimit) {
-        auto it = t.cache.find(t.order.front());
-        SDL_DestroyTexture(it->second.first.texture);
-        t.cache.erase(it);
+        t.cache.erase(t.order.front());
         t.order.pop_front();
     }
 }
@@ -96,17 +95,17 @@ const Line* Render(int size, Colour colour, std::string_view text) {
     if (font == nullptr) return nullptr;
     SDL_Color c{static_cast<Uint8>(colour >> 16), static_cast<Uint8>(colour >> 8),
                 static_cast<Uint8>(colour), 255};
-    SDL_Surface* surface = TTF_RenderUTF8_Solid(font, key.text.c_str(), c);
+    sdl::Owned<SDL_Surface> surface(TTF_RenderUTF8_Solid(font, key.text.c_str(), c));
     if (surface == nullptr) return nullptr;
     Line line;
-    line.texture = SDL_CreateTextureFromSurface(sdl::GetVideo().renderer, surface);
+    line.texture.reset(SDL_CreateTextureFromSurface(sdl::GetVideo().renderer.get(), surface.get()));
     line.w = surface->w;
     line.h = surface->h;
-    SDL_FreeSurface(surface);
     if (line.texture == nullptr) return nullptr;
-    SDL_SetTextureBlendMode(line.texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureBlendMode(line.texture.get(), SDL_BLENDMODE_BLEND);
     t.order.push_back(key);
-    auto [it, _] = t.cache.emplace(std::move(key), std::make_pair(line, std::prev(t.order.end())));
+    auto [it, _] =
+        t.cache.emplace(std::move(key), std::make_pair(std::move(line), std::prev(t.order.end())));
     const Line* result = &it->second.first;
     Evict();
     return result;
@@ -140,7 +139,7 @@ void DrawText(int x, int y, Colour colour, const char* text) {
             if (const Line* line = Render(size, colour, piece)) {
                 sdl::NoteDrawing();
                 SDL_Rect to{x, y + lineNo * lineHeight, line->w, line->h};
-                SDL_RenderCopy(sdl::GetVideo().renderer, line->texture, nullptr, &to);
+                SDL_RenderCopy(sdl::GetVideo().renderer.get(), line->texture.get(), nullptr, &to);
             }
         }
         if (end == std::string_view::npos) break;
@@ -150,13 +149,7 @@ void DrawText(int x, int y, Colour colour, const char* text) {
 
 namespace sdl {
 
-void FreeText() {
-    TextState& t = T();
-    for (auto& [key, entry] : t.cache) SDL_DestroyTexture(entry.first.texture);
-    for (auto& [size, font] : t.fonts)
-        if (font != nullptr) TTF_CloseFont(font);
-    t = TextState{};
-}
+void FreeText() { T() = TextState{}; }
 
 int LineHeight() { return LineHeightFor(T().size); }
 int CachedTextLines() { return static_cast<int>(T().cache.size()); }
