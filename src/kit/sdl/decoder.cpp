@@ -3,53 +3,62 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
-#include <memory>
+#include <system_error>
+#include <thread>
 
 #include "kit/files.h"
 
 namespace kit::sdl {
-
-enum State { Queued = 0, Running = 1, Done = 2, Dropped = 3 };
-
-// A decoding that throws (out of memory, say) has decoded nothing: its file
-// draws or plays nothing, as one that is not a picture or a sound.
-static void RunDecode(DecodeJob& job) {
-    try {
-        job.Decode();
-    } catch (...) {
-    }
-}
+namespace {
+std::atomic<bool> stopped{false};  // reads fail while set
+}  // namespace
 
 struct DecodeQueue {
-    SDL_mutex* mutex = nullptr;
-    SDL_cond* changed = nullptr;
-    SDL_Thread* worker = nullptr;
-    bool stopping = false;
+    std::mutex mutex;
+    std::condition_variable changed;
     std::deque<std::shared_ptr<DecodeJob>> jobs;
+    bool stopping = false;
+    std::thread worker;
 
-    static int& StateOf(DecodeJob& job) { return job.state_; }
-
-    static int Work(void* data) {
-        auto* q = static_cast<DecodeQueue*>(data);
-        SDL_LockMutex(q->mutex);
-        for (;;) {
-            while (!q->stopping && q->jobs.empty()) SDL_CondWait(q->changed, q->mutex);
-            if (q->stopping) break;
-            std::shared_ptr<DecodeJob> job = std::move(q->jobs.front());
-            q->jobs.pop_front();
-            if (StateOf(*job) != Queued) continue;  // the game's thread took it
-            StateOf(*job) = Running;
-            SDL_UnlockMutex(q->mutex);
-            RunDecode(*job);
-            SDL_LockMutex(q->mutex);
-            StateOf(*job) = Done;
-            SDL_CondBroadcast(q->changed);
+    // A program that ends without kit::End: the decoding is cut short.
+    ~DecodeQueue() {
+        stopped = true;
+        {
+            std::lock_guard lock(mutex);
+            stopping = true;
         }
-        SDL_UnlockMutex(q->mutex);
-        return 0;
+        changed.notify_all();
+        if (worker.joinable()) worker.join();
+    }
+
+    // A decoding that throws (out of memory, say) has decoded nothing: its
+    // file draws or plays nothing, as one that is not a picture or a sound.
+    static void Run(DecodeJob& job) {
+        std::call_once(job.once_, [&job] {
+            try {
+                job.Decode();
+            } catch (...) {
+            }
+            job.decoded_ = true;
+        });
+    }
+    static void Drop(DecodeJob& job) { std::call_once(job.once_, [] {}); }
+    static bool Done(const DecodeJob& job) { return job.decoded_; }
+
+    void Work() {
+        std::unique_lock lock(mutex);
+        for (;;) {
+            changed.wait(lock, [this] { return stopping || !jobs.empty(); });
+            if (stopping) return;
+            std::shared_ptr<DecodeJob> job = std::move(jobs.front());
+            jobs.pop_front();
+            lock.unlock();
+            Run(*job);  // at once if the game's thread took it
+            lock.lock();
+        }
     }
 };
 
@@ -59,8 +68,6 @@ DecodeQueue& Q() {
     static DecodeQueue q;
     return q;
 }
-
-std::atomic<bool> stopped{false};
 
 // A file opened through kit::InputFile (a regular file, read up to its
 // bound), read through until decoding is stopped if it is stoppable.
@@ -135,71 +142,46 @@ SDL_RWops* OpenAsset(const char* path, Sint64 limit) { return Open(path, limit, 
 
 void QueueDecode(std::shared_ptr<DecodeJob> job) {
     DecodeQueue& q = Q();
-    if (q.mutex == nullptr) {
-        q.mutex = SDL_CreateMutex();
-        q.changed = SDL_CreateCond();
-        q.stopping = false;
+    {
+        std::lock_guard lock(q.mutex);
+        if (!q.worker.joinable()) {
+            try {
+                q.worker = std::thread(&DecodeQueue::Work, &q);
+            } catch (const std::system_error&) {
+            }
+        }
+        if (q.worker.joinable()) {
+            q.jobs.push_back(std::move(job));
+            q.changed.notify_one();
+            return;
+        }
     }
-    if (q.worker == nullptr) q.worker = SDL_CreateThread(&DecodeQueue::Work, "decode", &q);
-    if (q.mutex == nullptr || q.changed == nullptr || q.worker == nullptr) {
-        RunDecode(*job);  // no thread to be had: decode now
-        DecodeQueue::StateOf(*job) = Done;
-        return;
-    }
-    SDL_LockMutex(q.mutex);
-    DecodeQueue::StateOf(*job) = Queued;
-    q.jobs.push_back(std::move(job));
-    SDL_CondSignal(q.changed);
-    SDL_UnlockMutex(q.mutex);
+    DecodeQueue::Run(*job);  // no thread to be had: decode now
 }
 
-void FinishDecode(DecodeJob& job) {
-    DecodeQueue& q = Q();
-    if (q.mutex == nullptr) return;  // decoded when it was queued, or never queued
-    SDL_LockMutex(q.mutex);
-    int& state = DecodeQueue::StateOf(job);
-    if (state == Queued) {
-        state = Running;
-        SDL_UnlockMutex(q.mutex);
-        RunDecode(job);
-        SDL_LockMutex(q.mutex);
-        state = Done;
-        SDL_CondBroadcast(q.changed);
-    }
-    while (state == Running) SDL_CondWait(q.changed, q.mutex);
-    SDL_UnlockMutex(q.mutex);
-}
+void FinishDecode(DecodeJob& job) { DecodeQueue::Run(job); }
 
-bool Decoded(DecodeJob& job) {
-    DecodeQueue& q = Q();
-    if (q.mutex == nullptr) return DecodeQueue::StateOf(job) == Done;
-    SDL_LockMutex(q.mutex);
-    const bool done = DecodeQueue::StateOf(job) == Done;
-    SDL_UnlockMutex(q.mutex);
-    return done;
-}
+bool Decoded(const DecodeJob& job) { return DecodeQueue::Done(job); }
 
 void CancelDecoding() { stopped = true; }
 
 void StopDecoding() {
     DecodeQueue& q = Q();
-    if (q.mutex == nullptr) {
-        stopped = false;  // a later start decodes afresh
-        return;
-    }
     stopped = true;
-    SDL_LockMutex(q.mutex);
-    q.stopping = true;
-    for (auto& job : q.jobs)
-        if (DecodeQueue::StateOf(*job) == Queued) DecodeQueue::StateOf(*job) = Dropped;
-    q.jobs.clear();
-    SDL_CondBroadcast(q.changed);
-    SDL_UnlockMutex(q.mutex);
-    if (q.worker != nullptr) SDL_WaitThread(q.worker, nullptr);
-    SDL_DestroyCond(q.changed);
-    SDL_DestroyMutex(q.mutex);
-    q = DecodeQueue{};
-    stopped = false;
+    std::deque<std::shared_ptr<DecodeJob>> dropped;
+    std::thread worker;
+    {
+        std::lock_guard lock(q.mutex);
+        q.stopping = true;
+        dropped.swap(q.jobs);
+        worker = std::move(q.worker);
+    }
+    q.changed.notify_all();
+    for (auto& job : dropped) DecodeQueue::Drop(*job);
+    if (worker.joinable()) worker.join();
+    std::lock_guard lock(q.mutex);
+    q.stopping = false;
+    stopped = false;  // a later start decodes afresh
 }
 
 }  // namespace kit::sdl

@@ -8,28 +8,32 @@
 
 #include <SDL.h>
 
+#include <atomic>
 #include <memory>
+#include <mutex>
 
 namespace kit::sdl {
 
 class DecodeJob {
 public:
     virtual ~DecodeJob() = default;
-    // Runs once, on the worker or on the game's thread; touches only the
-    // job's own members.
+    // Runs at most once, on the worker or on the game's thread; touches only
+    // the job's own members.
     virtual void Decode() = 0;
 
 private:
     friend struct DecodeQueue;
-    int state_ = 0;
+    std::once_flag once_;             // taken by whoever decodes it, or by a stop
+    std::atomic<bool> decoded_{false};
 };
 
 // Queues the job; the queue keeps it alive until it has been decoded.
 void QueueDecode(std::shared_ptr<DecodeJob> job);
-// Returns once the job's Decode has run (at once if it has).
+// Decodes the job now, unless the worker is at it (then waits for it) or it
+// has been decoded or dropped. Also decodes a job that was never queued.
 void FinishDecode(DecodeJob& job);
 // Whether the job's Decode has run; never waits.
-bool Decoded(DecodeJob& job);
+bool Decoded(const DecodeJob& job);
 // Jobs not begun are dropped and never decoded; the one running is cut short
 // (its reads fail, see OpenForDecoding) and waited for. Called when the kit
 // ends, so that ending never waits for a whole picture to decode; decoding

@@ -260,7 +260,7 @@ std::shared_ptr<Picture> Open(const char* path, std::vector<SDL_Rect> cells, boo
     }
     if (cells.empty()) cells.push_back({0, 0, p->width, p->height});
     p->cells = std::move(cells);
-    p->Decode();
+    sdl::FinishDecode(*p);
     Upload(*p);
     if (p->texture == nullptr) return nullptr;
     pictures.push_back(p);
