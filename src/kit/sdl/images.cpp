@@ -2,10 +2,11 @@
 // texture that its cells share, each cell a rectangle of it.
 //
 // Loading reads only the file's header (its size); the pixels are decoded on
-// the decoding thread (decoder.h), and the texture is made on the game's
-// thread from them at the first draw, after which the decoded pixels are
-// freed. (Not in a wait, which a close must be able to end at once.) A file whose pixels cannot be decoded after all
-// keeps a live handle that draws nothing.
+// the decoding thread (decoder.h). The texture is made from them on the
+// game's thread at the picture's first draw, never during a wait (a close
+// must end a wait at once), and the decoded pixels are freed then. A file
+// whose pixels cannot be decoded after all keeps a live handle that draws
+// nothing.
 //
 // What loads as -1, like a missing file, without any decoding: a name that
 // is not a regular file (a folder, a pipe, a device), a file larger than

@@ -1,18 +1,18 @@
-// Sound: every sound is decoded whole into memory (music too) and owns three
-// mixer channels, its voices, used in turn. With no audio device the game
-// plays silently: sounds whose file exists still load as live handles.
+// Sound. A short sound (an effect, the footsteps) is decoded whole into
+// memory and owns three mixer channels, its voices, used in turn. A long one
+// (music) is streamed: it plays through SDL_mixer's music stream, which
+// decodes as it plays, to the same samples, loop seam included, in a small
+// fraction of the memory. There is one music stream, so one long sound plays
+// at a time: playing another stops it, and a long sound has a single voice.
+// With no audio device the game plays silently: sounds whose file exists
+// still load as live handles.
 //
-// Decoding happens on the decoding thread (decoder.h): loading only checks
-// that the file is there (a regular file of at most kit::MaxSoundBytes; a
-// folder, a pipe, a device or a larger file loads as a missing one does);
-// the first play waits for the decoding if it has not finished. A file that
-// turns out not to be a sound plays nothing.
-//
-// Long files (music) are not decoded whole: they play through SDL_mixer's
-// music stream, which decodes as it plays, to the same samples, loop seam
-// included, with a small fraction of the memory. There is one music stream,
-// so one long sound plays at a time: playing another stops it, and a long
-// sound has a single voice.
+// Loading only checks that the file is there (a regular file of at most
+// kit::MaxSoundBytes; a folder, a pipe, a device or a larger file loads as a
+// missing one does) and queues it for the decoding thread (decoder.h), which
+// decodes a short sound and opens a long one for streaming. The first play
+// does that on the spot, or waits for the thread, if it has not been done
+// yet. A file that turns out not to be a sound plays nothing.
 #include <SDL.h>
 #include <SDL_mixer.h>
 
@@ -61,17 +61,18 @@ struct Sound {
     int next = 0;                     // the voice the next play uses
 };
 
-// The decoded file, waiting for the decoding if need be; null if it is not
+// The decoded file, decoded now or waited for if need be; null if it is not
 // a sound.
-SoundFile* Decoded(Sound& sound) {
+SoundFile* WaitForFile(Sound& sound) {
     if (sound.file == nullptr) return nullptr;
     sdl::FinishDecode(*sound.file);
     return sound.file->chunk != nullptr || sound.file->music != nullptr ? sound.file.get()
                                                                          : nullptr;
 }
 
-// The same if it has been decoded: a sound still decoding has never played.
-SoundFile* DecodedAlready(Sound& sound) {
+// The same without waiting: null while it is still decoding (such a sound
+// has never played).
+SoundFile* FileIfDecoded(Sound& sound) {
     if (sound.file == nullptr || !sdl::Decoded(*sound.file)) return nullptr;
     return sound.file->chunk != nullptr || sound.file->music != nullptr ? sound.file.get()
                                                                          : nullptr;
@@ -134,7 +135,7 @@ int LoadSound(const char* path) {
 void PlaySound(int handle, PlayMode mode) {
     Sound* sound = Find(handle);
     if (sound == nullptr) return;
-    SoundFile* file = Decoded(*sound);
+    SoundFile* file = WaitForFile(*sound);
     if (file == nullptr) return;
     if (file->streamed) {
         // Starting the stream restarts it from the beginning.
@@ -155,7 +156,7 @@ void PlaySound(int handle, PlayMode mode) {
 void StopSound(int handle) {
     Sound* sound = Find(handle);
     if (sound == nullptr) return;
-    SoundFile* file = DecodedAlready(*sound);
+    SoundFile* file = FileIfDecoded(*sound);
     if (file == nullptr) return;
     if (file->streamed) {
         if (S().musicOwner == handle) {
@@ -237,7 +238,7 @@ bool AudioOpen() { return S().open; }
 int VoicesPlaying(int handle) {
     Sound* sound = Find(handle);
     if (sound == nullptr) return 0;
-    SoundFile* file = DecodedAlready(*sound);
+    SoundFile* file = FileIfDecoded(*sound);
     if (file == nullptr) return 0;
     if (file->streamed) return StreamPlays(handle) ? 1 : 0;
     int n = 0;
@@ -248,7 +249,7 @@ int VoicesPlaying(int handle) {
 int VoicesPaused(int handle) {
     Sound* sound = Find(handle);
     if (sound == nullptr) return 0;
-    SoundFile* file = DecodedAlready(*sound);
+    SoundFile* file = FileIfDecoded(*sound);
     if (file == nullptr) return 0;
     if (file->streamed) return StreamPlays(handle) && Mix_PausedMusic() != 0 ? 1 : 0;
     int n = 0;
