@@ -16,7 +16,10 @@ struct Box {
 
 // The largest 16:9 box that fits in an outW x outH window, centred, with
 // black bars on the two sides left over. Sizes are rounded to the nearest
-// pixel, offsets are the leftover halved and truncated.
+// pixel, offsets are the leftover halved and truncated. (SDL's own logical
+// size floors the sizes instead: in the first window on common desktops,
+// 1806x1016, 1735x976 or 1180x664, it would leave a black line along the
+// bottom and scale every row a little differently.)
 constexpr Box Letterbox(int outW, int outH) {
     if (outW <= 0 || outH <= 0) return {};
     long long wide = static_cast<long long>(outW) * ScreenHeight;
