@@ -13,10 +13,8 @@
 // kit::MaxPictureBytes, and a PNG that can never be drawn (more pixels than
 // MaxPixels, or fewer bytes than its pixels need).
 //
-// Drawing "with transparency" blends only where the picture has pixels that
-// are not fully opaque: a picture without any is copied, and a large picture
-// is drawn as bands of copied and blended rectangles, so that a full-screen
-// room with a small see-through corner costs about a plain copy. Blending a
+// Drawing "with transparency" blends only a picture, or a cell, that has
+// pixels that are not fully opaque; one without any is copied. Blending a
 // fully opaque pixel gives that pixel, so the picture on screen is the same.
 #include <SDL.h>
 #include <SDL_image.h>
@@ -40,16 +38,6 @@
 namespace kit {
 namespace {
 
-// A picture is cut into blocks this big to find its opaque parts.
-constexpr int Block = 32;
-// Smaller pictures are blended whole when any of their pixels is see-through.
-constexpr int SplitArea = 256 * 256;
-
-struct Piece {
-    SDL_Rect rect;
-    bool blend;
-};
-
 // One file.
 struct Picture : sdl::DecodeJob {
     std::string path;
@@ -59,7 +47,6 @@ struct Picture : sdl::DecodeJob {
     // Filled by Decode.
     sdl::Owned<SDL_Surface> pixels;    // as decoded, until uploaded
     std::vector<char> cellOpaque;      // per cell: every pixel fully opaque
-    std::vector<Piece> pieces;         // large whole pictures: what to blend
 
     // On the game's thread.
     sdl::Owned<SDL_Texture> texture;
@@ -100,41 +87,6 @@ bool Opaque(const SDL_Surface* s, const SDL_Rect& r) {
     return true;
 }
 
-// Bands of rows, each a run of copied and blended rectangles, that tile the
-// picture; neighbouring rows of blocks with the same runs share a band.
-std::vector<Piece> Pieces(const SDL_Surface* s) {
-    struct Run {
-        int x0, x1;
-        bool blend;
-        bool operator==(const Run&) const = default;
-    };
-    std::vector<Piece> out;
-    std::vector<Run> band;
-    int bandTop = 0;
-    auto flush = [&](int bottom) {
-        for (const Run& r : band) out.push_back({{r.x0, bandTop, r.x1 - r.x0, bottom - bandTop}, r.blend});
-    };
-    for (int y = 0; y < s->h; y += Block) {
-        const int h = std::min(Block, s->h - y);
-        std::vector<Run> runs;
-        for (int x = 0; x < s->w; x += Block) {
-            const int w = std::min(Block, s->w - x);
-            const bool blend = !Opaque(s, {x, y, w, h});
-            if (!runs.empty() && runs.back().blend == blend) runs.back().x1 = x + w;
-            else runs.push_back({x, x + w, blend});
-        }
-        if (y == 0) {
-            band = std::move(runs);
-        } else if (runs != band) {
-            flush(y);
-            band = std::move(runs);
-            bandTop = y;
-        }
-    }
-    flush(s->h);
-    return out;
-}
-
 void Picture::Decode() {
     // Kept in the format it decodes to, as the texture will be: blending
     // gives exactly the pixels it always gave.
@@ -154,8 +106,6 @@ void Picture::Decode() {
             return;  // cells the picture does not have
     cellOpaque.resize(cells.size());
     for (std::size_t i = 0; i < cells.size(); ++i) cellOpaque[i] = Opaque(decoded.get(), cells[i]);
-    if (cells.size() == 1 && width * height >= SplitArea && !cellOpaque[0])
-        pieces = Pieces(decoded.get());
     pixels = std::move(decoded);
 }
 
@@ -330,19 +280,9 @@ void DrawImage(int x, int y, int handle, bool transparent) {
     if (image == nullptr) return;
     SDL_Texture* texture = Prepare(*image, transparent);
     if (texture == nullptr) return;
-    SDL_Renderer* r = sdl::GetVideo().renderer.get();
-    const Picture& p = *image->picture;
-    if (transparent && !p.pieces.empty()) {
-        for (const Piece& piece : p.pieces) {
-            SDL_SetTextureBlendMode(texture, piece.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-            SDL_Rect to{x + piece.rect.x, y + piece.rect.y, piece.rect.w, piece.rect.h};
-            SDL_RenderCopy(r, texture, &piece.rect, &to);
-        }
-        return;
-    }
-    const SDL_Rect& cell = p.cells[image->index];
+    const SDL_Rect& cell = image->picture->cells[image->index];
     SDL_Rect to{x, y, cell.w, cell.h};
-    SDL_RenderCopy(r, texture, &cell, &to);
+    SDL_RenderCopy(sdl::GetVideo().renderer.get(), texture, &cell, &to);
 }
 
 void DrawScaled(int cx, int cy, double scale, double angle, int handle, bool transparent,
