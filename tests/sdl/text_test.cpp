@@ -85,23 +85,4 @@ TEST_F(Text, FontSizeScalesTheGlyphs) {
     EXPECT_NEAR(ratio, 2.0, 0.25);
 }
 
-TEST_F(Text, CacheStaysBoundedAndReusesLines) {
-    const kit::Colour white = kit::MakeColour(255, 255, 255);
-    for (int i = 0; i < 3; ++i) kit::DrawText(0, 0, white, "操作説明\n");
-    EXPECT_EQ(kit::sdl::CachedTextLines(), 1) << "the same line is rendered once";
-    kit::DrawText(0, 0, kit::MakeColour(255, 0, 0), "操作説明");
-    EXPECT_EQ(kit::sdl::CachedTextLines(), 2) << "another colour is another line";
-
-    const int limit = kit::sdl::TextCacheLimit();
-    for (int i = 0; i < limit * 2; ++i)
-        kit::DrawText(0, 0, white, ("残り" + std::to_string(i)).c_str());
-    EXPECT_EQ(kit::sdl::CachedTextLines(), limit);
-
-    // Dropped lines render again when they come back, and still look right.
-    kit::ClearScreen();
-    kit::DrawText(0, 0, white, "残り0");
-    auto again = ReadScreen();
-    EXPECT_FALSE(FindInk(again).empty);
-}
-
 }  // namespace

@@ -50,9 +50,6 @@ unsigned WindowId();
 
 // The distance from one text line to the next at the current font size.
 int LineHeight();
-// Text lines held as textures, and the most that are ever held.
-int CachedTextLines();
-int TextCacheLimit();
 
 // Whether an audio device is open; without one, sounds play nothing.
 bool AudioOpen();

@@ -1,17 +1,13 @@
 // Text: the bundled fixed-pitch Gothic face "font/ipag.ttf" (relative to the
 // working directory, which is the game's assets folder), bold, rendered
-// without smoothing. Each line is rendered once into a texture and kept in a
-// small cache, since the same texts are drawn every frame.
+// without smoothing. Each line is rendered into a texture as it is drawn.
 #include <SDL.h>
 #include <SDL_ttf.h>
 
 #include <cstdio>
-#include <list>
 #include <map>
 #include <string>
 #include <string_view>
-#include <tuple>
-#include <unordered_map>
 
 #include "kit/files.h"
 #include "kit/kit.h"
@@ -24,29 +20,11 @@ namespace {
 
 constexpr const char* FontPath = "font/ipag.ttf";
 constexpr int DefaultFontSize = 16;
-constexpr std::size_t CacheLimit = 256;  // lines
-
-struct Line {
-    sdl::Owned<SDL_Texture> texture;
-    int w = 0, h = 0;
-};
-
-struct Key {
-    int size;
-    Colour colour;
-    std::string text;
-    bool operator<(const Key& o) const {
-        return std::tie(size, colour, text) < std::tie(o.size, o.colour, o.text);
-    }
-};
 
 struct TextState {
     int size = DefaultFontSize;
     std::map<int, sdl::Owned<TTF_Font>> fonts;  // by size
     bool missingReported = false;
-    // Least recently drawn at the front.
-    std::list<Key> order;
-    std::map<Key, std::pair<Line, std::list<Key>::iterator>> cache;
 };
 
 TextState& T() {
@@ -76,39 +54,21 @@ TTF_Font* Font(int size) {
     return font;
 }
 
-void Evict() {
-    TextState& t = T();
-    while (t.cache.size() > CacheLimit) {
-        t.cache.erase(t.order.front());
-        t.order.pop_front();
-    }
-}
-
-const Line* Render(int size, Colour colour, std::string_view text) {
-    TextState& t = T();
-    Key key{size, colour, std::string(text)};
-    if (auto it = t.cache.find(key); it != t.cache.end()) {
-        t.order.splice(t.order.end(), t.order, it->second.second);  // now the newest
-        return &it->second.first;
-    }
+// Draws one line with its top left at (x, y).
+void DrawLine(int x, int y, int size, Colour colour, const std::string& text) {
     TTF_Font* font = Font(size);
-    if (font == nullptr) return nullptr;
+    if (font == nullptr) return;
     SDL_Color c{static_cast<Uint8>(colour >> 16), static_cast<Uint8>(colour >> 8),
                 static_cast<Uint8>(colour), 255};
-    sdl::Owned<SDL_Surface> surface(TTF_RenderUTF8_Solid(font, key.text.c_str(), c));
-    if (surface == nullptr) return nullptr;
-    Line line;
-    line.texture.reset(SDL_CreateTextureFromSurface(sdl::GetVideo().renderer.get(), surface.get()));
-    line.w = surface->w;
-    line.h = surface->h;
-    if (line.texture == nullptr) return nullptr;
-    SDL_SetTextureBlendMode(line.texture.get(), SDL_BLENDMODE_BLEND);
-    t.order.push_back(key);
-    auto [it, _] =
-        t.cache.emplace(std::move(key), std::make_pair(std::move(line), std::prev(t.order.end())));
-    const Line* result = &it->second.first;
-    Evict();
-    return result;
+    sdl::Owned<SDL_Surface> surface(TTF_RenderUTF8_Solid(font, text.c_str(), c));
+    if (surface == nullptr) return;
+    SDL_Renderer* r = sdl::GetVideo().renderer.get();
+    sdl::Owned<SDL_Texture> texture(SDL_CreateTextureFromSurface(r, surface.get()));
+    if (texture == nullptr) return;
+    SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
+    sdl::NoteDrawing();
+    SDL_Rect to{x, y, surface->w, surface->h};
+    SDL_RenderCopy(r, texture.get(), nullptr, &to);
 }
 
 int LineHeightFor(int size) {
@@ -135,13 +95,7 @@ void DrawText(int x, int y, Colour colour, const char* text) {
     for (int lineNo = 0;; ++lineNo) {
         std::size_t end = rest.find('\n');
         std::string_view piece = rest.substr(0, end);
-        if (!piece.empty()) {
-            if (const Line* line = Render(size, colour, piece)) {
-                sdl::NoteDrawing();
-                SDL_Rect to{x, y + lineNo * lineHeight, line->w, line->h};
-                SDL_RenderCopy(sdl::GetVideo().renderer.get(), line->texture.get(), nullptr, &to);
-            }
-        }
+        if (!piece.empty()) DrawLine(x, y + lineNo * lineHeight, size, colour, std::string(piece));
         if (end == std::string_view::npos) break;
         rest.remove_prefix(end + 1);
     }
@@ -152,8 +106,6 @@ namespace sdl {
 void FreeText() { T() = TextState{}; }
 
 int LineHeight() { return LineHeightFor(T().size); }
-int CachedTextLines() { return static_cast<int>(T().cache.size()); }
-int TextCacheLimit() { return static_cast<int>(CacheLimit); }
 
 }  // namespace sdl
 }  // namespace kit
