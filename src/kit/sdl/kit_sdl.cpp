@@ -181,23 +181,10 @@ Owned<SDL_Renderer> CreateRenderer(SDL_Window* window) {
 void TearDown() {
     Core& c = C();
     StopDecoding();
-    // Closing the sound device waits for its thread to play out its last
-    // buffers (some 25 ms): the pictures and texts are freed meanwhile, so
-    // that a closed game is gone at once.
-    SDL_Thread* audio = SDL_CreateThread(
-        [](void*) {
-            FreeSounds();
-            CloseAudio();
-            return 0;
-        },
-        "close-audio", nullptr);
-    if (audio == nullptr) {
-        FreeSounds();
-        CloseAudio();
-    }
+    FreeSounds();
+    CloseAudio();
     FreeText();
     FreeImages();
-    if (audio != nullptr) SDL_WaitThread(audio, nullptr);
     c.video.target.reset();
     c.video.renderer.reset();
     c.video.window.reset();
