@@ -14,6 +14,10 @@
 # Windows (cmake --preset windows; cpack --preset windows: .zip)
 #   firstbell.exe and the SDL2 DLLs, with the assets beside them: a
 #   double-clicked program starts in its own folder. Licences under licenses/.
+#
+# Browser (cmake --preset web; cpack --preset web: -web.zip, cmake/web.cmake)
+#   index.html and page.js, the page; firstbell.js, .wasm and .data, the game
+#   with its assets. Licences under licenses/. Any static host serves it.
 
 set(FIRSTBELL_ASSETS_DIR ${PROJECT_SOURCE_DIR}/assets)
 set(FIRSTBELL_PACKAGING_DIR ${PROJECT_SOURCE_DIR}/packaging)
@@ -42,6 +46,22 @@ if(WIN32)
 
   set(CPACK_GENERATOR ZIP)
   set(CPACK_SYSTEM_NAME win64)
+elseif(EMSCRIPTEN)
+  install(FILES ${CMAKE_BINARY_DIR}/index.html ${CMAKE_BINARY_DIR}/page.js
+                ${CMAKE_BINARY_DIR}/firstbell.js ${CMAKE_BINARY_DIR}/firstbell.wasm
+                ${CMAKE_BINARY_DIR}/firstbell.data
+          DESTINATION .)
+  install(DIRECTORY ${FIRSTBELL_WEB_DEPS}/share/licenses/ DESTINATION licenses)
+  install(FILES ${FIRSTBELL_ASSETS_DIR}/font/IPA_Font_License_Agreement_v1.0.txt
+          DESTINATION licenses/IPAfont)
+  # emscripten's runtime, C and C++ libraries are in firstbell.js and .wasm.
+  install(FILES /usr/share/doc/emscripten/copyright
+          DESTINATION licenses/emscripten RENAME debian-copyright.txt)
+
+  set(CPACK_GENERATOR ZIP)
+  set(CPACK_SYSTEM_NAME web)
+  # Hosts take a zip with index.html at its root.
+  set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
 else()
   include(GNUInstallDirs)
   set(FIRSTBELL_GAME_BINDIR lib/games/firstbell)

@@ -59,4 +59,11 @@ void FreeImages();
 void FreeText();
 void FreeSounds();
 
+#ifdef __EMSCRIPTEN__
+// The browser (browser.cpp): a frame hands control to the page until the
+// browser's next frame, 60 a second; full screen is the page's.
+void WaitForBrowserFrame();
+void ToggleBrowserFullScreen();
+#endif
+
 }  // namespace kit::sdl

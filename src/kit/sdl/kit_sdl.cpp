@@ -64,6 +64,10 @@ public:
         renderer_ = renderer;
         fastPresents_ = 0;
         deadline_ = 0;
+#ifdef __EMSCRIPTEN__
+        vsync_ = false;  // the browser's frame clock paces (BeforePresent)
+        return;
+#endif
         // A renderer that cannot wait for the refresh is paced by the timer.
         int set = renderer_ != nullptr ? SDL_RenderSetVSync(renderer_, vsync ? 1 : 0) : -1;
         vsync_ = vsync && set == 0;
@@ -77,6 +81,10 @@ public:
     }
 
     void BeforePresent() {
+#ifdef __EMSCRIPTEN__
+        WaitForBrowserFrame();
+        return;
+#endif
         if (vsync_) return;
         double now = NowUs();
         if (deadline_ <= 0 || now - deadline_ > FrameUs) {
@@ -204,6 +212,10 @@ StartResult Fail(const char* what) {
 }
 
 void ToggleFullScreen() {
+#ifdef __EMSCRIPTEN__
+    ToggleBrowserFullScreen();
+    return;
+#endif
     SDL_Window* w = C().video.window.get();
     bool full = (SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN) != 0;
     SDL_SetWindowFullscreen(w, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);

@@ -1,0 +1,46 @@
+// In the browser the game's frames and waits block as on the desktop: the
+// build is made with emscripten's ASYNCIFY, so a call can hand control back to
+// the page and carry on where it stopped once the page wakes it. Waits do so
+// through SDL_Delay; a frame does so here, until the browser's next frame.
+// The page (index.html) owns full screen and what it shows around the game.
+#include <emscripten.h>
+
+#include "kit/sdl/backend.h"
+
+namespace kit::sdl {
+namespace {
+
+// Waits for the browser's next frame tick at or after the time the last
+// frame leaves for this one, a sixtieth of a second later: every tick on a
+// 60 Hz display, two or three ticks in turn on a 144 Hz one. A frame late by
+// more than a frame starts a fresh rhythm. While the tab is hidden the browser
+// has no frame ticks, and the game holds here.
+EM_ASYNC_JS(void, WaitForFrameTick, (), {
+    const pace = Module.firstbellPace || (Module.firstbellPace = {next: 0, frames: 0});
+    const frame = 1000 / 60;
+    pace.frames++;
+    if (Module.onGameFrame) Module.onGameFrame();
+    await new Promise(resolve => {
+        const tick = t => {
+            if (t < pace.next - 2) {
+                requestAnimationFrame(tick);
+                return;
+            }
+            pace.next = t - pace.next > frame ? t + frame : pace.next + frame;
+            resolve();
+        };
+        requestAnimationFrame(tick);
+    });
+});
+
+EM_JS(void, AskPageForFullScreen, (), {
+    if (Module.toggleFullScreen) Module.toggleFullScreen();
+});
+
+}  // namespace
+
+void WaitForBrowserFrame() { WaitForFrameTick(); }
+
+void ToggleBrowserFullScreen() { AskPageForFullScreen(); }
+
+}  // namespace kit::sdl
