@@ -9,6 +9,7 @@ packages=(
   xvfb xauth xdotool x11-utils imagemagick openbox
   python3 python3-pil python3-numpy fonts-ipafont-gothic fonts-ipafont-mincho lame
   clang libclang-rt-dev
+  emscripten chromium
 )
 
 missing=()
@@ -20,4 +21,11 @@ if [ ${#missing[@]} -gt 0 ]; then
   [ "$(id -u)" -eq 0 ] || SUDO="sudo"
   $SUDO apt-get update
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends "${missing[@]}"
+fi
+
+# The browser test's Node packages, as tests/web/package-lock.json pins them.
+cd "$(dirname "$0")/../tests/web"
+if ! cmp -s package-lock.json node_modules/.installed-lock.json 2>/dev/null; then
+  npm ci --no-audit --no-fund >&2
+  cp package-lock.json node_modules/.installed-lock.json
 fi

@@ -13,9 +13,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=${FIRSTBELL_JOBS:-2}
 port=${PORT:-8000}
-# emscripten's tools run on the first node on PATH; Debian keeps their
-# modules (acorn) where only Debian's own node looks by itself.
-export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
+source "tools/web/env.sh"
 
 deps=$(tools/web/build-deps.sh | tail -1)
 cmake --preset web -DFIRSTBELL_WEB_DEPS="$deps" >/dev/null

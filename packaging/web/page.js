@@ -100,6 +100,11 @@
     },
     // Called by the game before each frame (browser.cpp).
     onGameFrame() {
+      const ctx = audio();
+      if (ctx && !ctx.watched) {
+        ctx.watched = true;
+        ctx.addEventListener('statechange', updateSoundNote);
+      }
       if (!started) {
         started = true;
         showProgress(1);

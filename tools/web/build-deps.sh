@@ -23,9 +23,7 @@ root=$(cd "$here/../.." && pwd)
 toolchain="$root/cmake/emscripten.cmake"
 cache_root=${FIRSTBELL_WEB_CACHE:-/var/cache/firstbell-web}
 jobs=${FIRSTBELL_JOBS:-2}
-# emscripten's tools run on the first node on PATH; Debian keeps their
-# modules (acorn) where only Debian's own node looks by itself.
-export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
+source "$here/env.sh"
 
 log() { echo "web-deps: $*" >&2; }
 

@@ -6,6 +6,7 @@
 #include <emscripten.h>
 
 #include "kit/sdl/backend.h"
+#include "kit/sdl/sdl_testing.h"
 
 namespace kit::sdl {
 namespace {
@@ -36,6 +37,36 @@ EM_ASYNC_JS(void, WaitForFrameTick, (), {
 EM_JS(void, AskPageForFullScreen, (), {
     if (Module.toggleFullScreen) Module.toggleFullScreen();
 });
+
+// Where a script on the page can step in, as the desktop's test drivers do
+// (sdl_testing.h): before every pump, so that key events it sends now are
+// seen by the coming frame, and before every wait, with its length. A pump's
+// hook may return a promise: the game holds, its last frame on screen, until
+// the promise settles.
+EM_JS(int, TellPagePump, (), {
+    const hold = Module.onGamePump ? Module.onGamePump() : undefined;
+    if (!hold || typeof hold.then !== 'function') return 0;
+    Module.firstbellHold = hold;
+    return 1;
+});
+EM_ASYNC_JS(void, HoldForPage, (), {
+    try {
+        await Module.firstbellHold;
+    } finally {
+        Module.firstbellHold = null;
+    }
+});
+EM_JS(void, TellPageWait, (int ms), {
+    if (Module.onGameWait) Module.onGameWait(ms);
+});
+
+[[maybe_unused]] const bool pageHooks = [] {
+    OnPump([] {
+        if (TellPagePump()) HoldForPage();
+    });
+    OnWait(TellPageWait);
+    return true;
+}();
 
 }  // namespace
 
