@@ -20,11 +20,12 @@ import fs from 'node:fs';
 import http from 'node:http';
 import path from 'node:path';
 
-const [site, keysFile, shots] = process.argv.slice(2);
-if (!site || !keysFile) {
+const [siteArg, keysFile, shots] = process.argv.slice(2);
+if (!siteArg || !keysFile) {
   console.error('usage: node play.mjs SITE KEYS [SHOTS]');
   process.exit(2);
 }
+const site = path.resolve(siteArg);
 const assets = path.resolve(path.dirname(new URL(import.meta.url).pathname), '../../assets');
 if (shots) fs.mkdirSync(shots, { recursive: true });
 
@@ -45,7 +46,7 @@ const types = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript',
 const server = http.createServer((req, res) => {
   const name = decodeURIComponent(new URL(req.url, 'http://x').pathname);
   const file = path.join(site, name === '/' ? 'index.html' : name);
-  if (!file.startsWith(path.resolve(site)) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+  if (!file.startsWith(site) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
     res.writeHead(404).end();
     return;
   }
@@ -142,7 +143,13 @@ try {
   const box = { x: 0, y: 40, width: 1280, height: 720 };  // 16:9 in 1280x800
   async function holdAt(pump) {
     await page.evaluate((n) => { window.driver.holdAt[n] = true; }, pump);
-    await page.waitForFunction((n) => window.driver.holding === n, pump, { timeout: 180000, polling: 50 });
+    try {
+      await page.waitForFunction((n) => window.driver.holding === n, pump, { timeout: 180000, polling: 50 });
+    } catch (e) {
+      const at = await page.evaluate(() => window.driver.pumps);
+      if (shots) fs.writeFileSync(path.join(shots, `stuck-before-${pump}.png`), await page.screenshot());
+      throw new Error(`the game did not reach pump ${pump}: it is at pump ${at}`);
+    }
   }
   async function shotAt(pump, name) {
     await holdAt(pump);
@@ -157,11 +164,11 @@ try {
     });
   }
 
-  // Compares pictures in a page of its own: each scaled to 96x54, the mean
-  // difference per channel (0..255) and the share of cells that differ.
-  const lab = await context.newPage();
+  // Compares pictures, each scaled to 96x54: the mean difference per channel
+  // (0..255), the share of cells that differ and the box around them. In the
+  // game's page, while the game holds (a second page would hide it).
   async function compare(a, b) {
-    return lab.evaluate(async ([a, b]) => {
+    return page.evaluate(async ([a, b]) => {
       const pixels = async (src) => {
         const img = new Image();
         img.src = src;
@@ -197,14 +204,17 @@ try {
   check('the title shows', vsTitle.mean < 12, `mean difference ${vsTitle.mean.toFixed(1)}`);
   const layout = await page.evaluate(() => {
     const c = document.getElementById('canvas');
-    const shown = (id) => !document.getElementById(id).hidden;
-    return { w: c.width, h: c.height, cssW: c.clientWidth, cssH: c.clientHeight,
-             ratio: devicePixelRatio, loading: shown('loading'), sound: shown('sound'),
-             scrollY: window.scrollY, scrollH: document.documentElement.scrollHeight };
+    const r = c.getBoundingClientRect();
+    return { w: c.width, h: c.height, box: [r.left, r.top, r.width, r.height], ratio: devicePixelRatio,
+             loading: !document.getElementById('loading').hidden };
   });
-  check('the canvas fills the window at its own pixel size',
-        layout.w === Math.round(layout.cssW * layout.ratio) && layout.h === Math.round(layout.cssH * layout.ratio) &&
-        layout.cssW === 1280 && layout.cssH === 800, `${layout.w}x${layout.h}`);
+  // The picture's box is 16:9, centred; the canvas has the screen's pixels
+  // there, or (drawn without a graphics processor) the picture's own.
+  check('the picture fills the window, letterboxed, sharp',
+        layout.box.join() === '0,40,1280,720' &&
+        ((layout.w === 1280 * layout.ratio && layout.h === 720 * layout.ratio) ||
+         (layout.w === 1920 && layout.h === 1080)),
+        `box ${layout.box.join(',')}, canvas ${layout.w}x${layout.h}`);
   check('the loading cover is gone', !layout.loading);
   // Headless Chromium lets sound play at once; a browser that waits for the
   // player's first key keeps it suspended, as here. The page says so until
@@ -249,7 +259,7 @@ try {
   });
   check('the game holds while the window has lost focus', held === 0, `${held} pumps in 0.5 s`);
 
-  const before = await shotAt(16, 'walk-before');
+  const before = await shotAt(17, 'walk-before');
   await resume();
   const after = await shotAt(45, 'walk-after');
   d = await compare(before, after);
@@ -260,8 +270,12 @@ try {
   await resume();
 
   // --- the clear screen ---------------------------------------------------------
+  const progress = setInterval(async () => {
+    const at = await page.evaluate(() => window.driver.pumps).catch(() => null);
+    if (at !== null) console.log(`     ... pump ${at} of ${lastPump}`);
+  }, 15000);
   const clearPump = 3087;
-  const clear = await shotAt(clearPump, 'clear');
+  const clear = await shotAt(clearPump, 'clear').finally(() => clearInterval(progress));
   const vsClear = await compare(clear, asset('GameClear.png'));
   check('the playthrough reaches the clear screen', vsClear.mean < 12, `mean difference ${vsClear.mean.toFixed(1)}`);
   await resume();

@@ -64,6 +64,9 @@ void FreeSounds();
 // browser's next frame, 60 a second; full screen is the page's.
 void WaitForBrowserFrame();
 void ToggleBrowserFullScreen();
+// Whether the browser draws WebGL on a graphics processor (not on a
+// software rasteriser, which SDL's software renderer outruns).
+bool BrowserHasGraphicsProcessor();
 #endif
 
 }  // namespace kit::sdl

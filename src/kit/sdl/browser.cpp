@@ -34,6 +34,22 @@ EM_ASYNC_JS(void, WaitForFrameTick, (), {
     });
 });
 
+// No WebGL, WebGL that the browser says carries a major performance caveat,
+// or WebGL on a software rasteriser (SwiftShader, llvmpipe): no graphics
+// processor to draw with.
+EM_JS(int, WebGLOnGraphicsProcessor, (), {
+    const gl = document.createElement('canvas').getContext('webgl', {failIfMajorPerformanceCaveat: true});
+    if (!gl) return 0;
+    let renderer = String(gl.getParameter(gl.RENDERER));
+    if (renderer === 'WebKit WebGL') {  // masked: ask for the real name
+        const info = gl.getExtension('WEBGL_debug_renderer_info');
+        if (info) renderer = String(gl.getParameter(info.UNMASKED_RENDERER_WEBGL));
+    }
+    const lose = gl.getExtension('WEBGL_lose_context');
+    if (lose) lose.loseContext();
+    return /SwiftShader|llvmpipe|softpipe|software/i.test(renderer) ? 0 : 1;
+});
+
 EM_JS(void, AskPageForFullScreen, (), {
     if (Module.toggleFullScreen) Module.toggleFullScreen();
 });
@@ -73,5 +89,10 @@ EM_JS(void, TellPageWait, (int ms), {
 void WaitForBrowserFrame() { WaitForFrameTick(); }
 
 void ToggleBrowserFullScreen() { AskPageForFullScreen(); }
+
+bool BrowserHasGraphicsProcessor() {
+    static const bool gpu = WebGLOnGraphicsProcessor() != 0;
+    return gpu;
+}
 
 }  // namespace kit::sdl

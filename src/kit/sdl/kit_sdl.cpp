@@ -157,7 +157,9 @@ bool DisplayRunsAt60(SDL_Window* window) {
 // slower per frame than SDL's own software renderer writing straight into the
 // window's pixels. Linux shows a graphics processor as a DRM render node.
 bool HasGraphicsProcessor() {
-#ifdef __linux__
+#ifdef __EMSCRIPTEN__
+    return BrowserHasGraphicsProcessor();
+#elif defined(__linux__)
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec))
         if (entry.path().filename().string().rfind("renderD", 0) == 0) return true;
@@ -411,9 +413,18 @@ StartResult Start() {
     SDL_Rect usable{0, 0, ScreenWidth, ScreenHeight};
     SDL_GetDisplayUsableBounds(0, &usable);
     sdl::Box size = sdl::InitialWindowSize(usable.w, usable.h);
-    c.video.window.reset(
-        SDL_CreateWindow(sdl::WindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                         size.w, size.h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+    Uint32 windowFlags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+#ifdef __EMSCRIPTEN__
+    // In the browser without a graphics processor the canvas keeps the
+    // drawing area's size and the page scales it to the window: a frame is
+    // shown as it is drawn, without scaling it on the CPU.
+    if (!sdl::HasGraphicsProcessor()) {
+        size = {0, 0, ScreenWidth, ScreenHeight};
+        windowFlags = 0;
+    }
+#endif
+    c.video.window.reset(SDL_CreateWindow(sdl::WindowTitle, SDL_WINDOWPOS_CENTERED,
+                                          SDL_WINDOWPOS_CENTERED, size.w, size.h, windowFlags));
     SDL_Window* window = c.video.window.get();
     if (window == nullptr) return sdl::Fail("cannot open the window");
     c.video.windowId = SDL_GetWindowID(window);
@@ -431,7 +442,14 @@ StartResult Start() {
     // pixels: kept in their format (alpha is never shown), the copy and its
     // scaling need no conversion through a temporary whole-screen picture.
     Uint32 format = SDL_PIXELFORMAT_ARGB8888;
+#ifdef __EMSCRIPTEN__
+    // The canvas's pixels, which the window's display mode does not tell.
+    SDL_Surface* windowSurface = c.software ? SDL_GetWindowSurface(window) : nullptr;
+    const Uint32 windowFormat = windowSurface != nullptr ? windowSurface->format->format
+                                                         : SDL_GetWindowPixelFormat(window);
+#else
     const Uint32 windowFormat = SDL_GetWindowPixelFormat(window);
+#endif
     if (c.software && SDL_BYTESPERPIXEL(windowFormat) == 4 && !SDL_ISPIXELFORMAT_FOURCC(windowFormat) &&
         !SDL_ISPIXELFORMAT_INDEXED(windowFormat))
         format = windowFormat;
