@@ -5,8 +5,11 @@
 #   2. the Windows .zip, cross-compiled with mingw-w64, started under wine on
 #      Xvfb (tests/package/windows-smoke.sh);
 #   3. the Linux .tar.gz and .deb, the .deb installed with apt-get and removed
-#      again, both started on Xvfb (tests/package/linux-smoke.sh).
-# The packages are left in build-win/ and build-pkg/.
+#      again, both started on Xvfb (tests/package/linux-smoke.sh);
+#   4. the browser libraries (cached in /var/cache/firstbell-web) and the
+#      browser .zip, built with emscripten, unpacked and played from the
+#      title to the clear screen in headless Chromium (tests/package/web-smoke.sh).
+# The packages are left in build-win/, build-pkg/ and build-web/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=${FIRSTBELL_JOBS:-2}
@@ -53,8 +56,18 @@ deb=$(ls build-pkg/firstbell_*.deb)
 tgz=$(ls build-pkg/firstbell-*-Linux.tar.gz)
 smoke "linux-smoke" tests/package/linux-smoke.sh "$deb" "$tgz"
 
+step "Browser libraries"
+timed "Browser libraries" tools/web/build-deps.sh
+
+step "Browser package"
+rm -rf build-web
+timed "Browser build" bash -c "source tools/web/env.sh && cmake --preset web >/dev/null && cmake --build --preset web -j $jobs"
+timed "Browser package" bash -c "source tools/web/env.sh && cpack --preset web"
+webzip=$(ls build-web/firstbell-*-web.zip)
+smoke "web-smoke" tests/package/web-smoke.sh "$webzip"
+
 step "summary"
-for f in "$zip" "$deb" "$tgz"; do
+for f in "$zip" "$deb" "$tgz" "$webzip"; do
     printf '%-45s %6d KiB\n' "$f" $(($(stat -c %s "$f") / 1024))
 done
 echo "package tests took $((SECONDS - t_all)) s"

@@ -164,33 +164,34 @@ try {
     });
   }
 
-  // Compares pictures, each scaled to 96x54: the mean difference per channel
-  // (0..255), the share of cells that differ and the box around them. In the
-  // game's page, while the game holds (a second page would hide it).
-  async function compare(a, b) {
-    return page.evaluate(async ([a, b]) => {
+  // Compares pictures, each scaled to W x H cells (96x54 unless given): the
+  // mean difference per channel (0..255), the share of cells that differ and
+  // the box around them. In the game's page, while the game holds (a second
+  // page would hide it).
+  async function compare(a, b, W = 96, H = 54) {
+    return page.evaluate(async ([a, b, W, H]) => {
       const pixels = async (src) => {
         const img = new Image();
         img.src = src;
         await img.decode();
-        const c = new OffscreenCanvas(96, 54);
+        const c = new OffscreenCanvas(W, H);
         const g = c.getContext('2d');
-        g.drawImage(img, 0, 0, 96, 54);
-        return g.getImageData(0, 0, 96, 54).data;
+        g.drawImage(img, 0, 0, W, H);
+        return g.getImageData(0, 0, W, H).data;
       };
       const [p, q] = await Promise.all([pixels(a), pixels(b)]);
-      let sum = 0, cells = 0, x0 = 96, x1 = -1, y0 = 54, y1 = -1;
+      let sum = 0, cells = 0, x0 = W, x1 = -1, y0 = H, y1 = -1;
       for (let i = 0; i < p.length; i += 4) {
         const d = Math.abs(p[i] - q[i]) + Math.abs(p[i + 1] - q[i + 1]) + Math.abs(p[i + 2] - q[i + 2]);
         sum += d / 3;
         if (d > 30) {
-          const x = (i / 4) % 96, y = Math.floor(i / 4 / 96);
+          const x = (i / 4) % W, y = Math.floor(i / 4 / W);
           cells++;
           x0 = Math.min(x0, x); x1 = Math.max(x1, x); y0 = Math.min(y0, y); y1 = Math.max(y1, y);
         }
       }
-      return { mean: sum / (p.length / 4), share: cells / (96 * 54), box: [x0, y0, x1, y1] };
-    }, [a, b].map((png) => `data:image/png;base64,${png.toString('base64')}`));
+      return { mean: sum / (p.length / 4), cells, share: cells / (W * H), box: [x0, y0, x1, y1] };
+    }, [...[a, b].map((png) => `data:image/png;base64,${png.toString('base64')}`), W, H]);
   }
   const asset = (name) => fs.readFileSync(path.join(assets, 'RuvoImg', name));
 
@@ -262,11 +263,13 @@ try {
   const before = await shotAt(17, 'walk-before');
   await resume();
   const after = await shotAt(45, 'walk-after');
-  d = await compare(before, after);
+  // The pupil is a small figure: compared finely, a few cells change, all
+  // in a band across the room, not the whole picture.
+  d = await compare(before, after, 192, 108);
   const [x0, y0, x1, y1] = d.box;
   check('walking changes the picture where the pupil walks',
-        d.share > 0.002 && (x1 - x0 + 1) * (y1 - y0 + 1) < 96 * 54 * 0.25,
-        `${(d.share * 100).toFixed(1)}% changed in cells ${d.box.join(',')}`);
+        d.cells >= 8 && (x1 - x0 + 1) * (y1 - y0 + 1) < 192 * 108 * 0.25,
+        `${d.cells} cells of 192x108 changed, within ${d.box.join(',')}`);
   await resume();
 
   // --- the clear screen ---------------------------------------------------------

@@ -179,7 +179,14 @@ bool OpenAudio() {
         return false;
     }
     Mix_Init(MIX_INIT_MP3);
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 512) != 0) {
+#ifdef __EMSCRIPTEN__
+    // The browser asks the page for sound between the game's frames: a
+    // buffer that outlasts a frame or two keeps the sound whole.
+    constexpr int bufferSamples = 2048;
+#else
+    constexpr int bufferSamples = 512;
+#endif
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, bufferSamples) != 0) {
         std::fprintf(stderr, "firstbell: no audio device (%s); playing without sound\n",
                      Mix_GetError());
         Mix_Quit();
