@@ -12,10 +12,12 @@
   let gesture = false;   // a key or click: the browser lets sound play from now on
   let lastError = '';
 
+  // The data's download, then the game getting its pictures and sounds
+  // ready before the title.
   function showProgress(share) {
     const percent = Math.floor(Math.max(0, Math.min(1, share)) * 100);
     $('fill').style.width = percent + '%';
-    $('percent').textContent = percent + '%';
+    $('percent').textContent = percent < 100 ? percent + '%' : '100% · 準備しています';
   }
 
   function audio() {
