@@ -6,7 +6,7 @@
 #include <emscripten.h>
 
 #include "kit/sdl/backend.h"
-#include "kit/sdl/sdl_testing.h"
+#include "kit/sdl/hooks.h"
 
 namespace kit::sdl {
 namespace {
@@ -55,7 +55,7 @@ EM_JS(void, AskPageForFullScreen, (), {
 });
 
 // Where a script on the page can step in, as the desktop's test drivers do
-// (sdl_testing.h): before every pump, so that key events it sends now are
+// (hooks.h): before every pump, so that key events it sends now are
 // seen by the coming frame, and before every wait, with its length. A pump's
 // hook may return a promise: the game holds, its last frame on screen, until
 // the promise settles.

@@ -144,12 +144,14 @@ void QueueDecode(std::shared_ptr<DecodeJob> job) {
     DecodeQueue& q = Q();
     {
         std::lock_guard lock(q.mutex);
+#ifndef __EMSCRIPTEN__  // the browser build has no threads: decoded now
         if (!q.worker.joinable()) {
             try {
                 q.worker = std::thread(&DecodeQueue::Work, &q);
             } catch (const std::system_error&) {
             }
         }
+#endif
         if (q.worker.joinable()) {
             q.jobs.push_back(std::move(job));
             q.changed.notify_one();
