@@ -3,8 +3,8 @@
 #include "actors/enemy.h"
 #include "actors/player.h"
 #include "kit/kit.h"
+#include "main/startup_error.h"
 #include "story/comment.h"
-#include "world/startup_error.h"
 #include "world/tile_grid.h"
 
 namespace {

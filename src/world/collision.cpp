@@ -6,9 +6,9 @@
 #include "actors/enemy.h"
 #include "actors/player.h"
 #include "kit/kit.h"
+#include "main/startup_error.h"
 #include "story/comment.h"
 #include "story/item.h"
-#include "world/startup_error.h"
 #include "world/tile_grid.h"
 
 namespace {

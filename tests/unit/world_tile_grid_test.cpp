@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "kit/recording/recording.h"
+#include "main/startup_error.h"
 #include "support/odd_files.h"
 #include "support/scratch_dir.h"
 #include "world/collision.h"
-#include "world/startup_error.h"
 #include "world/tile_grid.h"
 #include "world/tool.h"
 
