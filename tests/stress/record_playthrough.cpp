@@ -24,8 +24,8 @@
 #include "kit/kit.h"
 #include "kit/recording/recording.h"
 #include "main/game.h"
-#include "stress/story.h"
 #include "support/playthrough_bot.h"
+#include "support/story.h"
 
 // The linker's wrapped originals.
 extern "C" bool __real__ZN3kit4PumpEv();
