@@ -69,6 +69,9 @@ struct Stretch {
     int Plays(int sound) const;
 };
 
+// A test on the live game and on what the current task has seen so far.
+using Condition = std::function<bool(const Game&, const Stretch&)>;
+
 // One stretch of a run.
 struct Task {
     enum class Kind { Hold, Walk };
@@ -82,12 +85,10 @@ struct Task {
     Place toward;
     // The task is over (tested before every frame, with what it saw so far).
     // Without it the task lasts until the game ends.
-    std::function<bool(const Game&, const Stretch&)> done;
+    Condition done;
     // Runs once when the task is over: the test's checks of this stretch.
     std::function<void(const Game&, const Stretch&)> check;
 };
-
-using Condition = std::function<bool(const Game&, const Stretch&)>;
 
 // Holds the keys in every frame until `done` holds (until the game ends
 // without it).
@@ -98,6 +99,7 @@ Task Idle(std::string name, Condition done);
 // Conditions: n frames presented in the task; the scene state is s.
 Condition Frames(int n);
 Condition InState(int state);
+
 // Walks until the live pupil is at a place that meets `goal`. A goal in
 // another room is reached through a passage; the search never takes a passage
 // that does not meet the goal, nor a locked door.

@@ -26,7 +26,7 @@ Task CloseMessage(std::string name) {
 
 std::vector<Task> WholeStory(const Game& game) {
     // A screen or message is over once it has been drawn and seen for a few frames.
-    auto shown = [](int frames, std::function<bool(const Game&, const Stretch&)> drawn) {
+    auto shown = [](int frames, Condition drawn) {
         return [frames, drawn](const Game& g, const Stretch& s) { return s.frames >= frames && drawn(g, s); };
     };
     auto drewText = [](const std::string& text) {
