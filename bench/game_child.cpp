@@ -26,7 +26,8 @@
 #include "kit/kit.h"
 #include "kit/sdl/hooks.h"
 #include "main/game.h"
-#include "world/startup_error.h"
+#include "main/startup_error.h"
+#include "world/school.h"
 
 namespace {
 
@@ -122,8 +123,8 @@ constexpr Room Rooms[] = {{"classroom", 0, 0}, {"corridor", 1, 0},  {"tool_room"
                           {"lower_corridor", 3, 0}, {"study_room", 4, 0}, {"entrance", 0, 1}};
 
 bool FreeAt(const Collision& c, int wx, int wy, int left, int right, int top, int bottom) {
-    for (int row = (wy + top) / 64; row <= (wy + bottom) / 64; ++row)
-        for (int column = (wx + left) / 64; column <= (wx + right) / 64; ++column) {
+    for (int row = TileOf(wy + top); row <= TileOf(wy + bottom); ++row)
+        for (int column = TileOf(wx + left); column <= TileOf(wx + right); ++column) {
             if (column < 0 || column >= Collision::Columns || row < 0 || row >= Collision::Rows)
                 return false;
             if (c.cells[column][row] != c.tiles[Free]) return false;
@@ -137,10 +138,10 @@ bool StandingPlace(const Collision& c, const Room& room, int& x, int& y) {
     for (int radius = 0; radius < 900; radius += 32) {
         for (int dy = -radius; dy <= radius; dy += 32) {
             for (int dx = -radius; dx <= radius; dx += 32) {
-                x = 960 + dx;
-                y = 540 + dy;
-                if (y < 80 || y > 1000 || x < 80 || x > 1840) continue;
-                const int wx = x + 1920 * room.x, wy = y + 1080 * room.y;
+                x = RoomWidth / 2 + dx;
+                y = RoomHeight / 2 + dy;
+                if (y < 80 || y > RoomHeight - 80 || x < 80 || x > RoomWidth - 80) continue;
+                const int wx = WorldX(x, room.x), wy = WorldY(y, room.y);
                 if (FreeAt(c, wx, wy, -80, 80, -26, 58)) return true;
             }
         }

@@ -29,7 +29,7 @@
 #include <vector>
 
 #include "kit/files.h"
-#include "world/startup_error.h"
+#include "main/startup_error.h"
 #include "world/tile_grid.h"
 
 namespace {

@@ -23,6 +23,7 @@
 #include "story/comment.h"
 #include "story/item.h"
 #include "world/collision.h"
+#include "world/school.h"
 
 namespace {
 
@@ -53,8 +54,6 @@ int ProgressOf(int stage) {
     static const int progress[] = {0, 1, 1, 2, 3, 4, 5};
     return progress[stage];
 }
-
-bool InGrid(int roomX, int roomY) { return roomX >= 0 && roomX < 5 && roomY >= 0 && roomY < 2; }
 
 std::string RoomName(int roomX, int roomY) {
     static const std::map<std::pair<int, int>, std::string> names = {
@@ -135,9 +134,9 @@ private:
     void Spots(const State& s, bool& pickUp, bool& hide) {
         pickUp = hide = false;
         const int left = s.x - 32, right = s.x + 32, top = s.y - 10, bottom = s.y + 42;
-        if (top / 64 < 0 || bottom / 64 < 0) return;
-        for (int row = top / 64; row <= bottom / 64; ++row) {
-            for (int column = left / 64; column <= right / 64; ++column) {
+        if (TileOf(top) < 0 || TileOf(bottom) < 0) return;
+        for (int row = TileOf(top); row <= TileOf(bottom); ++row) {
+            for (int column = TileOf(left); column <= TileOf(right); ++column) {
                 if (column < 0 || column >= Item::Columns || row >= Item::Rows) continue;
                 pickUp = pickUp || item_.cells[column][row] == item_.tiles[PickUpSpot];
                 hide = hide || item_.cells[column][row] == item_.tiles[HidingPlace];
@@ -183,8 +182,9 @@ private:
                 if (o.passage) CheckArrival(s, o);
                 if (o.next.x > 5000 || o.next.x < -5000 || o.next.y > 5000 || o.next.y < -5000)
                     continue;
-                if (!o.passage && InGrid(o.next.roomX, o.next.roomY) &&
-                    (o.next.x < -64 || o.next.x > 1984 || o.next.y < -64 || o.next.y > 1144)) {
+                if (!o.passage && OnRoomGrid(o.next.roomX, o.next.roomY) &&
+                    (o.next.x < -TileSize || o.next.x > RoomWidth + TileSize || o.next.y < -TileSize ||
+                     o.next.y > RoomHeight + TileSize)) {
                     Fault("the pupil can walk off the screen: " + Where(o.next));
                     continue;
                 }
@@ -206,7 +206,7 @@ private:
     void StoryAt(const State& s) {
         bool pickUp, hide;
         Spots(s, pickUp, hide);
-        if (!InGrid(s.roomX, s.roomY)) return;
+        if (!OnRoomGrid(s.roomX, s.roomY)) return;
         const bool rulesOwnRoom = (s.roomX == 0 || s.roomX == 2 || s.roomX == 4);
         if ((pickUp || hide) && !rulesOwnRoom)
             Fault("a spot is within reach in the " + RoomName(s.roomX, s.roomY) + ", " + Where(s));
@@ -244,13 +244,13 @@ private:
             Fault("a passage met from an unplanned side: " + passage);
             return;
         }
-        if (InGrid(from.roomX, from.roomY) && at.x == from.x && at.y == from.y &&
+        if (OnRoomGrid(from.roomX, from.roomY) && at.x == from.x && at.y == from.y &&
             at.roomX != from.roomX)
             Fault("stairs met from the side: " + passage);
-        if (!InGrid(at.roomX, at.roomY)) {
+        if (!OnRoomGrid(at.roomX, at.roomY)) {
             // Past the last column the next frame wraps to the entrance.
             const Outcome wrap = Step(at, 0);
-            if (!InGrid(wrap.next.roomX, wrap.next.roomY))
+            if (!OnRoomGrid(wrap.next.roomX, wrap.next.roomY))
                 Fault("a passage leads off the school: " + passage);
             else
                 CheckArrival(at, wrap);
@@ -260,7 +260,7 @@ private:
             if (ProgressOf(from.stage) < 5) Fault("out of the building before the last key: " + passage);
             return;
         }
-        if (at.x < 24 || at.x > 1896 || at.y < 24 || at.y > 1030)
+        if (at.x < 24 || at.x > RoomWidth - 24 || at.y < 24 || at.y > RoomHeight - 50)
             Fault("an arrival off the screen: " + passage);
         if (InsideWall(at)) Fault("an arrival inside a wall: " + passage);
         const Outcome stay = Step(at, 0);
@@ -270,15 +270,15 @@ private:
     }
 
     bool InsideWall(const State& s) const {
-        const int left = s.x - 16 + 1920 * s.roomX, right = s.x + 16 + 1920 * s.roomX;
-        const int top = s.y + 10 + 1080 * s.roomY, bottom = s.y + 42 + 1080 * s.roomY;
-        for (int row = top / 64; row <= bottom / 64; ++row) {
-            for (int column = left / 64; column <= right / 64; ++column) {
+        const int left = WorldX(s.x - 16, s.roomX), right = WorldX(s.x + 16, s.roomX);
+        const int top = WorldY(s.y + 10, s.roomY), bottom = WorldY(s.y + 42, s.roomY);
+        for (int row = TileOf(top); row <= TileOf(bottom); ++row) {
+            for (int column = TileOf(left); column <= TileOf(right); ++column) {
                 if (column < 0 || column >= Collision::Columns || row < 0 || row >= Collision::Rows)
                     continue;
-                const int tx = column * 64, ty = row * 64;
-                if (collision_.cells[column][row] == collision_.tiles[Wall] && left < tx + 64 &&
-                    tx < right && top < ty + 64 && ty < bottom)
+                const int tx = column * TileSize, ty = row * TileSize;
+                if (collision_.cells[column][row] == collision_.tiles[Wall] && left < tx + TileSize &&
+                    tx < right && top < ty + TileSize && ty < bottom)
                     return true;
             }
         }
@@ -289,14 +289,15 @@ private:
     std::pair<int, int> PassageTile(const State& s) const {
         std::pair<int, int> best{-1, -1};
         int bestDistance = 1 << 30;
-        const int wx = s.x + 1920 * s.roomX, wy = s.y + 1080 * s.roomY;
-        for (int column = std::max(0, wx / 64 - 3); column <= std::min(149, wx / 64 + 3); ++column) {
-            for (int row = std::max(0, wy / 64 - 3); row <= std::min(35, wy / 64 + 3); ++row) {
+        const int wx = WorldX(s.x, s.roomX), wy = WorldY(s.y, s.roomY);
+        for (int column = std::max(0, TileOf(wx) - 3); column <= std::min(Collision::Columns - 1, TileOf(wx) + 3);
+             ++column) {
+            for (int row = std::max(0, TileOf(wy) - 3); row <= std::min(Collision::Rows - 1, TileOf(wy) + 3); ++row) {
                 const int cell = collision_.cells[column][row];
                 if (cell != collision_.tiles[DoorForward] && cell != collision_.tiles[DoorBack] &&
                     cell != collision_.tiles[StairsForward] && cell != collision_.tiles[StairsBack])
                     continue;
-                const int dx = column * 64 + 32 - wx, dy = row * 64 + 32 - wy;
+                const int dx = column * TileSize + TileSize / 2 - wx, dy = row * TileSize + TileSize / 2 - wy;
                 if (dx * dx + dy * dy < bestDistance) {
                     bestDistance = dx * dx + dy * dy;
                     best = {column, row};

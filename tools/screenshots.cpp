@@ -20,7 +20,7 @@
 #include "kit/kit.h"
 #include "kit/sdl/hooks.h"
 #include "main/game.h"
-#include "world/startup_error.h"
+#include "main/startup_error.h"
 
 namespace {
 

@@ -19,18 +19,18 @@ void Scene::UpdateTitle() {
     // The cursor is drawn before the keys are read, so a move shows next frame.
     kit::DrawImage(cursor / 2, cursor * 8, cursorImage, true);
     // Separate tests: with both arrows held Down acts first, then Up.
-    if (kit::KeyDown(kit::key::Down) && cursor < 125) {
+    if (kit::KeyDown(kit::key::Down) && cursor < QuitEntry) {
         kit::PlaySound(selectSound, kit::PlayMode::Once);
-        cursor += 12;
+        cursor += EntryStep;
     }
-    if (kit::KeyDown(kit::key::Up) && cursor > 101) {
+    if (kit::KeyDown(kit::key::Up) && cursor > NewGameEntry) {
         kit::PlaySound(selectSound, kit::PlayMode::Once);
-        cursor -= 12;
+        cursor -= EntryStep;
     }
     if (kit::KeyDown(kit::key::Enter)) {
         kit::PlaySound(enterSound, kit::PlayMode::Once);
         kit::StopSound(titleBgm);
-        state = cursor == 101 ? Play : cursor == 125 ? Quit : Continue;
+        state = cursor == NewGameEntry ? Play : cursor == QuitEntry ? Quit : Continue;
     }
     kit::Wait(100);
 }

@@ -14,12 +14,19 @@ enum SceneState : int {
 
 class Scene {
 public:
+    // The title cursor's stops, one per entry; the cursor is drawn at
+    // (stop / 2, stop * 8).
+    static constexpr int NewGameEntry = 101;
+    static constexpr int ContinueEntry = 113;
+    static constexpr int QuitEntry = 125;
+    static constexpr int EntryStep = 12;
+
     int state = Reset;
     int titleImage = 0;
     int titleBgm = 0;
     int cursorImage = 0;
     int selectSound = 0;
-    int cursor = 101;  // 101 new game, 113 continue, 125 quit
+    int cursor = NewGameEntry;
     int enterSound = 0;
     int gameOverImage = 0;
     int gameClearImage = 0;

@@ -3,13 +3,13 @@
 #include "actors/enemy.h"
 #include "actors/player.h"
 #include "kit/kit.h"
+#include "main/startup_error.h"
 #include "story/comment.h"
-#include "world/startup_error.h"
+#include "world/school.h"
 #include "world/tile_grid.h"
 
 namespace {
 
-constexpr int TileSize = 64;
 constexpr int ActionWaitMs = 300;
 
 bool ActionKeyDown() { return kit::KeyDown(kit::key::Space) || kit::KeyDown(kit::key::Enter); }
@@ -31,10 +31,10 @@ constexpr MarkerSpot MarkerSpots[] = {
 Item::Item() : path("Item.csv") {
     itemShown = false;
     progress = 0;
-    kit::LoadDividedImage("RuvoImg/Item.png", 8, 8, 1, 64, 64, itemImages);
+    kit::LoadDividedImage("RuvoImg/Item.png", 8, 8, 1, TileSize, TileSize, itemImages);
     // The sheet is never drawn: its handles only tell the kinds apart, so
     // without it every spot would look alike.
-    if (!kit::LoadDividedImage("RuvoImg/collisioncheck.png", 6, 6, 1, 64, 64, tiles))
+    if (!kit::LoadDividedImage("RuvoImg/collisioncheck.png", 6, 6, 1, TileSize, TileSize, tiles))
         throw StartupError("cannot load RuvoImg/collisioncheck.png");
     ReadTileGrid(path, tiles, cells);
 }
@@ -57,14 +57,14 @@ void Item::Update(int roomX, int roomY, Player* player, Enemy* enemy, Comment* c
     const int right = player->x + 32;
     const int top = player->y - 10;
     const int bottom = player->y + 42;
-    const int firstRow = top / TileSize;
-    const int lastRow = bottom / TileSize;
+    const int firstRow = TileOf(top);
+    const int lastRow = TileOf(bottom);
     if (firstRow < 0 || lastRow < 0) return;
 
     // At most one pick-up or hiding a frame: either turns itemShown off, which
     // ends the tests for the rest of the scan.
     for (int row = firstRow; row <= lastRow && itemShown; ++row) {
-        for (int column = left / TileSize; column <= right / TileSize && itemShown; ++column) {
+        for (int column = TileOf(left); column <= TileOf(right) && itemShown; ++column) {
             if (IsKind(column, row, PickUpSpot) && ActionKeyDown()) {
                 kit::PlaySound(pickUpSound, kit::PlayMode::Once);
                 progress += 1;

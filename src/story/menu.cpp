@@ -8,14 +8,6 @@
 #include "story/item.h"
 #include "world/collision.h"
 
-namespace {
-
-constexpr int CloseEntry = 35;
-constexpr int TitleEntry = 179;
-constexpr int EntryStep = 72;
-
-}  // namespace
-
 void Menu::Load() {
     image = kit::LoadImage("RuvoImg/Menu.png");
     cursorImage = kit::LoadImage("RuvoImg/Select.png");

@@ -23,10 +23,16 @@ struct Snapshot {
 
 class Menu {
 public:
+    // The cursor's stops, one per entry: its y on the screen.
+    static constexpr int CloseEntry = 35;
+    static constexpr int SaveEntry = 107;
+    static constexpr int TitleEntry = 179;
+    static constexpr int EntryStep = 72;
+
     int image = 0;
     int escapeSound = 0;
     int cursorImage = 0;
-    int cursor = 35;  // 35 close, 107 save, 179 back to the title
+    int cursor = CloseEntry;
     bool open = false;
     Snapshot snapshot;
 

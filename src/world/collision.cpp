@@ -6,16 +6,16 @@
 #include "actors/enemy.h"
 #include "actors/player.h"
 #include "kit/kit.h"
+#include "main/startup_error.h"
 #include "story/comment.h"
 #include "story/item.h"
-#include "world/startup_error.h"
+#include "world/school.h"
 #include "world/tile_grid.h"
 
 namespace {
 
 constexpr const char* SheetPath = "RuvoImg/collisioncheck.png";
 constexpr int SheetCells = 6;  // slot 6 (Empty) is never loaded and stays 0
-constexpr int TileSize = 64;
 
 // Box edges in world pixels.
 struct Box {
@@ -38,8 +38,8 @@ struct TileRange {
     int firstColumn, lastColumn, firstRow, lastRow;
 
     explicit TileRange(const Box& b)
-        : firstColumn(b.left / TileSize), lastColumn(b.right / TileSize),
-          firstRow(b.top / TileSize), lastRow(b.bottom / TileSize) {}
+        : firstColumn(TileOf(b.left)), lastColumn(TileOf(b.right)), firstRow(TileOf(b.top)),
+          lastRow(TileOf(b.bottom)) {}
 
     bool AboveTheWorld() const { return firstRow < 0 || lastRow < 0; }
 };
@@ -108,16 +108,12 @@ void Collision::Init() {
     roomY = 0;
 }
 
-void Collision::Update(Player* player, Comment* comment, Item* item, Enemy* enemy) {
-    const Box wallBox = WallBox(player->x + 1920 * roomX, player->y + 1080 * roomY);
-    // How far behind the player a chasing enemy reappears after a room change.
-    const int follow = std::max(std::abs(player->x - enemy->x) + 32,
-                                std::abs(player->y - enemy->y + 10) + 42);
-    const TileRange range(wallBox);
-    if (range.AboveTheWorld()) return;
-
-    // What each room decides: its item, its door and stair jumps, and where
-    // the enemy waits.
+// The story's rules for the room the player is in, before anyone passes a
+// door: whether the room's item shows, the room's door and stair jumps (a
+// room without rules keeps the last room's), where the monster waits for the
+// pupil, the first sighting and the way out of the building. feetTop is the
+// top of the player's feet box in world pixels.
+void Collision::RoomRules(int feetTop, Player* player, Comment* comment, Item* item, Enemy* enemy) {
     switch (roomX) {
         case 0:
             item->itemShown = item->progress < 1;
@@ -143,7 +139,7 @@ void Collision::Update(Player* player, Comment* comment, Item* item, Enemy* enem
             break;
         case 3:
             doorStepX = 270;
-            if (wallBox.top <= 540) {  // upper half of the room
+            if (feetTop <= RoomHeight / 2) {  // upper half of the room
                 stairStepY = -950;
                 if (item->progress == 3) {  // it waits by the study room
                     enemy->x = 1200;
@@ -174,6 +170,17 @@ void Collision::Update(Player* player, Comment* comment, Item* item, Enemy* enem
         comment->shown = true;
         kit::StopSound(enemy->runBgm);
     }
+}
+
+void Collision::Update(Player* player, Comment* comment, Item* item, Enemy* enemy) {
+    const Box wallBox = WallBox(WorldX(player->x, roomX), WorldY(player->y, roomY));
+    // How far behind the player a chasing enemy reappears after a room change.
+    const int follow = std::max(std::abs(player->x - enemy->x) + 32,
+                                std::abs(player->y - enemy->y + 10) + 42);
+    const TileRange range(wallBox);
+    if (range.AboveTheWorld()) return;
+
+    RoomRules(wallBox.top, player, comment, item, enemy);
 
     // Walls and doors. Every tile under the box acts on its own, measured
     // against the box as it stood at the start of the update.
@@ -223,7 +230,7 @@ void Collision::Update(Player* player, Comment* comment, Item* item, Enemy* enem
 
             // Past the last room of the upper floor lies the entrance; back
             // from the entrance is the corridor of column 3.
-            if (roomX == 5) {
+            if (roomX == RoomColumns) {
                 roomY += 1;
                 roomX = 0;
             } else if (roomX < 0) {
@@ -234,7 +241,7 @@ void Collision::Update(Player* player, Comment* comment, Item* item, Enemy* enem
     }
 
     // Stairs, tested with a box at where the player stands now.
-    const Box stairsBox = StairsBox(player->x + 1920 * roomX, player->y + 1080 * roomY);
+    const Box stairsBox = StairsBox(WorldX(player->x, roomX), WorldY(player->y, roomY));
     const TileRange stairs(stairsBox);
     if (stairs.AboveTheWorld()) return;
     for (int row = stairs.firstRow; row <= stairs.lastRow; ++row) {
@@ -262,7 +269,7 @@ void Collision::Update(Player* player, Comment* comment, Item* item, Enemy* enem
 }
 
 void Collision::CheckEnemy(Enemy* enemy) {
-    const Box box = WallBox(enemy->x + 1920 * roomX, enemy->y + 1080 * roomY);
+    const Box box = WallBox(WorldX(enemy->x, roomX), WorldY(enemy->y, roomY));
     const TileRange range(box);
     if (range.AboveTheWorld()) return;
     // The last matching tile in scan order decides.

@@ -40,4 +40,7 @@ public:
     void Init();
     void Update(Player* player, Comment* comment, Item* item, Enemy* enemy);
     void CheckEnemy(Enemy* enemy);
+
+private:
+    void RoomRules(int feetTop, Player* player, Comment* comment, Item* item, Enemy* enemy);
 };

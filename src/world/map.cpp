@@ -25,7 +25,7 @@ void Map::Init() {
 }
 
 void Map::Draw(int row, int column) {
-    // Only broken door data can lead off the 5 x 2 grid; nothing to show there.
-    if (row < 0 || row >= RoomRows || column < 0 || column >= RoomColumns) return;
+    // Only broken door data can lead off the grid; nothing to show there.
+    if (!OnRoomGrid(column, row)) return;
     kit::DrawImage(x, y, roomTable[row][column].image, true);
 }

@@ -1,6 +1,8 @@
 // The room pictures: one full-screen background per room of the school.
 #pragma once
 
+#include "world/school.h"
+
 class Map {
 public:
     const char* path = nullptr;  // absent for rooms outside the building
@@ -13,7 +15,5 @@ public:
     void Draw(int row, int column);
 };
 
-inline constexpr int RoomRows = 2;
-inline constexpr int RoomColumns = 5;
 // [roomY][roomX]; filled once by Map::Load.
 extern Map roomTable[RoomRows][RoomColumns];

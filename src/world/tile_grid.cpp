@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "kit/files.h"
-#include "world/startup_error.h"
+#include "main/startup_error.h"
 
 namespace {
 

@@ -3,11 +3,10 @@
 #include <algorithm>
 
 #include "kit/kit.h"
+#include "world/school.h"
 #include "world/tile_grid.h"
 
 namespace {
-
-constexpr int TileSize = 64;
 
 long long FloorDiv(long long a, long long b) { return a / b - (a % b != 0 && (a < 0) != (b < 0)); }
 long long CeilDiv(long long a, long long b) { return -FloorDiv(-a, b); }
@@ -35,13 +34,13 @@ Tool::Tool() : path("Tool.csv") {
 }
 
 void Tool::Draw(int roomX, int roomY) {
-    const long long left = 1LL * kit::ScreenWidth * roomX;
-    const long long top = 1LL * kit::ScreenHeight * roomY;
+    const long long left = RoomLeft(roomX);
+    const long long top = RoomTop(roomY);
     // Only the tiles on screen: the room's 30 columns and, as the rows do not
     // divide the screen evenly, row 16 shows 56 pixels at the bottom of room
     // row 0 and its last 8 at the top of room row 1.
-    const Span columns = VisibleSpan(left, kit::ScreenWidth, Columns);
-    const Span rows = VisibleSpan(top, kit::ScreenHeight, Rows);
+    const Span columns = VisibleSpan(left, RoomWidth, Columns);
+    const Span rows = VisibleSpan(top, RoomHeight, Rows);
     for (int i = columns.first; i < columns.last; ++i) {
         for (int j = rows.first; j < rows.last; ++j) {
             if (cells[i][j] == 0) continue;  // nothing written here

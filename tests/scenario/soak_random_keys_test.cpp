@@ -22,8 +22,9 @@
 
 #include "kit/recording/recording.h"
 #include "main/game.h"
-#include "stress/story.h"
 #include "support/playthrough_bot.h"
+#include "support/story.h"
+#include "world/school.h"
 
 namespace rec = kit::recording;
 
@@ -40,13 +41,11 @@ long Frames() {
 constexpr int GameKeys[] = {kit::key::Right, kit::key::Left, kit::key::Down, kit::key::Up,
                             kit::key::Enter, kit::key::Space, kit::key::Esc};
 
-bool OnGrid(int roomX, int roomY) { return roomX >= 0 && roomX < 5 && roomY >= 0 && roomY < 2; }
-
 // The rooms past an edge that the game allows for one frame, and where the
 // next frame takes them: past the last column of the upper floor is the
 // entrance; back from the entrance is the corridor of column 3.
 bool PassingEdge(int roomX, int roomY) {
-    return (roomX == 5 && roomY == 0) || (roomX == -2 && roomY == 1);
+    return (roomX == RoomColumns && roomY == 0) || (roomX == -2 && roomY == 1);
 }
 
 // What a save holds, every 20 frames along the whole story.
@@ -125,7 +124,7 @@ private:
         // and three times in four the cursor already on the continue entry.
         if (state == Title && lastState_ != Title && !saves_.empty()) {
             game_->menu->snapshot = saves_[random_() % saves_.size()];
-            if (random_() % 4 != 0) game_->scene->cursor = 113;
+            if (random_() % 4 != 0) game_->scene->cursor = Scene::ContinueEntry;
         }
         if (state == Continue) ++continues_;
         sinceTitle_ = state == Title ? 0 : sinceTitle_ + 1;
@@ -137,7 +136,7 @@ private:
         if (state == GameClear && lastState_ != GameClear) ++clears_;
         lastState_ = state;
 
-        if (OnGrid(roomX, roomY)) {
+        if (OnRoomGrid(roomX, roomY)) {
             ++rooms_[std::to_string(roomX) + "," + std::to_string(roomY)];
             passing_ = false;
         } else if (PassingEdge(roomX, roomY) && !passing_) {
@@ -153,8 +152,10 @@ private:
         if (!bounded(g.enemy->x, -2000, 4000) || !bounded(g.enemy->y, -2000, 3200))
             Fail("monster at (" + std::to_string(g.enemy->x) + ", " + std::to_string(g.enemy->y) + ")");
         const int title = g.scene->cursor, menu = g.menu->cursor;
-        if (title != 101 && title != 113 && title != 125) Fail("title cursor " + std::to_string(title));
-        if (menu != 35 && menu != 107 && menu != 179) Fail("menu cursor " + std::to_string(menu));
+        if (title != Scene::NewGameEntry && title != Scene::ContinueEntry && title != Scene::QuitEntry)
+            Fail("title cursor " + std::to_string(title));
+        if (menu != Menu::CloseEntry && menu != Menu::SaveEntry && menu != Menu::TitleEntry)
+            Fail("menu cursor " + std::to_string(menu));
 
         if (rec::FramesPresented() >= frames_) {
             rec::CloseWindow();
@@ -173,7 +174,7 @@ private:
             // would otherwise only hide and come out again).
             rec::ReleaseAllKeys();
             if (!g.menu->open) rec::SetKey(g.comment->shown ? kit::key::Enter : kit::key::Esc, true);
-            else rec::SetKey(g.menu->cursor == 179 ? kit::key::Enter : kit::key::Down, true);
+            else rec::SetKey(g.menu->cursor == Menu::TitleEntry ? kit::key::Enter : kit::key::Down, true);
             span_ = 0;
             return;
         }

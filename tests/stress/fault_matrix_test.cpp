@@ -26,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include "playthrough_script.h"
+#include "support/case_name.h"
 #include "support/odd_files.h"
 
 #include <fcntl.h>
@@ -254,13 +255,9 @@ std::vector<Case> Cases() {
     return cases;
 }
 
-std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
-    std::string name;
-    for (char ch : info.param.file) name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-    return name + "_" + Name(info.param.fault);
-}
-
-INSTANTIATE_TEST_SUITE_P(Assets, BrokenFile, ::testing::ValuesIn(Cases()), CaseName);
+INSTANTIATE_TEST_SUITE_P(Assets, BrokenFile, ::testing::ValuesIn(Cases()), [](const auto& test) {
+    return CaseName(test.param.file) + "_" + Name(test.param.fault);
+});
 
 class EverythingBroken : public ::testing::TestWithParam<Fault> {};
 
@@ -330,10 +327,7 @@ std::vector<OddCase> OddRequiredCases() {
 
 INSTANTIATE_TEST_SUITE_P(Assets, OddRequiredFile, ::testing::ValuesIn(OddRequiredCases()),
                          [](const auto& test) {
-                             std::string name;
-                             for (char ch : test.param.file)
-                                 name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-                             return name + "_" + oddfiles::Name(test.param.odd);
+                             return CaseName(test.param.file) + "_" + oddfiles::Name(test.param.odd);
                          });
 
 // The game itself, not the driver: a grid that is a folder once ended it

@@ -36,22 +36,34 @@
 #include "kit/kit.h"
 #include "kit/sdl/hooks.h"
 #include "main/game.h"
+#include "support/key_bits.h"
 
 namespace {
 
 // --- keys -------------------------------------------------------------------
 
-constexpr SDL_Scancode Keys[] = {SDL_SCANCODE_RIGHT, SDL_SCANCODE_LEFT,   SDL_SCANCODE_DOWN,
-                                 SDL_SCANCODE_UP,    SDL_SCANCODE_RETURN, SDL_SCANCODE_SPACE,
-                                 SDL_SCANCODE_ESCAPE};
+// The SDL key that a player presses for one of the game's keys.
+SDL_Scancode SdlKey(int gameKey) {
+    switch (gameKey) {
+        case kit::key::Right: return SDL_SCANCODE_RIGHT;
+        case kit::key::Left: return SDL_SCANCODE_LEFT;
+        case kit::key::Down: return SDL_SCANCODE_DOWN;
+        case kit::key::Up: return SDL_SCANCODE_UP;
+        case kit::key::Enter: return SDL_SCANCODE_RETURN;
+        case kit::key::Space: return SDL_SCANCODE_SPACE;
+        case kit::key::Esc: return SDL_SCANCODE_ESCAPE;
+        default: return SDL_SCANCODE_UNKNOWN;
+    }
+}
 
-// Holds exactly the keys of the bit set (bits in the order of Keys).
+// Holds exactly the keys of the bit set (support/key_bits.h).
 void Hold(int bits) {
     static int held = 0;
-    for (int i = 0; i < 7; ++i) {
+    for (int i = 0; i < key_bits::Count; ++i) {
         const int bit = 1 << i;
-        if ((held & bit) && !(bits & bit)) kit::sdl::PushKeyEvent(Keys[i], false);
-        if (!(held & bit) && (bits & bit)) kit::sdl::PushKeyEvent(Keys[i], true);
+        const SDL_Scancode key = SdlKey(key_bits::Keys[i]);
+        if ((held & bit) && !(bits & bit)) kit::sdl::PushKeyEvent(key, false);
+        if (!(held & bit) && (bits & bit)) kit::sdl::PushKeyEvent(key, true);
     }
     held = bits;
 }
@@ -264,15 +276,16 @@ int Soak(double seconds, unsigned seed) {
         }
         if (span-- <= 0) {
             // One or two keys, held from one frame to two seconds.
-            keys = 1 << (random() % 7);
-            if (random() % 4 == 0) keys |= 1 << (random() % 7);
+            keys = 1 << (random() % key_bits::Count);
+            if (random() % 4 == 0) keys |= 1 << (random() % key_bits::Count);
             span = static_cast<int>(random() % 120);
         }
         int held = keys;
         // Quitting from the title would end the soak early: no Enter on the
         // last entry, nor with Down held (it moves the cursor there first).
-        if (game != nullptr && game->scene->state == Title && (game->scene->cursor == 125 || (held & 4)))
-            held &= ~16;
+        if (game != nullptr && game->scene->state == Title &&
+            (game->scene->cursor == Scene::QuitEntry || (held & key_bits::Bit(kit::key::Down))))
+            held &= ~key_bits::Bit(kit::key::Enter);
         Hold(held);
     });
     kit::sdl::OnWait([](int) { Hold(0); });

@@ -8,82 +8,40 @@
 // pictures. So the keys the game read as held in each frame, numbered by the
 // pumps before them, play the same game on any backend.
 //
-// The linker wraps kit::Pump and kit::KeyDown (-Wl,--wrap) to see the game's
-// own calls: the bot's search calls KeyDown too, but only from inside the
-// pump, where it chooses the frame's keys, and those calls are left out.
+// The recording backend tells every key the game reads and counts the pumps;
+// the bot's own search reads keys too, but only from inside the pump, where
+// it chooses the frame's keys, and those reads are not the game's.
 //
-// Output (to the file named, or the standard output), one line each: "pump <n> <keys>" for every pump before which keys
-// were held (keys as a sum of bits: 1 Right, 2 Left, 4 Down, 8 Up, 16 Enter,
-// 32 Space, 64 Esc), and "pumps <n>" at the end. Every wait releases every
-// key, as the bot's presses end at the game's next wait.
+// Output (to the file named, or the standard output), one line each:
+// "pump <n> <keys>" for every pump before which keys were held (keys as in
+// support/key_bits.h), and "pumps <n>" at the end. Every wait releases every
+// key, as the bot's presses end at the game's next wait, so a key read as
+// held was held before the frame's first wait.
 #include <cstdio>
 #include <map>
-#include <string>
-#include <vector>
 
-#include "kit/kit.h"
 #include "kit/recording/recording.h"
 #include "main/game.h"
-#include "stress/story.h"
+#include "support/key_bits.h"
 #include "support/playthrough_bot.h"
+#include "support/story.h"
 
-// The linker's wrapped originals.
-extern "C" bool __real__ZN3kit4PumpEv();
-extern "C" bool __real__ZN3kit7KeyDownEi(int);
-
-namespace {
-
-int pumps = 0;
-bool insidePump = false;
-bool waitedThisFrame = false;
-std::map<int, int> keysAt;  // pump number -> keys read as held before any wait
-
-int Bit(int scanCode) {
-    switch (scanCode) {
-        case kit::key::Right: return 1;
-        case kit::key::Left: return 2;
-        case kit::key::Down: return 4;
-        case kit::key::Up: return 8;
-        case kit::key::Enter: return 16;
-        case kit::key::Space: return 32;
-        case kit::key::Esc: return 64;
-        default: return 0;
-    }
-}
-
-}  // namespace
-
-extern "C" bool __wrap__ZN3kit4PumpEv() {
-    ++pumps;
-    waitedThisFrame = false;
-    insidePump = true;
-    const bool open = __real__ZN3kit4PumpEv();
-    insidePump = false;
-    return open;
-}
-
-extern "C" bool __wrap__ZN3kit7KeyDownEi(int scanCode) {
-    const bool down = __real__ZN3kit7KeyDownEi(scanCode);
-    if (down && !insidePump && !waitedThisFrame) keysAt[pumps] |= Bit(scanCode);
-    return down;
-}
-
-using namespace playthrough;
+namespace rec = kit::recording;
 
 int main(int argc, char** argv) {
-    // The script goes to the file named, or to the standard output.
     std::FILE* out = stdout;
     if (argc > 1 && (out = std::fopen(argv[1], "w")) == nullptr) {
         std::perror(argv[1]);
         return 2;
     }
-    InAssetsDir assets;
-    kit::recording::Reset();
-    // Waits seen by the game: after one, the frame's later key reads follow
-    // the released keys, which playback gets from the same release.
-    kit::recording::OnWait([](int) { waitedThisFrame = true; });
+    playthrough::InAssetsDir assets;
+    rec::Reset();
+    std::map<int, int> keysAt;  // pump number -> keys read as held
+    rec::OnKeyRead([&keysAt](int scanCode, bool down) {
+        if (down) keysAt[rec::Pumps()] |= key_bits::Bit(scanCode);
+    });
     auto game = CreateGame();
-    Bot bot(*game);
+    playthrough::Bot bot(*game);
     bot.Run(story::WholeStory(*game), 8000);
     if (!bot.failure().empty() || bot.caughtAtFrame() >= 0) {
         std::fprintf(stderr, "record_playthrough: %s\n%s",
@@ -91,8 +49,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     for (const auto& [pump, keys] : keysAt) std::fprintf(out, "pump %d %d\n", pump, keys);
-    std::fprintf(out, "pumps %d\n", pumps);
+    std::fprintf(out, "pumps %d\n", rec::Pumps());
     if (out != stdout) std::fclose(out);
-    std::fprintf(stderr, "record_playthrough: %d frames, %d pumps\n", bot.frames(), pumps);
+    std::fprintf(stderr, "record_playthrough: %d frames, %d pumps\n", bot.frames(), rec::Pumps());
     return 0;
 }

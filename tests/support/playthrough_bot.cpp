@@ -7,6 +7,7 @@
 #include <unordered_set>
 
 #include "kit/kit.h"
+#include "world/school.h"
 
 namespace rec = kit::recording;
 
@@ -18,13 +19,9 @@ constexpr int Arrows[] = {kit::key::Right, kit::key::Left, kit::key::Down, kit::
 // A search that looks at more places than a room holds has lost its way.
 constexpr std::size_t SearchLimit = 200000;
 
-bool InSchool(const Place& p) {
-    return p.roomX >= 0 && p.roomX < 5 && p.roomY >= 0 && p.roomY < 2;
-}
-
 // Past the last room of the upper floor the next frame finds the entrance.
 Place Settled(Place p) {
-    if (p.roomX == 5 && p.roomY == 0) {
+    if (p.roomX == RoomColumns && p.roomY == 0) {
         p.roomX = 0;
         p.roomY = 1;
     }
@@ -56,14 +53,15 @@ Place PlaceOf(const Game& game) {
 }
 
 Place TileCentre(int roomX, int roomY, int column, int row) {
-    return {roomX, roomY, column * 64 + 32, row * 64 + 32 - roomY * 1080};
+    return {roomX, roomY, column * TileSize + TileSize / 2,
+            row * TileSize + TileSize / 2 - roomY * RoomHeight};
 }
 
 bool Reaches(const Item& item, int x, int y, int kind) {
-    const int top = (y - 10) / 64, bottom = (y + 42) / 64;
+    const int top = TileOf(y - 10), bottom = TileOf(y + 42);
     if (top < 0 || bottom < 0) return false;
     for (int row = top; row <= bottom; ++row) {
-        for (int column = (x - 32) / 64; column <= (x + 32) / 64; ++column) {
+        for (int column = TileOf(x - 32); column <= TileOf(x + 32); ++column) {
             if (column < 0 || column >= Item::Columns || row >= Item::Rows) continue;
             if (item.cells[column][row] == item.tiles[kind]) return true;
         }
@@ -98,8 +96,7 @@ int Stretch::Plays(int sound) const {
     return n;
 }
 
-Task Hold(std::string name, std::vector<int> keys,
-          std::function<bool(const Game&, const Stretch&)> done) {
+Task Hold(std::string name, std::vector<int> keys, Condition done) {
     Task t;
     t.name = std::move(name);
     t.kind = Task::Kind::Hold;
@@ -108,8 +105,14 @@ Task Hold(std::string name, std::vector<int> keys,
     return t;
 }
 
-Task Idle(std::string name, std::function<bool(const Game&, const Stretch&)> done) {
-    return Hold(std::move(name), {}, std::move(done));
+Task Idle(std::string name, Condition done) { return Hold(std::move(name), {}, std::move(done)); }
+
+Condition Frames(int n) {
+    return [n](const Game&, const Stretch& s) { return s.frames >= n; };
+}
+
+Condition InState(int state) {
+    return [state](const Game& g, const Stretch&) { return g.scene->state == state; };
 }
 
 Task Walk(std::string name, Place toward, std::function<bool(const Place&)> goal) {
@@ -151,7 +154,7 @@ Bot::~Bot() {
 
 void Bot::Run(std::vector<Task> tasks, int frameLimit) {
     tasks_ = std::move(tasks);
-    seen_.assign(tasks_.size(), Stretch{});
+    seen_.assign(tasks_.size() + 1, Stretch{});
     current_ = 0;
     frameLimit_ = frameLimit;
     frames_ = -1;
@@ -167,15 +170,13 @@ void Bot::Run(std::vector<Task> tasks, int frameLimit) {
     Harvest();
     rec::OnPump(nullptr);
     rec::OnWait(nullptr);
-    if (failure_.empty() && current_ < tasks_.size())
+    if (failure_.empty() && current_ < tasks_.size() && tasks_[current_].done)
         failure_ = "the game ended during \"" + tasks_[current_].name + "\"";
 }
 
 void Bot::Harvest() {
-    if (current_ < seen_.size()) {
-        auto& events = seen_[current_].events;
-        events.insert(events.end(), rec::Log().begin(), rec::Log().end());
-    }
+    auto& events = seen_[current_].events;
+    events.insert(events.end(), rec::Log().begin(), rec::Log().end());
     rec::ClearLog();
 }
 
@@ -197,7 +198,7 @@ void Bot::OnPump(int frames) {
         for (int k : keys_) rec::SetKey(k, true);
         return;
     }
-    if (frames_ >= 0 && current_ < seen_.size()) seen_[current_].frames += frames - frames_;
+    if (frames_ >= 0) seen_[current_].frames += frames - frames_;
     frames_ = frames;
     if (game_.scene->state == GameOver && caughtAt_ < 0) caughtAt_ = frames;
     if (game_.scene->state == Play && game_.enemy->active) {
@@ -210,7 +211,8 @@ void Bot::OnPump(int frames) {
         }
     }
 
-    while (current_ < tasks_.size() && tasks_[current_].done(game_, seen_[current_])) {
+    while (current_ < tasks_.size() && tasks_[current_].done &&
+           tasks_[current_].done(game_, seen_[current_])) {
         if (tasks_[current_].check) tasks_[current_].check(game_, seen_[current_]);
         ++current_;
         path_.clear();
@@ -239,7 +241,7 @@ std::vector<int> Bot::WalkKeys(Task& task) {
     // just past the last room the next frame moves on to the entrance.
     if (game_.comment->shown || game_.menu->open || game_.player->hidden) return {};
     const Place live = PlaceOf(game_);
-    if (!InSchool(live)) return {};
+    if (!OnRoomGrid(live.roomX, live.roomY)) return {};
     if (!expected_ || !(*expected_ == live) || nextStep_ >= path_.size()) {
         auto plan = Plan(live, task);
         if (!plan) {
@@ -358,6 +360,12 @@ const Stretch& Bot::Seen(const std::string& task) const {
         if (tasks_[i].name == task) return seen_[i];
     static const Stretch none;
     return none;
+}
+
+std::vector<rec::Event> Bot::Events() const {
+    std::vector<rec::Event> out;
+    for (const Stretch& s : seen_) out.insert(out.end(), s.events.begin(), s.events.end());
+    return out;
 }
 
 std::string Bot::Summary() const {

@@ -1,9 +1,14 @@
-// A player for whole-game tests: runs the real loop on the recording backend
-// and chooses each frame's keys from the live game objects. To walk somewhere
-// it searches the pupil's positions with the game's own Player and Collision
-// code on scratch copies, then holds the arrow of the next step in every frame,
-// searching again whenever the pupil ends up somewhere the search did not
-// foresee.
+// The one way the tests script a run of the whole game: a bot runs the real
+// loop on the recording backend through a list of tasks and chooses each
+// frame's keys from the live game objects. A task holds keys (or none) until
+// its condition holds, or walks somewhere: the bot searches the pupil's
+// positions with the game's own Player and Collision code on scratch copies,
+// then holds the arrow of the next step in every frame, searching again
+// whenever the pupil ends up somewhere the search did not foresee. What each
+// task saw (draws, texts, sounds, waits) is kept for the test's checks.
+//
+// As a short press on a real keyboard would, every press ends at the game's
+// next wait.
 #pragma once
 
 #include <cstdint>
@@ -64,7 +69,10 @@ struct Stretch {
     int Plays(int sound) const;
 };
 
-// One stretch of a playthrough.
+// A test on the live game and on what the current task has seen so far.
+using Condition = std::function<bool(const Game&, const Stretch&)>;
+
+// One stretch of a run.
 struct Task {
     enum class Kind { Hold, Walk };
 
@@ -76,16 +84,22 @@ struct Task {
     std::function<bool(const Place&)> goal;
     Place toward;
     // The task is over (tested before every frame, with what it saw so far).
-    std::function<bool(const Game&, const Stretch&)> done;
+    // Without it the task lasts until the game ends.
+    Condition done;
     // Runs once when the task is over: the test's checks of this stretch.
     std::function<void(const Game&, const Stretch&)> check;
 };
 
-// Holds the keys in every frame until `done` holds.
-Task Hold(std::string name, std::vector<int> keys,
-          std::function<bool(const Game&, const Stretch&)> done);
+// Holds the keys in every frame until `done` holds (until the game ends
+// without it).
+Task Hold(std::string name, std::vector<int> keys, Condition done = nullptr);
 // Holds nothing until `done` holds.
-Task Idle(std::string name, std::function<bool(const Game&, const Stretch&)> done);
+Task Idle(std::string name, Condition done);
+
+// Conditions: n frames presented in the task; the scene state is s.
+Condition Frames(int n);
+Condition InState(int state);
+
 // Walks until the live pupil is at a place that meets `goal`. A goal in
 // another room is reached through a passage; the search never takes a passage
 // that does not meet the goal, nor a locked door.
@@ -96,7 +110,7 @@ Task Walk(std::string name, Place toward, std::function<bool(const Place&)> goal
 Task WalkInto(std::string name, int roomX, int roomY, Place toward,
               std::function<bool(const Place&)> arrival = nullptr);
 
-// Adds the check to a task.
+// Adds the check to a task: it runs once, when the task is over.
 Task Then(Task task, std::function<void(const Game&, const Stretch&)> check);
 
 class Bot {
@@ -105,7 +119,8 @@ public:
     ~Bot();
 
     // Runs the game loop through the tasks, then closes the window. Stops
-    // early when the game runs past frameLimit frames or a walk finds no way;
+    // early when the game runs past frameLimit frames or a walk finds no way,
+    // and fails when the game ends during a task that has a condition;
     // failure() then says what went wrong.
     void Run(std::vector<Task> tasks, int frameLimit = 20000);
 
@@ -126,6 +141,8 @@ public:
     };
     const Closest& closest() const { return closest_; }
     const Stretch& Seen(const std::string& task) const;
+    // Everything the game did in the run, in order (after the last task too).
+    std::vector<kit::recording::Event> Events() const;
     // Names and frame counts of the tasks in order, for messages.
     std::string Summary() const;
 
@@ -160,7 +177,7 @@ private:
     int doorStepX_ = 0, doorStepY_ = 0, stairStepY_ = 0;
 
     std::vector<Task> tasks_;
-    std::vector<Stretch> seen_;
+    std::vector<Stretch> seen_;  // one per task, and what came after the last
     std::size_t current_ = 0;
     int frameLimit_ = 0;
     int frames_ = -1;

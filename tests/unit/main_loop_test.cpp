@@ -7,33 +7,26 @@
 #include "kit/recording/recording.h"
 #include "main/game.h"
 #include "support/game_dir.h"
+#include "support/playthrough_bot.h"
 
 namespace rec = kit::recording;
 using rec::Op;
+using namespace playthrough;
 
 namespace {
 
-// Keys held before a given frame (counted in frames presented).
-struct Step {
-    int frame;
-    std::vector<int> keys;
-};
-
-void Script(std::vector<Step> steps, int closeAtFrame = -1) {
-    rec::OnPump([steps = std::move(steps), closeAtFrame](int frame) {
-        if (frame == closeAtFrame) rec::CloseWindow();
-        for (const Step& s : steps) {
-            if (s.frame != frame) continue;
-            rec::ReleaseAllKeys();
-            for (int k : s.keys) rec::SetKey(k, true);
-        }
-    });
+// The events of one kind, in order.
+std::vector<rec::Event> Only(const std::vector<rec::Event>& events, Op op) {
+    std::vector<rec::Event> out;
+    for (const auto& e : events)
+        if (e.op == op) out.push_back(e);
+    return out;
 }
 
 // Waits that came after the last present.
-std::vector<int> WaitsAfterLastPresent() {
+std::vector<int> WaitsAfterLastPresent(const std::vector<rec::Event>& events) {
     std::vector<int> waits;
-    for (const auto& e : rec::Log()) {
+    for (const auto& e : events) {
         if (e.op == Op::Present) waits.clear();
         if (e.op == Op::Wait) waits.push_back(e.ms);
     }
@@ -42,6 +35,16 @@ std::vector<int> WaitsAfterLastPresent() {
 
 class MainLoop : public ::testing::Test {
 protected:
+    // Runs the loop through the tasks (support/playthrough_bot.h); the window
+    // closes once they are over, unless the game has ended before. Returns
+    // everything the game did.
+    std::vector<rec::Event> Run(std::vector<Task> tasks) {
+        Bot bot(*game);
+        bot.Run(std::move(tasks));
+        EXPECT_EQ(bot.failure(), "");
+        return bot.Events();
+    }
+
     GameDir dir;
     std::unique_ptr<Game> game = CreateGame();
 };
@@ -50,32 +53,42 @@ protected:
 
 TEST_F(MainLoop, QuitFromTitleEndsAfterTheTitleWaitAndTheFiveWaitsOfThePass) {
     // Frame 0 is the Reset frame; frames 1.. are title frames.
-    Script({{1, {kit::key::Down}}, {2, {kit::key::Down}}, {3, {kit::key::Enter}}});
-    RunGame(*game);
+    const auto events = Run({
+        Idle("reset frame", Frames(1)),
+        Hold("down", {kit::key::Down}, Frames(1)),
+        Hold("down again", {kit::key::Down}, Frames(1)),
+        Hold("quit", {kit::key::Enter}),
+    });
     EXPECT_EQ(game->scene->state, Quit);
     EXPECT_EQ(rec::FramesPresented(), 4);
     // The title frame's own 100 ms wait comes before its present; then the pass.
-    EXPECT_EQ(WaitsAfterLastPresent(), (std::vector<int>{300, 100, 300, 300, 300}));
+    EXPECT_EQ(WaitsAfterLastPresent(events), (std::vector<int>{300, 100, 300, 300, 300}));
     EXPECT_EQ(rec::TotalWaitMs(), 3 * 100 + 1300);  // three title frames
 }
 
 TEST_F(MainLoop, NewGameRunsPlayFramesAfterTheTitleWaits) {
-    Script({{1, {kit::key::Enter}}, {2, {}}}, /*closeAtFrame=*/6);
-    RunGame(*game);
+    const auto events = Run({
+        Idle("reset frame", Frames(1)),
+        Hold("new game", {kit::key::Enter}, Frames(1)),
+        Idle("play", Frames(4)),  // the window closes before frame 6
+    });
     EXPECT_EQ(rec::FramesPresented(), 6);
     EXPECT_EQ(game->scene->state, Play);
     // Reset, one title frame, then the 300 and 100 ms waits before play.
     std::vector<int> waits;
-    for (const auto& e : rec::Events(Op::Wait)) waits.push_back(e.ms);
+    for (const auto& e : Only(events, Op::Wait)) waits.push_back(e.ms);
     ASSERT_GE(waits.size(), 3u);
     EXPECT_EQ(std::vector<int>(waits.begin(), waits.begin() + 3), (std::vector<int>{100, 300, 100}));
 }
 
 TEST_F(MainLoop, TitleMusicStartsInEveryResetFrameAndEnterStopsIt) {
-    Script({{1, {kit::key::Enter}}, {2, {}}}, /*closeAtFrame=*/3);
-    RunGame(*game);
+    const auto events = Run({
+        Idle("reset frame", Frames(1)),
+        Hold("new game", {kit::key::Enter}, Frames(1)),
+        Idle("play", Frames(1)),
+    });
     int starts = 0, stops = 0;
-    for (const auto& e : rec::Log()) {
+    for (const auto& e : events) {
         if (e.op == Op::Play && e.handle == game->scene->titleBgm) starts += e.loop;
         if (e.op == Op::Stop && e.handle == game->scene->titleBgm) ++stops;
     }
@@ -85,27 +98,26 @@ TEST_F(MainLoop, TitleMusicStartsInEveryResetFrameAndEnterStopsIt) {
 }
 
 TEST_F(MainLoop, GameOverScreenLeadsBackToResetAndTheTitle) {
-    // Put the game straight onto the game-over screen after the title.
-    Script({{1, {kit::key::Enter}}, {2, {}}});
-    rec::OnPump([&](int frame) {
-        if (frame == 1) rec::SetKey(kit::key::Enter, true);
-        if (frame == 2) { rec::ReleaseAllKeys(); game->scene->state = GameOver; }
-        if (frame == 4) rec::SetKey(kit::key::Enter, true);   // leave the game-over screen
-        if (frame == 5) rec::ReleaseAllKeys();
-        if (frame == 7) rec::CloseWindow();
+    const auto events = Run({
+        Idle("reset frame", Frames(1)),
+        // Put the game straight onto the game-over screen after the title.
+        Then(Hold("new game", {kit::key::Enter}, Frames(1)),
+             [this](const Game&, const Stretch&) { game->scene->state = GameOver; }),
+        Idle("game over", Frames(2)),
+        Hold("leave the game-over screen", {kit::key::Enter}, Frames(1)),
+        Idle("reset and title", Frames(2)),
     });
-    RunGame(*game);
     // Frames: reset, title, game over x2 (Enter on the second), reset, title.
     EXPECT_EQ(rec::FramesPresented(), 7);
     EXPECT_EQ(game->scene->state, Title);
     int titleStarts = 0;
-    for (const auto& e : rec::Events(Op::Play)) titleStarts += e.handle == game->scene->titleBgm;
+    for (const auto& e : Only(events, Op::Play)) titleStarts += e.handle == game->scene->titleBgm;
     EXPECT_EQ(titleStarts, 2);
 }
 
 TEST_F(MainLoop, EnterHeldIntoTheFirstTitleFrameConfirmsAtOnce) {
     game->scene->state = GameOver;
-    game->scene->cursor = 125;
+    game->scene->cursor = Scene::QuitEntry;
     rec::SetKey(kit::key::Enter, true);
     RunGame(*game);
     // One game-over frame, one reset frame, one title frame that quits.
@@ -122,15 +134,12 @@ TEST_P(CloseInPhase, EndsWithNoFurtherFrame) {
     game->scene->state = phase;
     if (phase == Title) game->scene->state = Reset;
     if (phase == Continue) game->scene->state = Continue;
-    rec::OnPump([](int frame) {
-        if (frame == 1) rec::CloseWindow();
-    });
-    RunGame(*game);
+    const auto events = Run({Idle("one frame", Frames(1))});
     EXPECT_EQ(rec::FramesPresented(), 1);
     // Only a wait inside the first frame can have taken time.
     int waitedAfterClose = 0;
     bool closedPassed = false;
-    for (const auto& e : rec::Log()) {
+    for (const auto& e : events) {
         if (e.op == Op::Present) closedPassed = true;
         if (closedPassed && e.op == Op::Wait) waitedAfterClose += e.ms;
     }

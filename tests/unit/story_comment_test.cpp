@@ -94,7 +94,7 @@ TEST_F(CommentTest, FontSizeIsSetInEveryCallAndAClosedWindowDrawsNothing) {
     Update(5, 3);
     auto sizes = rec::Events(Op::FontSize);
     ASSERT_EQ(sizes.size(), 1u);
-    EXPECT_EQ(sizes[0].ms, 24);
+    EXPECT_EQ(sizes[0].size, 24);
     EXPECT_EQ(rec::Count(Op::DrawImage), 0);
     EXPECT_EQ(rec::Count(Op::Text), 0);
 }

@@ -5,11 +5,11 @@
 #include "actors/enemy.h"
 #include "actors/player.h"
 #include "kit/recording/recording.h"
+#include "main/startup_error.h"
 #include "scene/scene.h"
 #include "story/comment.h"
 #include "story/item.h"
 #include "support/scratch_dir.h"
-#include "world/startup_error.h"
 
 namespace rec = kit::recording;
 using rec::Op;

@@ -7,6 +7,7 @@
 
 #include "actors/enemy.h"
 #include "kit/recording/recording.h"
+#include "support/case_name.h"
 #include "support/scratch_dir.h"
 #include "world/collision.h"
 
@@ -89,11 +90,6 @@ INSTANTIATE_TEST_SUITE_P(
                   false, 0, false},
         EnemyCase{"below the grid", 100, 2320, {}, true, true, 0, true},
         EnemyCase{"right of the grid", 9620, 100, {}, true, true, 0, true}),
-    [](const auto& param) {
-        std::string name;
-        for (const char* p = param.param.name; *p; ++p)
-            name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-        return name;
-    });
+    [](const auto& param) { return CaseName(param.param.name); });
 
 }  // namespace

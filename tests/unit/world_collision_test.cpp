@@ -11,6 +11,7 @@
 #include "kit/recording/recording.h"
 #include "story/comment.h"
 #include "story/item.h"
+#include "support/case_name.h"
 #include "support/scratch_dir.h"
 #include "world/collision.h"
 
@@ -69,13 +70,6 @@ using EffectList = std::vector<std::string>;
 const EffectList RoomChange = {"clear", "wait 300"};
 const EffectList DoorPassage = {"door sound", "clear", "wait 300"};
 
-std::string Named(const char* text) {
-    std::string name;
-    for (const char* p = text; *p; ++p)
-        name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-    return name;
-}
-
 // --- walls -------------------------------------------------------------------
 
 struct WallCase {
@@ -113,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
         // box 84..116 x -60..-28 lies in row 0 by truncation but does not
         // reach the tile: no overlap, no push
         WallCase{"box above the top edge", 100, -70, 1, 0, 100, -70}),
-    [](const auto& param) { return Named(param.param.name); });
+    [](const auto& param) { return CaseName(param.param.name); });
 
 TEST_F(CollisionTest, TwoWallsSideBySidePushTwice) {
     player.x = 128;  // box 112..144 x 110..142 over columns 1 and 2
@@ -310,7 +304,7 @@ INSTANTIATE_TEST_SUITE_P(
                    1800, 500, 1700, 520, &RoomChange},
         FollowCase{"enemy not chasing stays put", DoorForward, 0, 1800, 500, 28, 8, false, 1,
                    1320, 500, 1700, 520, &DoorPassage}),
-    [](const auto& param) { return Named(param.param.name); });
+    [](const auto& param) { return CaseName(param.param.name); });
 
 // --- story rules -------------------------------------------------------------
 

@@ -12,10 +12,11 @@
 #include <vector>
 
 #include "kit/recording/recording.h"
+#include "main/startup_error.h"
+#include "support/case_name.h"
 #include "support/odd_files.h"
 #include "support/scratch_dir.h"
 #include "world/collision.h"
-#include "world/startup_error.h"
 #include "world/tile_grid.h"
 #include "world/tool.h"
 
@@ -56,14 +57,6 @@ std::vector<std::vector<int>> ReadSmall(const std::string& text) {
     ParseTileGrid(text, tiles.data(), static_cast<int>(tiles.size()), grid.cells(), Columns, Rows);
     EXPECT_TRUE(grid.GuardsIntact()) << "wrote outside the grid";
     return grid.ByRow();
-}
-
-// A case's name as a test name: letters and digits, the rest '_'.
-std::string CaseName(const char* text) {
-    std::string name;
-    for (const char* p = text; *p; ++p)
-        name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-    return name;
 }
 
 struct FormatCase {

@@ -5,7 +5,7 @@
 # exit code 0.
 source "$(dirname "$0")/lib/common.bash"
 
-fb_prepare_assets
+fb_use_game "$1" "$2"
 fb_start_display
 fb_start_window_manager
 fb_start_game

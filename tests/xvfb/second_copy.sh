@@ -3,7 +3,7 @@
 # normally (the claim dies with its holder and leaves nothing behind).
 source "$(dirname "$0")/lib/common.bash"
 
-fb_prepare_assets
+fb_use_game "$1" "$2"
 fb_start_display
 
 fb_start_game
@@ -41,7 +41,7 @@ fb_find_window
 fb_focus
 fb_geometry
 fb_wait_for_picture third "$(fb_expected_title 101)" 0 0 1920 1080 20 20
-"$FB_WORK/xwin" close "$FB_WID"
+fb_xwin close "$FB_WID"
 fb_wait_exit "$FB_GAME_PID" 10
 ((FB_EXIT == 0)) || fb_fail "the new copy exited with $FB_EXIT"
 fb_log "ok"

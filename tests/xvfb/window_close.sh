@@ -4,13 +4,13 @@
 # inactive, when the game is held.
 source "$(dirname "$0")/lib/common.bash"
 
-fb_prepare_assets
+fb_use_game "$1" "$2"
 fb_start_display
 
 close_and_time() {
     local label=$1 t0 ms
     t0=$(date +%s%N)
-    "$FB_WORK/xwin" close "$FB_WID"
+    fb_xwin close "$FB_WID"
     fb_wait_exit "$FB_GAME_PID" 10
     ms=$((($(date +%s%N) - t0) / 1000000))
     fb_log "$label: exit code $FB_EXIT after $ms ms"
@@ -34,7 +34,7 @@ fb_find_window
 fb_focus
 fb_geometry
 fb_wait_for_picture title-again "$(fb_expected_title 101)" 0 0 1920 1080 20 20
-"$FB_WORK/xwin" unfocus
+fb_xwin unfocus
 sleep 1
 kill -0 "$FB_GAME_PID" || fb_fail "the game ended when it lost the keyboard"
 close_and_time "inactive"

@@ -15,6 +15,8 @@ struct State {
     bool autoClock = true;
     bool closed = false;
     int frames = 0;
+    int pumps = 0;
+    bool inPumpHook = false;
     int totalWait = 0;
     bool pretend = false;
     int nextHandle = 1;
@@ -23,6 +25,7 @@ struct State {
     std::set<int> looping;
     std::function<void(int)> hook;
     std::function<void(int)> waitHook;
+    std::function<void(int, bool)> keyHook;
 };
 
 State& S() {
@@ -57,7 +60,12 @@ StartResult Start() { return StartResult::Ok; }
 void End() {}
 
 bool Pump() {
-    if (S().hook && !S().closed) S().hook(S().frames);
+    S().pumps++;
+    if (S().hook && !S().closed) {
+        S().inPumpHook = true;
+        S().hook(S().frames);
+        S().inPumpHook = false;
+    }
     return !S().closed;
 }
 
@@ -79,7 +87,11 @@ void Wait(int ms) {
     if (S().autoClock) S().clockUs += static_cast<long long>(waited) * 1000;
 }
 
-bool KeyDown(int scanCode) { return S().keysDown.count(scanCode) != 0; }
+bool KeyDown(int scanCode) {
+    const bool down = S().keysDown.count(scanCode) != 0;
+    if (S().keyHook && !S().inPumpHook) S().keyHook(scanCode, down);
+    return down;
+}
 
 int LoadImage(const char* path) {
     int h = Exists(path) ? NewHandle(path) : -1;
@@ -122,7 +134,7 @@ Colour MakeColour(int r, int g, int b) {
            static_cast<Colour>(b & 255);
 }
 
-void SetFontSize(int size) { Record({.op = recording::Op::FontSize, .ms = size}); }
+void SetFontSize(int size) { Record({.op = recording::Op::FontSize, .size = size}); }
 
 void DrawText(int x, int y, Colour colour, const char* text) {
     Record({.op = recording::Op::Text, .x = x, .y = y, .colour = colour,
@@ -182,6 +194,8 @@ void CloseWindow() { S().closed = true; }
 bool WindowClosed() { return S().closed; }
 void OnPump(std::function<void(int)> hook) { S().hook = std::move(hook); }
 int FramesPresented() { return S().frames; }
+int Pumps() { return S().pumps; }
+void OnKeyRead(std::function<void(int, bool)> hook) { S().keyHook = std::move(hook); }
 void OnWait(std::function<void(int)> hook) { S().waitHook = std::move(hook); }
 int TotalWaitMs() { return S().totalWait; }
 void PretendFilesExist(bool on) { S().pretend = on; }

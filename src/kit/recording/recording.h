@@ -24,13 +24,14 @@ struct Event {
     bool transparent = false;
     bool mirror = false;
     bool loop = false;    // Play: looped
-    int ms = 0;           // Wait: the length asked for; FontSize: the size
+    int ms = 0;           // Wait: the length waited (0 once the window is closed)
+    int size = 0;         // FontSize: the size
     Colour colour = 0;
     std::string text;     // Text: the text; Load*: the path
 };
 
 // Back to a fresh state: empty log, no key down, clock 0, window open,
-// no frame or wait hook, loads succeed only for files that exist.
+// no hooks, loads succeed only for files that exist.
 void Reset();
 
 const std::vector<Event>& Log();
@@ -56,6 +57,14 @@ bool WindowClosed();
 // scenario tests set keys here or close the window.
 void OnPump(std::function<void(int framesPresented)> hook);
 int FramesPresented();
+// How often Pump has been called, the window open or not. The game asks it
+// before every frame and once more before each phase, so this numbers the
+// game's key reads on any backend.
+int Pumps();
+// Called by KeyDown with every answer the game gets. Reads made while the
+// pump hook runs are a test's own (choosing keys by running game code on
+// copies) and are left out.
+void OnKeyRead(std::function<void(int scanCode, bool down)> hook);
 // Called by Wait with the length asked for while the window is open; tests
 // release keys here, as a short key press ends during a wait of the game.
 void OnWait(std::function<void(int ms)> hook);

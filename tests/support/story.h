@@ -1,0 +1,51 @@
+// The whole story on the shipped maps as the playthrough bot's tasks, from
+// the title through a new game, the pause menu, a locked door, every key, the
+// sighting and the first chase, hiding, the monster by the study room, the
+// last chase and the escape, to the clear screen and the title again.
+//
+// The playthrough tests add their checks to it (or to the part of it they
+// play before going their own way), record_playthrough records it for the
+// real backend, and the soak starts games from places along it.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "main/game.h"
+#include "support/playthrough_bot.h"
+
+namespace story {
+
+// What the story shows on the way.
+inline const std::string Opening = "あれ？\nまだ誰も来てない？";
+inline const std::string Locked = "鍵がかかっている";
+inline const std::string ToolRoomKey = "用具室のカギを手に入れた";
+inline const std::string StudyRoomKey = "自習室のカギを手に入れた";
+inline const std::string FrontEntranceKey = "正面玄関のカギを手に入れた";
+inline const std::string SomethingThere = "............あれ...？\n何か.......いる.......？";
+inline const std::string Epilogue =
+    "化け物は校舎の外までは追ってこなかった...。\nあれから、何もなかったかのように日常生活を過ごしている...。\nアレが何だったのか...今でもわからない。";
+inline const std::string KeyHelp = "操作説明\n";
+
+bool InRoom(const playthrough::Place& p, int roomX, int roomY);
+
+// Walks until the item layer's box of the pupil takes in a spot of the kind
+// (a pick-up spot or the hiding place) in the room of `toward`.
+playthrough::Task WalkToSpot(const Game& game, std::string name, playthrough::Place toward, int kind);
+
+// Holds Enter until the message window has closed.
+playthrough::Task CloseMessage(std::string name);
+
+// The whole story. Every task has its own name.
+std::vector<playthrough::Task> WholeStory(const Game& game);
+
+// The tasks up to and including the one named `last`.
+std::vector<playthrough::Task> Through(std::vector<playthrough::Task> tasks, const std::string& last);
+
+// Adds a check to the task named `task`, run when that task is over (after
+// any check it has already).
+void CheckAt(std::vector<playthrough::Task>& tasks, const std::string& task,
+             std::function<void(const Game&, const playthrough::Stretch&)> check);
+
+}  // namespace story
