@@ -7,25 +7,25 @@
 # - tests/web/play.mjs serves the unpacked folder on 127.0.0.1 and plays the
 #   recorded playthrough (tests/stress/record_playthrough) in it, from the
 #   title to the clear screen and out through the title's third entry, with
-#   no page or console error (see that file). Screenshots in $PK_SHOTS/web.
-source "$(dirname "$0")/lib.bash"
+#   no page or console error (see that file). Screenshots in $FB_SHOTS/web.
+source "$(dirname "$0")/../xvfb/lib/common.bash"
 
 zip=$(readlink -f "${1:?usage: web-smoke.sh PACKAGE-web.zip}")
 root=$(cd "$(dirname "$0")/../.." && pwd)
-pk_need chromium unzip
+fb_need chromium unzip
 
-site=$PK_WORK/site
-unzip -q "$zip" -d "$site" || pk_fail "cannot unpack $zip"
+site=$FB_WORK/site
+unzip -q "$zip" -d "$site" || fb_fail "cannot unpack $zip"
 for f in index.html page.js firstbell.js firstbell.wasm firstbell.data \
          licenses/SDL2/LICENSE.txt licenses/SDL2_image/LICENSE.txt \
          licenses/SDL2_mixer/LICENSE.txt licenses/SDL2_ttf/LICENSE.txt \
          licenses/FreeType/FTL.TXT licenses/IPAfont/IPA_Font_License_Agreement_v1.0.txt \
          licenses/emscripten/debian-copyright.txt; do
-    [ -s "$site/$f" ] || pk_fail "the zip has no $f at its root"
+    [ -s "$site/$f" ] || fb_fail "the zip has no $f at its root"
 done
 bytes=$(du -sb "$site" | cut -f1)
-((bytes < 16000000)) || pk_fail "the unpacked folder takes $bytes bytes, not under 16 MB"
-pk_log "unpacked: $((bytes / 1024)) KiB"
+((bytes < 16000000)) || fb_fail "the unpacked folder takes $bytes bytes, not under 16 MB"
+fb_log "unpacked: $((bytes / 1024)) KiB"
 
 # The keys of a whole playthrough, recorded on the desktop build's
 # recording backend.
@@ -34,16 +34,16 @@ for b in build/ci build/dev; do
     [ -x "$root/$b/tests/stress/record_playthrough" ] && { rec=$root/$b/tests/stress/record_playthrough; break; }
 done
 if [ -z "$rec" ]; then
-    pk_log "building record_playthrough"
+    fb_log "building record_playthrough"
     (cd "$root" && cmake --preset dev && cmake --build --preset dev --target record_playthrough) \
-        >"$PK_WORK/record-build.log" 2>&1 || pk_fail "cannot build record_playthrough"
+        >"$FB_WORK/record-build.log" 2>&1 || fb_fail "cannot build record_playthrough"
     rec=$root/build/dev/tests/stress/record_playthrough
 fi
-"$rec" "$PK_WORK/playthrough.keys" 2>"$PK_WORK/record.log" || pk_fail "cannot record the playthrough"
+"$rec" "$FB_WORK/playthrough.keys" 2>"$FB_WORK/record.log" || fb_fail "cannot record the playthrough"
 
 [ -d "$root/tests/web/node_modules/playwright-core" ] ||
-    (cd "$root/tests/web" && npm ci --no-audit --no-fund >"$PK_WORK/npm.log" 2>&1) ||
-    pk_fail "cannot install the browser test's Node packages"
-pk_log "playing in Chromium"
-timeout 600 node "$root/tests/web/play.mjs" "$site" "$PK_WORK/playthrough.keys" "$PK_SHOTS/web" ||
-    pk_fail "the browser playthrough failed; screenshots in $PK_SHOTS/web"
+    (cd "$root/tests/web" && npm ci --no-audit --no-fund >"$FB_WORK/npm.log" 2>&1) ||
+    fb_fail "cannot install the browser test's Node packages"
+fb_log "playing in Chromium"
+timeout 600 node "$root/tests/web/play.mjs" "$site" "$FB_WORK/playthrough.keys" "$FB_SHOTS/web" ||
+    fb_fail "the browser playthrough failed; screenshots in $FB_SHOTS/web"
