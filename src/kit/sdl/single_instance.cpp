@@ -3,9 +3,6 @@
 #ifdef _WIN32
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
-#include <aclapi.h>
-
-#include <vector>
 #else
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -32,9 +29,9 @@ enum class Attempt {
 #ifdef _WIN32
 
 // A named mutex in the session's namespace ("Local\"): the first copy
-// creates it, later copies open the existing one and are told so. Whose it
-// is, is its owner: the account (or, for an elevated copy, the group) that
-// this process's new objects get as owner.
+// creates it, later copies open the existing one and are told so. A mutex
+// made by another account carries that account's default access, so opening
+// it is refused and it does not count.
 std::string ClaimName(const std::string& name, int n) {
     std::string full = "Local\\" + name;
     if (n > 0) full += "." + std::to_string(n);
@@ -42,36 +39,6 @@ std::string ClaimName(const std::string& name, int n) {
 }
 
 namespace {
-
-// The SID of the given kind (TokenUser or TokenOwner) of this process.
-std::vector<BYTE> TokenSid(TOKEN_INFORMATION_CLASS kind) {
-    std::vector<BYTE> info;
-    HANDLE token = nullptr;
-    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return info;
-    DWORD size = 0;
-    GetTokenInformation(token, kind, nullptr, 0, &size);
-    info.resize(size);
-    if (size == 0 || !GetTokenInformation(token, kind, info.data(), size, &size)) info.clear();
-    CloseHandle(token);
-    return info;
-}
-
-bool OwnedByThisUser(HANDLE object) {
-    PSID owner = nullptr;
-    PSECURITY_DESCRIPTOR descriptor = nullptr;
-    if (GetSecurityInfo(object, SE_KERNEL_OBJECT, OWNER_SECURITY_INFORMATION, &owner, nullptr,
-                        nullptr, nullptr, &descriptor) != ERROR_SUCCESS)
-        return false;
-    bool ours = false;
-    const std::vector<BYTE> user = TokenSid(TokenUser), defaultOwner = TokenSid(TokenOwner);
-    if (!user.empty() && EqualSid(owner, reinterpret_cast<const TOKEN_USER*>(user.data())->User.Sid))
-        ours = true;
-    if (!defaultOwner.empty() &&
-        EqualSid(owner, reinterpret_cast<const TOKEN_OWNER*>(defaultOwner.data())->Owner))
-        ours = true;
-    LocalFree(descriptor);
-    return ours;
-}
 
 Attempt Claim(const std::string& name, void*& held) {
     HANDLE m = CreateMutexA(nullptr, FALSE, name.c_str());
@@ -86,18 +53,19 @@ Attempt Claim(const std::string& name, void*& held) {
         held = m;
         return Attempt::Claimed;
     }
-    const bool ours = OwnedByThisUser(m);
+    // It exists and this user may open it whole: another account's copy
+    // makes its mutex with the account's default access, which refuses us
+    // above, so an open mutex is a copy of ours.
     CloseHandle(m);
-    return ours ? Attempt::OurCopy : Attempt::Others;
+    return Attempt::OurCopy;
 }
 
 // Whether a copy of this user holds the name; never takes it.
 bool OurCopyHolds(const std::string& name) {
-    HANDLE m = OpenMutexA(READ_CONTROL | SYNCHRONIZE, FALSE, name.c_str());
+    HANDLE m = OpenMutexA(MUTEX_ALL_ACCESS, FALSE, name.c_str());
     if (m == nullptr) return false;
-    const bool ours = OwnedByThisUser(m);
     CloseHandle(m);
-    return ours;
+    return true;
 }
 
 void Release(void* held) { CloseHandle(static_cast<HANDLE>(held)); }
