@@ -62,6 +62,8 @@ int VoicesPaused(int handle);
 bool FullScreen();
 // How often the drawing area has been shown in the window since Start.
 int TimesShown();
+// How many game pads are open.
+int GamepadsOpen();
 
 // --- driving the whole game (benchmark, stress and fault runs) ------------
 

@@ -19,14 +19,11 @@ int GameKeyCode(SDL_Scancode scancode) {
 
 bool Keyboard::Press(SDL_Scancode scancode, bool altHeld) {
     int code = GameKeyCode(scancode);
-    if (scancode == SDL_SCANCODE_RETURN && altHeld) {
-        keys_[code].swallowed = true;
-        return true;
-    }
-    if (code == 0) return false;
-    Key& k = keys_[code];
-    k.held = true;
-    k.seenHeld = false;
+    // Left out of the keyboard's hold, so its release is nothing either.
+    if (scancode == SDL_SCANCODE_RETURN && altHeld) return true;
+    if (code == 0 || keys_[code].onKeyboard) return false;
+    keys_[code].onKeyboard = true;
+    Hold(code);
     return false;
 }
 
@@ -34,13 +31,21 @@ void Keyboard::Release(SDL_Scancode scancode) {
     int code = GameKeyCode(scancode);
     if (code == 0) return;
     Key& k = keys_[code];
-    if (k.swallowed && !k.held) {
-        k.swallowed = false;
-        return;
-    }
-    k.swallowed = false;
-    if (!k.held) return;
-    k.held = false;
+    if (!k.onKeyboard) return;  // the Enter of Alt+Enter, or a key let go at Clear
+    k.onKeyboard = false;
+    Let(code);
+}
+
+void Keyboard::Hold(int code) {
+    if (!Valid(code)) return;
+    Key& k = keys_[code];
+    if (k.hands++ == 0) k.seenHeld = false;
+}
+
+void Keyboard::Let(int code) {
+    if (!Valid(code)) return;
+    Key& k = keys_[code];
+    if (k.hands == 0 || --k.hands > 0) return;
     if (!k.seenHeld) {
         k.tap = true;
         k.tapSeen = false;
@@ -51,9 +56,9 @@ void Keyboard::Release(SDL_Scancode scancode) {
 void Keyboard::Clear() { keys_.fill(Key{}); }
 
 bool Keyboard::Down(int code) {
-    if (code <= 0 || code >= static_cast<int>(keys_.size())) return false;
+    if (!Valid(code)) return false;
     Key& k = keys_[code];
-    if (k.held) {
+    if (k.hands > 0) {
         k.seenHeld = true;
         return true;
     }

@@ -6,6 +6,10 @@
 // one frame, so no press is lost; a press the game has already seen held is
 // not repeated. And the Enter of Alt+Enter (full screen) is never the game's
 // Enter.
+//
+// The keyboard is one hand on these keys; every game pad is another
+// (gamepad.h). A key is down while any of them holds it, and goes up only
+// when the last one lets go.
 #pragma once
 
 #include <SDL.h>
@@ -19,10 +23,15 @@ int GameKeyCode(SDL_Scancode scancode);
 
 class Keyboard {
 public:
-    // A key went down (not a repeat). Returns true for Alt+Enter: the caller
-    // toggles full screen, and that Enter stays invisible until released.
+    // A key went down on the keyboard (not a repeat). Returns true for
+    // Alt+Enter: the caller toggles full screen, and that Enter stays
+    // invisible until released.
     bool Press(SDL_Scancode scancode, bool altHeld);
     void Release(SDL_Scancode scancode);
+    // Another hand (a pad) takes or lets go of a game key. Each hand holds a
+    // key at most once.
+    void Hold(int code);
+    void Let(int code);
     // Everything up, no taps pending: the window lost the keyboard.
     void Clear();
     // The game asks whether a key is down.
@@ -33,14 +42,16 @@ public:
 
 private:
     struct Key {
-        bool held = false;
+        int hands = 0;            // the keyboard and pads holding it
+        bool onKeyboard = false;  // the keyboard is one of them
         bool seenHeld = false;   // the game read it while it was held
-        bool swallowed = false;  // the Enter of Alt+Enter
         bool tap = false;        // released before the game saw it
         bool tapSeen = false;
         int tapAge = 0;          // frames presented since the release
     };
-    std::array<Key, 256> keys_{};
+    static constexpr int Codes = 256;
+    static bool Valid(int code) { return code > 0 && code < Codes; }
+    std::array<Key, Codes> keys_{};
 };
 
 }  // namespace kit::sdl

@@ -1,6 +1,6 @@
 // The window and its frame: start-up, the message pump with its hold while
 // the window is inactive, presenting at 60 frames a second, the clock and
-// waits, and the keys.
+// waits, and the keys (from the keyboard and the game pads).
 //
 // Every frame is drawn into a 1920x1080 texture, the drawing area. Showing
 // it copies the texture into the window, scaled with its aspect kept and
@@ -25,6 +25,7 @@
 #include "kit/kit.h"
 #include "kit/sdl/backend.h"
 #include "kit/sdl/decoder.h"
+#include "kit/sdl/gamepad.h"
 #include "kit/sdl/geometry.h"
 #include "kit/sdl/hooks.h"
 #include "kit/sdl/keyboard.h"
@@ -121,6 +122,7 @@ struct Core {
     bool focused = false;
     bool minimised = false;
     Keyboard keys;
+    Gamepads pads{keys};
     Pacer pacer;
     Uint64 startMs = 0;
     double lastShownUs = 0;
@@ -143,6 +145,19 @@ struct Core {
 Core& C() {
     static Core c;
     return c;
+}
+
+// Every key up, on the keyboard and on the pads.
+void ClearKeys() {
+    C().keys.Clear();
+    C().pads.Forget();
+}
+
+// Pads play only while the window is active (the keyboard goes with the
+// focus by itself).
+void FollowActivity() {
+    Core& c = C();
+    c.pads.SetActive(c.focused && !c.minimised);
 }
 
 bool DisplayRunsAt60(SDL_Window* window) {
@@ -199,6 +214,7 @@ void TearDown() {
     c.video.renderer.reset();
     c.video.window.reset();
     c.video.windowId = 0;
+    c.pads.CloseAll();
     c.pacer.Use(nullptr, false);
     TTF_Quit();
     IMG_Quit();
@@ -238,14 +254,24 @@ void Handle(const SDL_Event& e) {
                     c.closed = true;
                     CancelDecoding();
                     break;
-                case SDL_WINDOWEVENT_FOCUS_GAINED: c.focused = true; break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    c.focused = true;
+                    FollowActivity();
+                    break;
                 case SDL_WINDOWEVENT_FOCUS_LOST:
                     c.focused = false;
-                    c.keys.Clear();  // key releases go to whoever has the keyboard now
+                    ClearKeys();  // key releases go to whoever has the keyboard now
+                    FollowActivity();
                     break;
-                case SDL_WINDOWEVENT_MINIMIZED: c.minimised = true; break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    c.minimised = true;
+                    FollowActivity();
+                    break;
                 case SDL_WINDOWEVENT_RESTORED:
-                case SDL_WINDOWEVENT_MAXIMIZED: c.minimised = false; break;
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                    c.minimised = false;
+                    FollowActivity();
+                    break;
                 case SDL_WINDOWEVENT_EXPOSED:
                 case SDL_WINDOWEVENT_SIZE_CHANGED: ShowDrawingArea(); break;
                 case SDL_WINDOWEVENT_DISPLAY_CHANGED:
@@ -264,6 +290,7 @@ void Handle(const SDL_Event& e) {
             c.keys.Release(e.key.keysym.scancode);
             break;
         default:
+            c.pads.Handle(e);
             break;
     }
 }
@@ -279,7 +306,7 @@ void HoldWhileInactive() {
     Core& c = C();
     if (c.closed || (c.focused && !c.minimised)) return;
     PauseAllSounds();
-    c.keys.Clear();
+    ClearKeys();
     while (!c.closed && (!c.focused || c.minimised)) {
         SDL_Event e;
         // Timed, so that changes SDL settles on its own clock (a focus loss
@@ -363,6 +390,7 @@ bool FullScreen() {
                SDL_WINDOW_FULLSCREEN_DESKTOP;
 }
 int TimesShown() { return C().timesShown; }
+int GamepadsOpen() { return C().pads.Count(); }
 
 void SetPacing(bool on) {
     Core& c = C();
@@ -406,7 +434,15 @@ StartResult Start() {
     // keeps it (the default threshold rises after the first one is freed).
     mallopt(M_MMAP_THRESHOLD, 256 * 1024);
 #endif
+    // Pads are followed whether or not the window has the keyboard: the
+    // backend itself lets them act only while the window is active.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    // The south face button is Enter on every pad, whatever its label says.
+    SDL_SetHint(SDL_HINT_GAMECONTROLLER_USE_BUTTON_LABELS, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) return sdl::Fail("no video");
+    // Without pad support the keyboard still plays.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        std::fprintf(stderr, "firstbell: no game pads: %s\n", SDL_GetError());
     if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0) return sdl::Fail("no PNG support");
     if (TTF_Init() != 0) return sdl::Fail("no font support");
 
@@ -466,7 +502,8 @@ StartResult Start() {
     c.focused = (flags & SDL_WINDOW_INPUT_FOCUS) != 0;
     c.minimised = (flags & SDL_WINDOW_MINIMIZED) != 0;
     c.closed = false;
-    c.keys.Clear();
+    sdl::ClearKeys();
+    sdl::FollowActivity();
     c.timesShown = 0;
     c.startMs = SDL_GetTicks64();
     c.running = true;

@@ -1,0 +1,118 @@
+#include "kit/sdl/gamepad.h"
+
+#include <algorithm>
+
+#include "kit/kit.h"
+
+namespace kit::sdl {
+namespace {
+
+// The game keys a pad can hold, in the order of the bits of Pad::holding.
+constexpr int PadKeys[] = {key::Up, key::Down, key::Left, key::Right,
+                           key::Enter, key::Space, key::Esc};
+constexpr int PadKeyCount = static_cast<int>(std::size(PadKeys));
+
+unsigned Bit(int code) {
+    for (int i = 0; i < PadKeyCount; ++i)
+        if (PadKeys[i] == code) return 1u << i;
+    return 0;
+}
+
+}  // namespace
+
+bool Gamepads::Handle(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_CONTROLLERDEVICEADDED: Open(e.cdevice.which); return true;
+        case SDL_CONTROLLERDEVICEREMOVED: Close(e.cdevice.which); return true;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            if (Pad* pad = Find(e.cbutton.which);
+                pad != nullptr && e.cbutton.button < SDL_CONTROLLER_BUTTON_MAX) {
+                pad->buttons[e.cbutton.button] = e.cbutton.state == SDL_PRESSED;
+                Apply(*pad);
+            }
+            return true;
+        case SDL_CONTROLLERAXISMOTION:
+            if (Pad* pad = Find(e.caxis.which)) {
+                if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) pad->x = e.caxis.value;
+                else if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) pad->y = e.caxis.value;
+                else return true;
+                Apply(*pad);
+            }
+            return true;
+        default: return false;
+    }
+}
+
+void Gamepads::Open(int deviceIndex) {
+    // Pads present at start-up are announced too; never open one twice.
+    if (Find(SDL_JoystickGetDeviceInstanceID(deviceIndex)) != nullptr) return;
+    SDL_GameController* controller = SDL_GameControllerOpen(deviceIndex);
+    if (controller == nullptr) return;
+    Pad pad;
+    pad.controller = controller;
+    pad.id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller));
+    // Whatever it already holds as it comes.
+    for (int b = 0; b < SDL_CONTROLLER_BUTTON_MAX; ++b)
+        pad.buttons[b] =
+            SDL_GameControllerGetButton(controller, static_cast<SDL_GameControllerButton>(b)) != 0;
+    pad.x = SDL_GameControllerGetAxis(controller, SDL_CONTROLLER_AXIS_LEFTX);
+    pad.y = SDL_GameControllerGetAxis(controller, SDL_CONTROLLER_AXIS_LEFTY);
+    pads_.push_back(pad);
+    Apply(pads_.back());
+}
+
+void Gamepads::Close(SDL_JoystickID id) {
+    auto it = std::find_if(pads_.begin(), pads_.end(), [id](const Pad& p) { return p.id == id; });
+    if (it == pads_.end()) return;
+    Set(*it, 0);
+    SDL_GameControllerClose(it->controller);
+    pads_.erase(it);
+}
+
+void Gamepads::CloseAll() {
+    for (Pad& pad : pads_) SDL_GameControllerClose(pad.controller);
+    pads_.clear();
+}
+
+Gamepads::Pad* Gamepads::Find(SDL_JoystickID id) {
+    for (Pad& pad : pads_)
+        if (pad.id == id) return &pad;
+    return nullptr;
+}
+
+void Gamepads::SetActive(bool active) {
+    if (active == active_) return;
+    active_ = active;
+    for (Pad& pad : pads_) Apply(pad);
+}
+
+void Gamepads::Forget() {
+    for (Pad& pad : pads_) pad.holding = 0;
+}
+
+void Gamepads::Apply(Pad& pad) {
+    unsigned want = 0;
+    if (active_) {
+        auto button = [&](SDL_GameControllerButton b) { return pad.buttons[b]; };
+        if (button(SDL_CONTROLLER_BUTTON_DPAD_UP) || pad.y < -StickDeadZone) want |= Bit(key::Up);
+        if (button(SDL_CONTROLLER_BUTTON_DPAD_DOWN) || pad.y > StickDeadZone) want |= Bit(key::Down);
+        if (button(SDL_CONTROLLER_BUTTON_DPAD_LEFT) || pad.x < -StickDeadZone) want |= Bit(key::Left);
+        if (button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT) || pad.x > StickDeadZone) want |= Bit(key::Right);
+        if (button(SDL_CONTROLLER_BUTTON_A)) want |= Bit(key::Enter);
+        if (button(SDL_CONTROLLER_BUTTON_B)) want |= Bit(key::Space);
+        if (button(SDL_CONTROLLER_BUTTON_START)) want |= Bit(key::Esc);
+    }
+    Set(pad, want);
+}
+
+void Gamepads::Set(Pad& pad, unsigned holding) {
+    for (int i = 0; i < PadKeyCount; ++i) {
+        const unsigned bit = 1u << i;
+        if ((holding & bit) && !(pad.holding & bit)) keys_.Hold(PadKeys[i]);
+        else if (!(holding & bit) && (pad.holding & bit)) keys_.Let(PadKeys[i]);
+    }
+    pad.holding = holding;
+}
+
+}  // namespace kit::sdl
