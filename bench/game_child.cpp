@@ -156,9 +156,13 @@ void SettleLoading() {
     kit::Wait(2000);
 }
 
-// A new game in play, unpaced, every picture loaded.
+// A new game in play, unpaced, every picture loaded. Every frame is drawn
+// and shown in full: standing still, the frames measured repeat one another,
+// and a repeated frame is neither drawn nor shown (what a frame costs is
+// what a frame costs while anything moves).
 std::unique_ptr<Game> StartPlaying() {
     kit::sdl::SetPacing(false);
+    kit::sdl::SetFrameReuse(false);
     auto g = StartGame();
     SettleLoading();
     ResetFrame(*g);

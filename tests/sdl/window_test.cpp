@@ -71,7 +71,8 @@ TEST_F(Window, CloseDuringAWaitEndsIt) {
     EXPECT_FALSE(kit::Pump());
 }
 
-TEST_F(Window, WaitLastsItsLengthAndKeepsShowingTheFrame) {
+TEST_F(Window, WaitLastsItsLengthAndShowsTheFrameWhenTheWindowNeedsIt) {
+    kit::DrawText(10, 10, kit::MakeColour(255, 255, 255), "待");
     int clockBefore = kit::Clock();
     int shownBefore = kit::sdl::TimesShown();
     auto t = Clock::now();
@@ -80,9 +81,23 @@ TEST_F(Window, WaitLastsItsLengthAndKeepsShowingTheFrame) {
     EXPECT_GE(waited, 300);
     EXPECT_LT(waited, 450);
     EXPECT_GE(kit::Clock() - clockBefore, 300);
-    // Shown at once, then again and again (about every 32 ms where showing
-    // is quick).
-    EXPECT_GE(kit::sdl::TimesShown() - shownBefore, 4);
+    // The frame drawn so far is shown at once, and not again on a timer.
+    EXPECT_EQ(kit::sdl::TimesShown() - shownBefore, 1);
+
+    // With nothing drawn since, a wait shows nothing, until the window asks
+    // (uncovered, shown, resized).
+    for (Uint8 asks : {SDL_WINDOWEVENT_EXPOSED, SDL_WINDOWEVENT_SHOWN, SDL_WINDOWEVENT_SIZE_CHANGED}) {
+        shownBefore = kit::sdl::TimesShown();
+        kit::Wait(50);
+        EXPECT_EQ(kit::sdl::TimesShown(), shownBefore);
+        std::thread desktop([asks] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+            PushWindowEvent(asks);
+        });
+        kit::Wait(150);
+        desktop.join();
+        EXPECT_EQ(kit::sdl::TimesShown() - shownBefore, 1) << "window event " << int(asks);
+    }
 }
 
 // --- hold while inactive ------------------------------------------------

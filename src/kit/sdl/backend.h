@@ -9,6 +9,8 @@
 
 #include <memory>
 
+#include "kit/sdl/draw_record.h"
+
 namespace kit::sdl {
 
 // Frees an SDL object with its own call.
@@ -34,7 +36,15 @@ struct Video {
 };
 
 // Null members until Start has opened the window.
+Video& Graphics();
+// The same for code outside the backend's drawing calls (tests), which may
+// draw into the drawing area itself: the frame as drawn so far is put in it
+// first, and the backend no longer takes the area for a repeat of a frame.
 Video& GetVideo();
+// What the drawing area holds (draw_record.h); every drawing call asks it.
+DrawRecord& Record();
+// Text at a given font size (the current one for kit::DrawText).
+void DrawTextAtSize(int size, int x, int y, unsigned colour, const char* text);
 bool Running();
 
 // Handles of images and sounds come from one count, so a handle of one kind
@@ -43,6 +53,8 @@ int NewHandle();
 
 // Copies the drawing area into the window, letterboxed, and shows it.
 void ShowDrawingArea();
+// The same, only when something was drawn since the window last showed it.
+void ShowChanges();
 // Every drawing into the drawing area says so (ShowDrawingArea skips the
 // copy of an unchanged one where it can).
 void NoteDrawing();

@@ -71,6 +71,10 @@ int GamepadsOpen();
 // to 60 frames a second: frames run as fast as they can be drawn. On unless
 // turned off; may be called before Start.
 void SetPacing(bool on);
+// Off: every frame is drawn and shown in full even when it repeats the last
+// one call for call (for measuring what drawing a frame costs). On unless
+// turned off.
+void SetFrameReuse(bool on);
 // Called at the start of every kit::Pump, before the window's events are
 // read, so a driver can push key events or a quit (SDL_PushEvent) that the
 // coming frame sees. An empty function removes the hook.

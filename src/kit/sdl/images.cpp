@@ -114,7 +114,7 @@ void Upload(Picture& p) {
     if (p.settled) return;
     p.settled = true;
     if (p.pixels == nullptr) return;
-    p.texture.reset(SDL_CreateTextureFromSurface(sdl::GetVideo().renderer.get(), p.pixels.get()));
+    p.texture.reset(SDL_CreateTextureFromSurface(sdl::Graphics().renderer.get(), p.pixels.get()));
     p.pixels.reset();
     // Pixel art: scaled drawing picks the nearest pixel, no smoothing.
     if (p.texture != nullptr) SDL_SetTextureScaleMode(p.texture.get(), SDL_ScaleModeNearest);
@@ -276,17 +276,26 @@ bool LoadDividedImage(const char* path, int total, int columns, int rows, int ce
 }
 
 void DrawImage(int x, int y, int handle, bool transparent) {
+    using Kind = sdl::DrawCall::Kind;
+    if (sdl::Record().HoldBack({.kind = Kind::Image, .handle = handle, .a = x, .b = y,
+                                .transparent = transparent}))
+        return;
     const Image* image = Find(handle);
     if (image == nullptr) return;
     SDL_Texture* texture = Prepare(*image, transparent);
     if (texture == nullptr) return;
     const SDL_Rect& cell = image->picture->cells[image->index];
     SDL_Rect to{x, y, cell.w, cell.h};
-    SDL_RenderCopy(sdl::GetVideo().renderer.get(), texture, &cell, &to);
+    SDL_RenderCopy(sdl::Graphics().renderer.get(), texture, &cell, &to);
 }
 
 void DrawScaled(int cx, int cy, double scale, double angle, int handle, bool transparent,
                 bool mirrorX) {
+    using Kind = sdl::DrawCall::Kind;
+    if (sdl::Record().HoldBack({.kind = Kind::Scaled, .handle = handle, .a = cx, .b = cy,
+                                .scale = scale, .angle = angle, .transparent = transparent,
+                                .mirror = mirrorX}))
+        return;
     const Image* image = Find(handle);
     if (image == nullptr || !(scale > 0.0)) return;
     SDL_Texture* texture = Prepare(*image, transparent);
@@ -303,11 +312,15 @@ void DrawScaled(int cx, int cy, double scale, double angle, int handle, bool tra
     SDL_Point pivot{left, top};
     // The angle is in radians, clockwise, about the point.
     double degrees = angle * 180.0 / std::numbers::pi;
-    SDL_RenderCopyEx(sdl::GetVideo().renderer.get(), texture, &cell, &to, degrees, &pivot,
+    SDL_RenderCopyEx(sdl::Graphics().renderer.get(), texture, &cell, &to, degrees, &pivot,
                      mirrorX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
 }
 
 void DrawStretched(int left, int top, int right, int bottom, int handle, bool transparent) {
+    using Kind = sdl::DrawCall::Kind;
+    if (sdl::Record().HoldBack({.kind = Kind::Stretched, .handle = handle, .a = left, .b = top,
+                                .c = right, .d = bottom, .transparent = transparent}))
+        return;
     const Image* image = Find(handle);
     if (image == nullptr || left == right || top == bottom) return;
     SDL_Texture* texture = Prepare(*image, transparent);
@@ -324,7 +337,7 @@ void DrawStretched(int left, int top, int right, int bottom, int handle, bool tr
         flip |= SDL_FLIP_VERTICAL;
     }
     SDL_Rect to{left, top, right - left, bottom - top};
-    SDL_Renderer* r = sdl::GetVideo().renderer.get();
+    SDL_Renderer* r = sdl::Graphics().renderer.get();
     // A picture at its own size, not turned over, is a plain copy: the
     // software renderer's turning path is many times slower.
     if (flip == SDL_FLIP_NONE && to.w == cell.w && to.h == cell.h)

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -36,8 +37,10 @@ namespace sdl {
 namespace {
 
 constexpr const char* WindowTitle = "firstbell";
-constexpr int RefreshWhileWaitingMs = 32;
 constexpr double FrameUs = 1'000'000.0 / 60.0;
+// A wait looks at the events at least this often even when none come: a
+// closing signal (SIGTERM) becomes a quit event only at a look.
+constexpr double LookAtEventsUs = 32'000;
 
 double NowUs() {
     static const double perUs = static_cast<double>(SDL_GetPerformanceFrequency()) / 1e6;
@@ -56,9 +59,18 @@ void SleepUntil(double us) {
     }
 }
 
+// Sleeps until about then, up to a millisecond late, without spinning: for
+// frames that show nothing new, whose exact moment nobody can see.
+void SleepRoughlyUntil(double us) {
+    double left = us - NowUs();
+    if (left > 0) SDL_Delay(static_cast<Uint32>(std::ceil(left / 1000)));
+}
+
 // Keeps presents to 60 a second. Where the display itself runs at 60 Hz the
 // renderer waits for its refresh (vsync); everywhere else, and where vsync
-// turns out not to hold presents back, a high-resolution timer does.
+// turns out not to hold presents back, a high-resolution timer does. A frame
+// that repeats the one on screen is not shown at all; it keeps its place in
+// the rhythm by the timer, roughly, as nothing on screen depends on it.
 class Pacer {
 public:
     void Use(SDL_Renderer* renderer, bool vsync) {
@@ -81,29 +93,39 @@ public:
         lastPresent_ = 0;
     }
 
-    void BeforePresent() {
+    void BeforePresent(bool showing) {
 #ifdef __EMSCRIPTEN__
+        (void)showing;
         WaitForBrowserFrame();
         return;
 #endif
-        if (vsync_) return;
+        if (vsync_ && showing) {
+            deadline_ = 0;
+            return;
+        }
         double now = NowUs();
+        // Frames not shown after one that waited for the refresh: a frame
+        // after that one, and so on.
+        if (vsync_ && deadline_ <= 0 && lastPresent_ > 0) deadline_ = lastPresent_ + FrameUs;
         if (deadline_ <= 0 || now - deadline_ > FrameUs) {
             deadline_ = now;  // first frame, or late by more than a frame
-        } else {
+        } else if (showing) {
             SleepUntil(deadline_);
+        } else {
+            SleepRoughlyUntil(deadline_);
         }
         deadline_ += FrameUs;
     }
 
-    void AfterPresent() {
+    void AfterPresent(bool shown) {
         double now = NowUs();
-        if (vsync_ && lastPresent_ > 0) {
+        if (vsync_ && shown && lastShown_ && lastPresent_ > 0) {
             // A present that returns well within a 60 Hz frame did not wait
             // for a refresh. Many in a row: vsync is not really on here.
             fastPresents_ = now - lastPresent_ < FrameUs * 0.7 ? fastPresents_ + 1 : 0;
             if (fastPresents_ >= 20) Use(renderer_, false);
         }
+        lastShown_ = shown;
         lastPresent_ = now;
     }
 
@@ -113,6 +135,7 @@ private:
     int fastPresents_ = 0;
     double deadline_ = 0;
     double lastPresent_ = 0;
+    bool lastShown_ = false;
 };
 
 struct Core {
@@ -123,6 +146,7 @@ struct Core {
     bool minimised = false;
     Keyboard keys;
     Gamepads pads{keys};
+    DrawRecord record;
     Pacer pacer;
     Uint64 startMs = 0;
     double lastShownUs = 0;
@@ -215,6 +239,7 @@ void TearDown() {
     c.video.window.reset();
     c.video.windowId = 0;
     c.pads.CloseAll();
+    c.record.Reset();
     c.pacer.Use(nullptr, false);
     TTF_Quit();
     IMG_Quit();
@@ -272,6 +297,8 @@ void Handle(const SDL_Event& e) {
                     c.minimised = false;
                     FollowActivity();
                     break;
+                // The window shows the frame when it needs to: not on a timer.
+                case SDL_WINDOWEVENT_SHOWN:
                 case SDL_WINDOWEVENT_EXPOSED:
                 case SDL_WINDOWEVENT_SIZE_CHANGED: ShowDrawingArea(); break;
                 case SDL_WINDOWEVENT_DISPLAY_CHANGED:
@@ -288,6 +315,11 @@ void Handle(const SDL_Event& e) {
             break;
         case SDL_KEYUP:
             c.keys.Release(e.key.keysym.scancode);
+            break;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+            // The drawing area's pixels are lost: the next frame is drawn whole.
+            c.record.Reset();
             break;
         default:
             c.pads.Handle(e);
@@ -320,14 +352,25 @@ void HoldWhileInactive() {
 
 }  // namespace
 
-Video& GetVideo() { return C().video; }
+Video& Graphics() { return C().video; }
+Video& GetVideo() {
+    C().record.Forget();
+    return C().video;
+}
+DrawRecord& Record() { return C().record; }
 bool Running() { return C().running; }
 int NewHandle() { return C().nextHandle++; }
 void NoteDrawing() { C().drawnSinceShown = true; }
 
+void ShowChanges() {
+    C().record.Settle();
+    if (C().drawnSinceShown) ShowDrawingArea();
+}
+
 void ShowDrawingArea() {
     Core& c = C();
     if (!c.running) return;
+    c.record.Settle();
     SDL_Renderer* r = c.video.renderer.get();
     SDL_SetRenderTarget(r, nullptr);
     int outW = 0, outH = 0;
@@ -364,6 +407,7 @@ void ShowDrawingArea() {
 Screen ReadScreen() {
     Screen shot;
     if (!C().running) return shot;
+    C().record.Settle();
     shot.width = ScreenWidth;
     shot.height = ScreenHeight;
     shot.pixels.resize(static_cast<std::size_t>(ScreenWidth) * ScreenHeight);
@@ -391,6 +435,7 @@ bool FullScreen() {
 }
 int TimesShown() { return C().timesShown; }
 int GamepadsOpen() { return C().pads.Count(); }
+void SetFrameReuse(bool on) { C().record.SetEnabled(on); }
 
 void SetPacing(bool on) {
     Core& c = C();
@@ -496,6 +541,7 @@ StartResult Start() {
     SDL_SetRenderTarget(renderer, c.video.target.get());
     c.drawnSinceShown = true;
     c.shownW = c.shownH = 0;
+    c.record.Reset();
     c.pacer.Use(renderer, !c.pacingOff && sdl::DisplayRunsAt60(window));
 
     Uint32 flags = SDL_GetWindowFlags(window);
@@ -529,6 +575,7 @@ bool Pump() {
 
 void ClearScreen() {
     if (!C().running) return;
+    if (C().record.HoldBack({.kind = sdl::DrawCall::Kind::Clear})) return;
     SDL_Renderer* r = C().video.renderer.get();
     SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
     SDL_RenderClear(r);
@@ -539,9 +586,12 @@ void Present() {
     sdl::Core& c = C();
     if (!c.running) return;
     c.keys.EndFrame();
-    if (!c.pacingOff) c.pacer.BeforePresent();
-    sdl::ShowDrawingArea();
-    if (!c.pacingOff) c.pacer.AfterPresent();
+    // A frame that repeats the one in the window is not shown again.
+    c.record.Settle();
+    const bool showing = c.drawnSinceShown;
+    if (!c.pacingOff) c.pacer.BeforePresent(showing);
+    if (showing) sdl::ShowDrawingArea();
+    if (!c.pacingOff) c.pacer.AfterPresent(showing);
 }
 
 int Clock() {
@@ -557,24 +607,17 @@ void Wait(int ms) {
     sdl::DrainEvents();
     if (c.closed || ms <= 0) return;
     const double end = sdl::NowUs() + ms * 1000.0;
-    sdl::ShowDrawingArea();
+    // The frame as drawn so far; after that the window is shown again only
+    // when it asks to be (exposed, resized), from the events.
+    sdl::ShowChanges();
     for (;;) {
         sdl::DrainEvents();
         double now = sdl::NowUs();
         if (c.closed || now >= end) break;
-        double nextShow = c.lastShownUs + sdl::RefreshWhileWaitingMs * 1000.0;
-        if (now >= nextShow) {
-            sdl::ShowDrawingArea();
-            continue;
-        }
-        double until = std::min(end, nextShow);
-        if (until - now >= 2000) {
-            SDL_Event e;
-            if (SDL_WaitEventTimeout(&e, static_cast<int>((until - now) / 1000) - 1))
-                sdl::Handle(e);
-        } else {
-            sdl::SleepUntil(until);  // the last stretch to the microsecond
-        }
+        SDL_Event e;
+        const double until = std::min(end, now + sdl::LookAtEventsUs);
+        if (SDL_WaitEventTimeout(&e, static_cast<int>(std::ceil((until - now) / 1000))))
+            sdl::Handle(e);
     }
     c.pacer.Restart();
 }

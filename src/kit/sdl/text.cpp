@@ -62,7 +62,7 @@ void DrawLine(int x, int y, int size, Colour colour, const std::string& text) {
                 static_cast<Uint8>(colour), 255};
     sdl::Owned<SDL_Surface> surface(TTF_RenderUTF8_Solid(font, text.c_str(), c));
     if (surface == nullptr) return;
-    SDL_Renderer* r = sdl::GetVideo().renderer.get();
+    SDL_Renderer* r = sdl::Graphics().renderer.get();
     sdl::Owned<SDL_Texture> texture(SDL_CreateTextureFromSurface(r, surface.get()));
     if (texture == nullptr) return;
     SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
@@ -89,7 +89,15 @@ void SetFontSize(int size) {
 
 void DrawText(int x, int y, Colour colour, const char* text) {
     if (!sdl::Running() || text == nullptr) return;
-    const int size = T().size;
+    sdl::DrawTextAtSize(T().size, x, y, colour, text);
+}
+
+namespace sdl {
+
+void DrawTextAtSize(int size, int x, int y, unsigned colour, const char* text) {
+    if (Record().HoldBack({.kind = DrawCall::Kind::Text, .a = x, .b = y, .c = size,
+                           .colour = colour, .text = text}))
+        return;
     const int lineHeight = LineHeightFor(size);
     std::string_view rest(text);
     for (int lineNo = 0;; ++lineNo) {
@@ -100,8 +108,6 @@ void DrawText(int x, int y, Colour colour, const char* text) {
         rest.remove_prefix(end + 1);
     }
 }
-
-namespace sdl {
 
 void FreeText() { T() = TextState{}; }
 
