@@ -236,12 +236,28 @@ int main(int argc, char** argv) {
     }
 
     if (Wanted(o, "title")) {
+        // Every screen that waits for a key: a repeated frame is neither
+        // drawn nor shown, so what is left is the game's own waiting and the
+        // music.
         Result b = Run(bare, {"idle", Fmt("%g", o.titleSeconds)}, o.assets);
-        Result g = Run(game, {"title", Fmt("%g", o.titleSeconds)}, o.assets);
         const double idle = b["idle_cpu_us"] / (b["idle_wall_us"] + 1e-9) * 100;
-        const double pct = g["title_cpu_percent"];
-        Row("CPU while the title waits (one core)", Fmt("%.1f %%", pct), Fmt("%.1f %%", idle), "-",
-            "<= 10 %", g.ok && pct <= 10);
+        const struct {
+            const char* screen;
+            const char* figure;
+        } screens[] = {{"title", "CPU while the title waits (one core)"},
+                       {"gameover", "CPU while game over waits"},
+                       {"clear", "CPU while the clear screen waits"}};
+        for (const auto& screen : screens) {
+            Result g = Run(game, {"idle", screen.screen, Fmt("%g", o.titleSeconds)}, o.assets);
+            const double pct = g["idle_cpu_percent"];
+            Row(screen.figure, Fmt("%.1f %%", pct), Fmt("%.1f %%", idle), "-", "<= 2 %",
+                g.ok && g.Has("idle_cpu_percent") && pct <= 2);
+        }
+        // Behind the pause menu the glint of an item still turns every 90 ms:
+        // nearly every frame is new and is shown whole.
+        Result p = Run(game, {"idle", "pause", Fmt("%g", o.titleSeconds)}, o.assets);
+        Info("CPU while the pause menu waits", Fmt("%.1f %%", p["idle_cpu_percent"]),
+             Fmt("%.1f %%", idle), "-");
     }
 
     if (Wanted(o, "memory")) {

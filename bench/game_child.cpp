@@ -8,6 +8,9 @@
 //                         CPU and wall time of one frame, room by room
 //   bench_game pacing S   S seconds of play with pacing on: frames a second
 //   bench_game title S    S seconds on the title screen: CPU use
+//   bench_game idle SCREEN S   the same on another screen that waits for a
+//                         key: pause (the menu open in the classroom),
+//                         gameover, clear
 //   bench_game tour       every room, the message window, the pause menu and
 //                         the three full-screen pictures: peak memory
 //
@@ -281,9 +284,11 @@ int Pacing(double seconds) {
 
 // --- title --------------------------------------------------------------
 
-int TitleIdle(double seconds) {
+int Idle(const std::string& screen, double seconds) {
     auto g = StartGame();
-    static double limit = 0;
+    static Game* game = g.get();
+    static std::string shown;
+    shown = screen;    static double limit = 0;
     static long long startNs = 0, startCpu = 0;
     static bool done = false;
     limit = seconds;
@@ -293,8 +298,14 @@ int TitleIdle(double seconds) {
         const long long now = bench::MonotonicNs();
         if (startNs == 0) {
             // Three seconds for every picture to be decoded and uploaded:
-            // then the title screen only waits.
+            // then the screen only waits.
             startNs = now + 3'000'000'000LL;
+            if (shown == "gameover") game->scene->state = GameOver;
+            if (shown == "clear") game->scene->state = GameClear;
+            if (shown == "pause") {
+                game->scene->state = Play;
+                game->menu->open = true;
+            }
             return;
         }
         if (startCpu == 0 && now >= startNs) {
@@ -303,7 +314,7 @@ int TitleIdle(double seconds) {
         }
         if (startCpu != 0 && (now - startNs) / 1e9 >= limit) {
             const double cpu = (bench::ProcessCpuNs() - startCpu) / double(now - startNs);
-            std::printf("title_cpu_percent %.2f\n", 100.0 * cpu);
+            std::printf("idle_cpu_percent %.2f\n", 100.0 * cpu);
             done = true;
             keys.Quit();
         }
@@ -355,7 +366,11 @@ int main(int argc, char** argv) {
     if (mode == "start") return Start();
     if (mode == "frames") return Frames(arg > 0 ? static_cast<int>(arg) : 200);
     if (mode == "pacing") return Pacing(arg > 0 ? arg : 10);
-    if (mode == "title") return TitleIdle(arg > 0 ? arg : 5);
+    if (mode == "title") return Idle("title", arg > 0 ? arg : 5);
+    if (mode == "idle" && argc > 2) {
+        const double s = argc > 3 ? std::atof(argv[3]) : 0;
+        return Idle(argv[2], s > 0 ? s : 5);
+    }
     if (mode == "tour") return Tour();
     if (mode == "parts") return Parts(arg > 0 ? static_cast<int>(arg) : 100);
     std::fprintf(stderr, "bench_game: unknown mode %s\n", mode.c_str());
