@@ -9,7 +9,8 @@
 #   <prefix>/share/games/firstbell/          assets (pictures, sounds, maps, font)
 #   <prefix>/share/applications/firstbell.desktop
 #   <prefix>/share/icons/hicolor/256x256/apps/firstbell.png
-#   <prefix>/share/doc/firstbell/            the font's licence
+#   <prefix>/share/metainfo/firstbell.metainfo.xml   the software-centre entry
+#   <prefix>/share/doc/firstbell/            COPYING and the font's licence
 #
 # Windows (cmake --preset windows; cpack --preset windows: .zip)
 #   firstbell.exe and the SDL2 DLLs, with the assets beside them: a
@@ -21,6 +22,21 @@
 
 set(FIRSTBELL_ASSETS_DIR ${PROJECT_SOURCE_DIR}/assets)
 set(FIRSTBELL_PACKAGING_DIR ${PROJECT_SOURCE_DIR}/packaging)
+# Where the game's page and the screenshots under docs/ are published; the
+# software-centre entry links them.
+set(FIRSTBELL_HOMEPAGE "https://firstbell.invalid" CACHE STRING
+    "The game's home page, with docs/ beneath it (for the software-centre entry)")
+
+# The software-centre entry lists every release, newest first: the newest is
+# this version.
+file(READ ${FIRSTBELL_PACKAGING_DIR}/linux/firstbell.metainfo.xml.in FIRSTBELL_METAINFO)
+string(REGEX MATCH "<release version=\"([^\"]*)\"" _ "${FIRSTBELL_METAINFO}")
+if(NOT CMAKE_MATCH_1 STREQUAL PROJECT_VERSION)
+  message(FATAL_ERROR "packaging/linux/firstbell.metainfo.xml.in: the newest release is "
+                      "\"${CMAKE_MATCH_1}\", not this version ${PROJECT_VERSION}: add its entry")
+endif()
+configure_file(${FIRSTBELL_PACKAGING_DIR}/linux/firstbell.metainfo.xml.in
+               ${CMAKE_CURRENT_BINARY_DIR}/packaging/firstbell.metainfo.xml @ONLY)
 
 if(WIN32)
   # A windowed program: no console opens beside it.
@@ -43,6 +59,7 @@ if(WIN32)
   install(DIRECTORY ${FIRSTBELL_WIN_DEPS}/share/licenses/ DESTINATION licenses)
   install(FILES ${FIRSTBELL_ASSETS_DIR}/font/IPA_Font_License_Agreement_v1.0.txt
           DESTINATION licenses/IPAfont)
+  install(FILES ${PROJECT_SOURCE_DIR}/COPYING DESTINATION licenses/firstbell)
 
   set(CPACK_GENERATOR ZIP)
   set(CPACK_SYSTEM_NAME win64)
@@ -93,7 +110,10 @@ else()
           DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
   install(FILES ${FIRSTBELL_PACKAGING_DIR}/icons/firstbell.png
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/256x256/apps)
+  install(FILES ${CMAKE_CURRENT_BINARY_DIR}/packaging/firstbell.metainfo.xml
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
   install(FILES ${FIRSTBELL_ASSETS_DIR}/font/IPA_Font_License_Agreement_v1.0.txt
+                ${PROJECT_SOURCE_DIR}/COPYING
           DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
   set(CPACK_GENERATOR TGZ DEB)
@@ -116,15 +136,40 @@ endif()
 set(CPACK_PACKAGE_NAME firstbell)
 set(CPACK_PACKAGE_VENDOR "firstbell")
 set(CPACK_PACKAGE_CONTACT "firstbell developers <firstbell@localhost>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Escape a dark school before the bell")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "escape a dark school before the bell")
+# As a player reads it in a package manager: what the game is, what it is
+# like to play, and what it needs.
 set(CPACK_PACKAGE_DESCRIPTION
     "You arrive at school before anyone else. The corridors are dark, the doors\n\
 are locked, and something is walking the floors. Find the keys, hide when it\n\
-comes for you, and get out through the front entrance. A small single-player\n\
-2D game with Japanese on-screen text.")
+comes for you, and get out through the front entrance.\n\
+.\n\
+A short single-player escape game in six rooms of an empty school, with\n\
+Japanese on-screen text. Pick up the keys that open the locked doors one\n\
+after another; once the thing in the corridors has seen you it follows you\n\
+through doors and stairs, and only the cleaning locker can make it lose you.\n\
+Save from the pause menu and continue from the title.\n\
+.\n\
+Play with the keyboard or a game pad, in a window or full screen.")
 set(CPACK_PACKAGE_CHECKSUM SHA256)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_VERBATIM_VARIABLES ON)
 set(CPACK_ARCHIVE_COMPONENT_INSTALL OFF)
 set(CPACK_SOURCE_GENERATOR "")
 include(CPack)
+
+# The software-centre entry and the menu entry are checked as software
+# centres and desktops read them. The game has no domain name of its own, so
+# its entry's id is its name rather than a reversed domain name.
+if(FIRSTBELL_TESTS AND NOT WIN32)
+  find_program(FIRSTBELL_APPSTREAMCLI appstreamcli)
+  find_program(FIRSTBELL_DESKTOP_FILE_VALIDATE desktop-file-validate)
+  add_test(NAME package_metainfo
+           COMMAND ${FIRSTBELL_APPSTREAMCLI} validate --no-net --pedantic
+                   --override=cid-desktopapp-is-not-rdns=info
+                   ${CMAKE_CURRENT_BINARY_DIR}/packaging/firstbell.metainfo.xml)
+  add_test(NAME package_desktop_entry
+           COMMAND ${FIRSTBELL_DESKTOP_FILE_VALIDATE}
+                   ${CMAKE_CURRENT_BINARY_DIR}/packaging/firstbell.desktop)
+  set_tests_properties(package_metainfo package_desktop_entry PROPERTIES LABELS package)
+endif()

@@ -3,16 +3,18 @@
 #   bash tests/package/linux-smoke.sh firstbell_<version>_<arch>.deb firstbell-<version>-Linux.tar.gz
 #
 # - the .deb depends on Debian's SDL2 runtime packages, carries a valid menu
-#   entry and a 256x256 icon; `apt-get install ./<deb>` installs it with what
+#   entry, a 256x256 icon and a valid software-centre entry (AppStream
+#   metainfo); `apt-get install ./<deb>` installs it with what
 #   it needs; the command of its menu entry, started from another folder,
 #   shows the title, and Down, Down, Enter quits with exit code 0; removing
 #   the package removes the game (and any copy that was installed before).
-# - the .tar.gz, unpacked anywhere, starts the same way from its launcher.
+# - the .tar.gz carries the same software-centre entry and, unpacked
+#   anywhere, starts the same way from its launcher.
 source "$(dirname "$0")/../xvfb/lib/common.bash"
 
 deb=$(readlink -f "${1:?usage: linux-smoke.sh PACKAGE.deb PACKAGE.tar.gz}")
 tgz=$(readlink -f "${2:?usage: linux-smoke.sh PACKAGE.deb PACKAGE.tar.gz}")
-fb_need xvfb xauth xdotool x11-utils imagemagick desktop-file-utils
+fb_need xvfb xauth xdotool x11-utils imagemagick desktop-file-utils appstream
 
 SUDO=""
 [ "$(id -u)" -eq 0 ] || SUDO="sudo"
@@ -47,6 +49,10 @@ icon=/usr/share/icons/hicolor/256x256/apps/firstbell.png
 [ "$(identify -format '%m %wx%h' "$icon" 2>/dev/null)" = "PNG 256x256" ] ||
     fb_fail "no 256x256 PNG icon at $icon"
 grep -qx 'Icon=firstbell' "$desktop" || fb_fail "the menu entry does not name the icon"
+metainfo=/usr/share/metainfo/firstbell.metainfo.xml
+# The game has no domain name of its own: its id is its name.
+appstreamcli validate --no-net --override=cid-desktopapp-is-not-rdns=info "$metainfo" ||
+    fb_fail "no valid software-centre entry at $metainfo"
 missing_libs=$(ldd /usr/lib/games/firstbell/firstbell | grep 'not found' || true)
 [ -z "$missing_libs" ] || fb_fail "the game lacks libraries: $missing_libs"
 
@@ -75,8 +81,9 @@ play_once() {  # label picture command...
 
 play_once deb /usr/share/games/firstbell/RuvoImg/Title.png "$exec_line"
 
+cp "$metainfo" "$FB_WORK/deb.metainfo.xml"
 $SUDO apt-get remove -y firstbell >"$FB_WORK/remove.log" 2>&1 || fb_fail "removing the package failed"
-for f in /usr/games/firstbell /usr/lib/games/firstbell /usr/share/games/firstbell "$desktop"; do
+for f in /usr/games/firstbell /usr/lib/games/firstbell /usr/share/games/firstbell "$desktop" "$metainfo"; do
     [ ! -e "$f" ] || fb_fail "$f is still there after removing the package"
 done
 fb_log "removed"
@@ -86,6 +93,8 @@ mkdir "$FB_WORK/unpacked"
 tar -xzf "$tgz" -C "$FB_WORK/unpacked"
 top=$(find "$FB_WORK/unpacked" -mindepth 1 -maxdepth 1 -type d | head -1)
 [ -x "$top/games/firstbell" ] || fb_fail "no launcher at games/firstbell in the .tar.gz"
+cmp -s "$top/share/metainfo/firstbell.metainfo.xml" "$FB_WORK/deb.metainfo.xml" ||
+    fb_fail "the .tar.gz lacks the .deb's software-centre entry at share/metainfo/"
 play_once tgz "$top/share/games/firstbell/RuvoImg/Title.png" "$top/games/firstbell"
 
 [ -z "$before" ] ||
