@@ -27,7 +27,8 @@ inline constexpr int ScreenHeight = 1080;
 // --- window and frame ---------------------------------------------------
 enum class StartResult {
     Ok,
-    AlreadyRunning,  // another copy of the game has the window: end quietly
+    AlreadyRunning,  // another copy of the game has the window (and was asked to
+                     // come to the front): end quietly
     Failed,          // the platform cannot start; the reason is on stderr
 };
 // Opens the window and audio.

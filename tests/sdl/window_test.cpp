@@ -397,6 +397,57 @@ TEST(InstanceClaim, OneHolderAtATimeFreedWhenItEnds) {
     EXPECT_TRUE(again.Held());
 }
 
+// A later copy calls the holder to the front through the claim; a word from
+// a process of another user, or any other word, is not taken.
+TEST(InstanceClaim, ALaterCopyOfThisUserCallsTheHolderForward) {
+    const std::string name = "firstbell-forward-test-" + std::to_string(getpid());
+    kit::sdl::InstanceClaim holder(name);
+    ASSERT_TRUE(holder.Held());
+    EXPECT_FALSE(holder.AskedToComeForward()) << "nobody asked yet";
+
+    // Heard at one of the holder's next looks, once per asking.
+    auto askedWithin = [&](int ms) {
+        for (auto t = Clock::now(); MsSince(t) < ms;) {
+            if (holder.AskedToComeForward()) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return false;
+    };
+    {
+        kit::sdl::InstanceClaim later(name);
+        ASSERT_FALSE(later.Held());
+        later.AskHolderToComeForward();
+    }
+    EXPECT_TRUE(askedWithin(1000));
+    EXPECT_FALSE(askedWithin(100)) << "each asking is heard once";
+    {
+        kit::sdl::InstanceClaim probe(name);  // connects and goes, saying nothing
+        ASSERT_FALSE(probe.Held());
+    }
+    EXPECT_FALSE(askedWithin(100)) << "a copy that only looks asks nothing";
+
+    // The same word from a process of another user (root can become one).
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
+    const std::string path = kit::sdl::ClaimName(name, 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0) _exit(2);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::memcpy(address.sun_path + 1, path.data(), path.size());
+        const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+        const auto size = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + path.size());
+        if (connect(fd, reinterpret_cast<const sockaddr*>(&address), size) != 0) _exit(3);
+        const char word = 'F';
+        _exit(send(fd, &word, 1, 0) == 1 ? 0 : 4);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    EXPECT_FALSE(askedWithin(300)) << "another user's word is ignored";
+}
+
 // --- where the picture goes -----------------------------------------------
 
 TEST(Geometry, LetterboxKeepsTheAspectAndCentres) {

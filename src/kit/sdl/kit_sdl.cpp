@@ -327,7 +327,18 @@ void Handle(const SDL_Event& e) {
     }
 }
 
+// A later copy of the game, started by a player who did not see this one,
+// asked for it: the window comes to the front (restored if minimised,
+// raised, given the keyboard), full screen or not as it was.
+void ComeForwardIfAsked() {
+    Core& c = C();
+    if (c.claim == nullptr || !c.claim->AskedToComeForward() || c.video.window == nullptr) return;
+    if (SDL_GetWindowFlags(c.video.window) & SDL_WINDOW_MINIMIZED) SDL_RestoreWindow(c.video.window);
+    SDL_RaiseWindow(c.video.window);
+}
+
 void DrainEvents() {
+    ComeForwardIfAsked();
     SDL_Event e;
     while (SDL_PollEvent(&e)) Handle(e);
 }
@@ -456,6 +467,7 @@ StartResult Start() {
     if (c.running) return StartResult::Ok;
     c.claim = std::make_unique<sdl::InstanceClaim>(c.instanceName);
     if (!c.claim->Held()) {
+        c.claim->AskHolderToComeForward();
         c.claim.reset();
         return StartResult::AlreadyRunning;
     }

@@ -40,6 +40,9 @@ std::string ClaimName(const std::string& name, int n) {
 
 namespace {
 
+// Beside each name, an event a later copy sets to call the holder forward.
+std::string ForwardName(const std::string& claimName) { return claimName + ".front"; }
+
 Attempt Claim(const std::string& name, void*& held) {
     HANDLE m = CreateMutexA(nullptr, FALSE, name.c_str());
     if (m == nullptr) {
@@ -106,6 +109,15 @@ int NewSocket() { return socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBL
 // Whether the socket connects to the address and its holder is this user. A
 // socket that does not listen, or whose queue is full, cannot show whose it
 // is: it is not taken for a copy of the game.
+constexpr char ComeForward = 'F';      // a later copy's word: come to the front
+constexpr std::size_t MostCallers = 8;  // connections kept waiting for their word
+
+bool PeerIsThisUser(int fd) {
+    ucred peer{};
+    socklen_t size = sizeof peer;
+    return getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.uid == getuid();
+}
+
 bool ConnectsToOurCopy(int fd, const Address& address) {
     if (connect(fd, address.at(), address.size) != 0) return false;
     ucred peer{};
@@ -126,9 +138,9 @@ Attempt Claim(const std::string& name, int& held) {
     const int fd = NewSocket();
     if (fd < 0) return Attempt::CannotTell;
     if (bind(fd, address.at(), address.size) == 0) {
-        // The holder never accepts: a copy that connects and goes leaves an
-        // entry in the queue until this one ends. Many would be needed to fill
-        // it, and a full queue only lets later copies run.
+        // The holder takes what waits in the queue at each look for a later
+        // copy's word (AskedToComeForward); between looks a full queue only
+        // lets later copies run.
         listen(fd, SOMAXCONN);
         held = fd;
         return Attempt::Claimed;
@@ -162,10 +174,12 @@ InstanceClaim::InstanceClaim(const std::string& name) {
 #endif
         if (a == Attempt::Others) continue;
         held_ = a != Attempt::OurCopy;
+        if (a == Attempt::OurCopy) holder_ = ClaimName(name, n);
         if (a != Attempt::Claimed) return;
         for (int later = n + 1; later < ClaimNames; ++later) {
             if (!OurCopyHolds(ClaimName(name, later))) continue;
             held_ = false;
+            holder_ = ClaimName(name, later);
 #ifdef _WIN32
             Release(mutex_);
             mutex_ = nullptr;
@@ -175,16 +189,86 @@ InstanceClaim::InstanceClaim(const std::string& name) {
 #endif
             return;
         }
+#ifdef _WIN32
+        forward_ = CreateEventA(nullptr, FALSE, FALSE, ForwardName(ClaimName(name, n)).c_str());
+#endif
         return;
     }
 }
 
 InstanceClaim::~InstanceClaim() {
 #ifdef _WIN32
+    if (forward_ != nullptr) CloseHandle(static_cast<HANDLE>(forward_));
     if (mutex_ != nullptr) Release(mutex_);
 #else
+    for (int fd : callers_) close(fd);
     if (socket_ >= 0) Release(socket_);
 #endif
 }
+
+#ifdef _WIN32
+
+bool InstanceClaim::AskedToComeForward() {
+    return forward_ != nullptr &&
+           WaitForSingleObject(static_cast<HANDLE>(forward_), 0) == WAIT_OBJECT_0;
+}
+
+void InstanceClaim::AskHolderToComeForward() {
+    if (held_ || holder_.empty()) return;
+    // Events made with the default security open only for their creator's
+    // account: another user's copy can neither be reached nor reach this one.
+    HANDLE e = OpenEventA(EVENT_MODIFY_STATE, FALSE, ForwardName(holder_).c_str());
+    if (e == nullptr) return;
+    // Windows gives the foreground only to the program the player just
+    // started: this one passes it on.
+    AllowSetForegroundWindow(ASFW_ANY);
+    SetEvent(e);
+    CloseHandle(e);
+}
+
+#else
+
+// A later copy connects and sends one byte; the kernel tells the holder
+// whose the connection is (SO_PEERCRED), so a word from another user is never
+// taken. The byte may come a moment after the connection: a caller is kept
+// until its byte or its end arrives.
+bool InstanceClaim::AskedToComeForward() {
+    if (socket_ < 0) return false;
+    for (;;) {
+        int fd = accept4(socket_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (fd < 0) break;
+        if (!PeerIsThisUser(fd) || callers_.size() >= MostCallers) {
+            close(fd);
+            continue;
+        }
+        callers_.push_back(fd);
+    }
+    bool asked = false;
+    for (auto it = callers_.begin(); it != callers_.end();) {
+        char c = 0;
+        ssize_t n = recv(*it, &c, 1, MSG_DONTWAIT);
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) {
+            ++it;
+            continue;
+        }
+        if (n == 1 && c == ComeForward) asked = true;
+        close(*it);
+        it = callers_.erase(it);
+    }
+    return asked;
+}
+
+void InstanceClaim::AskHolderToComeForward() {
+    if (held_ || holder_.empty()) return;
+    const int fd = NewSocket();
+    if (fd < 0) return;
+    // A listening holder takes the connection into its queue at once; the
+    // byte waits there for the holder's next look.
+    if (ConnectsToOurCopy(fd, Address(holder_)))
+        send(fd, &ComeForward, 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+    close(fd);
+}
+
+#endif
 
 }  // namespace kit::sdl

@@ -8,9 +8,15 @@
 // a running copy only when its holder is shown to be this user. A name held
 // by anyone else is passed over for the next of a few names; a copy that
 // finds all of them held by others runs without a claim.
+//
+// The claim is also a channel from a later copy to the running one: a player
+// who starts the game again is shown the game that runs. The later copy asks
+// the holder to come to the front and ends; the holder hears it at its next
+// look (AskedToComeForward). Only a copy of the same user is heard.
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace kit::sdl {
 
@@ -34,12 +40,22 @@ public:
     // this copy may run: it holds a name, or cannot tell.
     bool Held() const { return held_; }
 
+    // Held: whether a copy of this user has asked this one to come to the
+    // front since the last look. Never waits.
+    bool AskedToComeForward();
+    // Not held: asks the copy of this user that holds a name to come to the
+    // front. Never waits long.
+    void AskHolderToComeForward();
+
 private:
     bool held_ = false;
+    std::string holder_;  // not held: the name a copy of this user holds
 #ifdef _WIN32
     void* mutex_ = nullptr;
+    void* forward_ = nullptr;  // an event the later copy sets
 #else
     int socket_ = -1;
+    std::vector<int> callers_;  // connections of this user whose word has not come yet
 #endif
 };
 
