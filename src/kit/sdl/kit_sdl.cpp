@@ -332,9 +332,10 @@ void Handle(const SDL_Event& e) {
 // raised, given the keyboard), full screen or not as it was.
 void ComeForwardIfAsked() {
     Core& c = C();
-    if (c.claim == nullptr || !c.claim->AskedToComeForward() || c.video.window == nullptr) return;
-    if (SDL_GetWindowFlags(c.video.window) & SDL_WINDOW_MINIMIZED) SDL_RestoreWindow(c.video.window);
-    SDL_RaiseWindow(c.video.window);
+    SDL_Window* w = c.video.window.get();
+    if (c.claim == nullptr || !c.claim->AskedToComeForward() || w == nullptr) return;
+    if (SDL_GetWindowFlags(w) & SDL_WINDOW_MINIMIZED) SDL_RestoreWindow(w);
+    SDL_RaiseWindow(w);
 }
 
 void DrainEvents() {
