@@ -4,7 +4,7 @@
 # screen, and the second copy ends at once with exit code 0 and no window.
 source "$(dirname "$0")/lib/common.bash"
 
-fb_prepare_assets
+fb_use_game "$1" "$2"
 fb_start_display
 fb_start_window_manager
 fb_start_game
@@ -84,7 +84,7 @@ wait_in_front "full-screen" "1920x1080+0+0"
 uncover
 
 # The first copy still closes as usual.
-"$FB_WORK/xwin" close "$FB_WID"
+fb_xwin close "$FB_WID"
 fb_wait_exit "$first" 10
 ((FB_EXIT == 0)) || fb_fail "the first copy exited with $FB_EXIT"
 fb_log "ok"
