@@ -17,10 +17,12 @@
 // Run it in the game's working directory (assets/).
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -244,7 +246,8 @@ int Pacing(double seconds) {
     static Game* game = g.get();
     static bench::KeyHand keys;
     static int playFrames = 0;
-    static long long firstNs = 0, lastNs = 0;
+    static long long firstNs = 0, lastNs = 0, firstCpuNs = 0, lastCpuNs = 0;
+    static std::vector<double> intervalsMs;
     static double limit = 0;
     static bool done = false;
     limit = seconds;
@@ -265,8 +268,14 @@ int Pacing(double seconds) {
             keys.Hold({SDL_SCANCODE_RETURN});
             return;
         }
-        if (firstNs == 0) firstNs = now;
+        if (firstNs == 0) {
+            firstNs = now;
+            firstCpuNs = bench::ProcessCpuNs();
+        } else {
+            intervalsMs.push_back((now - lastNs) / 1e6);
+        }
         lastNs = now;
+        lastCpuNs = bench::ProcessCpuNs();
         ++playFrames;
         if ((now - firstNs) / 1e9 >= limit) {
             done = true;
@@ -278,6 +287,16 @@ int Pacing(double seconds) {
     RunGame(*g);
     const double elapsed = (lastNs - firstNs) / 1e9;
     std::printf("play_fps %.3f\nplay_frames %d\n", (playFrames - 1) / elapsed, playFrames - 1);
+    // What keeping time costs and how evenly it keeps it: the CPU of the
+    // whole process while playing, and how far the slowest frames stray
+    // from a sixtieth of a second.
+    std::printf("play_cpu_percent %.2f\n", 100.0 * (lastCpuNs - firstCpuNs) / (lastNs - firstNs));
+    if (!intervalsMs.empty()) {
+        std::sort(intervalsMs.begin(), intervalsMs.end());
+        const double p99 = intervalsMs[intervalsMs.size() * 99 / 100];
+        std::printf("play_interval_p99_ms %.3f\nplay_interval_max_ms %.3f\n", p99,
+                    intervalsMs.back());
+    }
     Finish();
     return 0;
 }

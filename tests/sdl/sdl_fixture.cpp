@@ -69,7 +69,7 @@ std::string WriteWav(const Scratch& scratch, const std::string& name, int ms) {
 }
 
 std::string ToneMp3() {
-    return (std::filesystem::path(__FILE__).parent_path() / "data" / "tone.mp3").string();
+    return (std::filesystem::path(SDL_TEST_DATA_DIR) / "tone.mp3").string();
 }
 
 void PushWindowEvent(Uint8 event) {
