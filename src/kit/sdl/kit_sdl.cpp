@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -47,35 +48,24 @@ double NowUs() {
     return static_cast<double>(SDL_GetPerformanceCounter()) / perUs;
 }
 
-// Sleeps until the high-resolution clock reaches the given time: the system
-// sleep for the bulk, a short spin for the last millisecond or two, which
-// the system sleep cannot hit exactly.
+// Sleeps until the high-resolution clock reaches the given time, up to a
+// millisecond late. Frames keep their rhythm from the deadline, not from the
+// moment a sleep ends, so the lateness never adds up.
 void SleepUntil(double us) {
-    for (;;) {
-        double left = us - NowUs();
-        if (left <= 0) return;
-        if (left > 2000) SDL_Delay(static_cast<Uint32>((left - 1500) / 1000));
-        else if (left > 200) SDL_Delay(0);
-    }
-}
-
-// Sleeps until about then, up to a millisecond late, without spinning: for
-// frames that show nothing new, whose exact moment nobody can see.
-void SleepRoughlyUntil(double us) {
     double left = us - NowUs();
     if (left > 0) SDL_Delay(static_cast<Uint32>(std::ceil(left / 1000)));
 }
 
 // Keeps presents to 60 a second. Where the display itself runs at 60 Hz the
 // renderer waits for its refresh (vsync); everywhere else, and where vsync
-// turns out not to hold presents back, a high-resolution timer does. A frame
-// that repeats the one on screen is not shown at all; it keeps its place in
-// the rhythm by the timer, roughly, as nothing on screen depends on it.
+// turns out not to give 60 presents a second, a timer does. A frame that
+// repeats the one on screen is not shown at all; it keeps its place in the
+// rhythm by the timer.
 class Pacer {
 public:
     void Use(SDL_Renderer* renderer, bool vsync) {
         renderer_ = renderer;
-        fastPresents_ = 0;
+        gaps_.clear();
         deadline_ = 0;
 #ifdef __EMSCRIPTEN__
         vsync_ = false;  // the browser's frame clock paces (BeforePresent)
@@ -109,10 +99,8 @@ public:
         if (vsync_ && deadline_ <= 0 && lastPresent_ > 0) deadline_ = lastPresent_ + FrameUs;
         if (deadline_ <= 0 || now - deadline_ > FrameUs) {
             deadline_ = now;  // first frame, or late by more than a frame
-        } else if (showing) {
-            SleepUntil(deadline_);
         } else {
-            SleepRoughlyUntil(deadline_);
+            SleepUntil(deadline_);
         }
         deadline_ += FrameUs;
     }
@@ -120,10 +108,17 @@ public:
     void AfterPresent(bool shown) {
         double now = NowUs();
         if (vsync_ && shown && lastShown_ && lastPresent_ > 0) {
-            // A present that returns well within a 60 Hz frame did not wait
-            // for a refresh. Many in a row: vsync is not really on here.
-            fastPresents_ = now - lastPresent_ < FrameUs * 0.7 ? fastPresents_ + 1 : 0;
-            if (fastPresents_ >= 20) Use(renderer_, false);
+            // A display may say 60 Hz while its presents come faster (vsync
+            // ignored) or at another rate: the game would run too fast or too
+            // slow. The typical gap between presents tells; a slow frame now
+            // and then does not move the median.
+            gaps_.push_back(now - lastPresent_);
+            if (gaps_.size() == GapsJudged) {
+                std::nth_element(gaps_.begin(), gaps_.begin() + GapsJudged / 2, gaps_.end());
+                const double typical = gaps_[GapsJudged / 2];
+                gaps_.clear();
+                if (std::abs(typical - FrameUs) > FrameUs * 0.03) Use(renderer_, false);
+            }
         }
         lastShown_ = shown;
         lastPresent_ = now;
@@ -132,7 +127,8 @@ public:
 private:
     SDL_Renderer* renderer_ = nullptr;
     bool vsync_ = false;
-    int fastPresents_ = 0;
+    static constexpr std::size_t GapsJudged = 31;
+    std::vector<double> gaps_;
     double deadline_ = 0;
     double lastPresent_ = 0;
     bool lastShown_ = false;
