@@ -159,20 +159,33 @@ TEST_F(Window, CloseWhileHeldEndsTheHold) {
 
 // --- clock and pacing ---------------------------------------------------
 
-TEST_F(Window, PresentKeepsTo60FramesASecond) {
+// The display reports no rate (paced by the timer), or says 60 Hz while its
+// presents do not wait at all: the game must find that out and keep to 60
+// frames a second all the same, not run as fast as it can draw.
+class Pacing : public KitTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(Pacing, PresentKeepsTo60FramesASecond) {
+    kit::sdl::ClaimDisplayRate(GetParam());
+    kit::sdl::SetFrameReuse(false);  // every frame is shown, as in play
+    for (int i = 0; i < 40; ++i) {  // time enough to judge the display
+        kit::ClearScreen();
+        kit::Present();
+    }
     int clockBefore = kit::Clock();
     EXPECT_GE(clockBefore, 0);
-    kit::Present();
     auto t = Clock::now();
     for (int i = 0; i < 60; ++i) {
         kit::ClearScreen();
         kit::Present();
     }
+    kit::sdl::ClaimDisplayRate(0);
+    kit::sdl::SetFrameReuse(true);
     int ms = MsSince(t);
     EXPECT_GE(ms, 960);  // 60 frames of 16.7 ms, less a little for the first
     EXPECT_LT(ms, 1400);
     EXPECT_GE(kit::Clock() - clockBefore, 960);
 }
+INSTANTIATE_TEST_SUITE_P(DisplayRate, Pacing, ::testing::Values(0, 60));
 
 // --- keys ---------------------------------------------------------------
 

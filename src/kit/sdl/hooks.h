@@ -71,6 +71,10 @@ int GamepadsOpen();
 // to 60 frames a second: frames run as fast as they can be drawn. On unless
 // turned off; may be called before Start.
 void SetPacing(bool on);
+// The refresh rate the game takes the display to run at, in place of what
+// the display reports (0: ask the display). A display that says 60 Hz is
+// trusted to hold presents to 60 a second only while it does.
+void ClaimDisplayRate(int hz);
 // Off: every frame is drawn and shown in full even when it repeats the last
 // one call for call (for measuring what drawing a frame costs). On unless
 // turned off.

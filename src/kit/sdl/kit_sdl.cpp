@@ -180,11 +180,14 @@ void FollowActivity() {
     c.pads.SetActive(c.focused && !c.minimised);
 }
 
+int claimedDisplayRate = 0;
+
 bool DisplayRunsAt60(SDL_Window* window) {
     SDL_DisplayMode mode{};
     int display = SDL_GetWindowDisplayIndex(window);
     if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return false;
-    return mode.refresh_rate >= 59 && mode.refresh_rate <= 61;
+    const int hz = claimedDisplayRate != 0 ? claimedDisplayRate : mode.refresh_rate;
+    return hz >= 59 && hz <= 61;
 }
 
 // Without a graphics processor, SDL's "accelerated" renderer is OpenGL on a
@@ -450,6 +453,10 @@ void SetPacing(bool on) {
     c.pacingOff = !on;
     if (c.running)
         c.pacer.Use(c.video.renderer.get(), on && DisplayRunsAt60(c.video.window.get()));
+}
+void ClaimDisplayRate(int hz) {
+    claimedDisplayRate = hz;
+    SetPacing(!C().pacingOff);
 }
 void OnPump(std::function<void()> hook) { C().pumpHook = std::move(hook); }
 void OnWait(std::function<void(int)> hook) { C().waitHook = std::move(hook); }
