@@ -79,6 +79,8 @@ void ToggleBrowserFullScreen();
 // Whether the browser draws WebGL on a graphics processor (not on a
 // software rasteriser, which SDL's software renderer outruns).
 bool BrowserHasGraphicsProcessor();
+// Microseconds until the browser's frame that the coming frame waits for.
+double BrowserFrameSpareUs();
 #endif
 
 }  // namespace kit::sdl

@@ -5,6 +5,8 @@
 // The page (index.html) owns full screen and what it shows around the game.
 #include <emscripten.h>
 
+#include <algorithm>
+
 #include "kit/sdl/backend.h"
 #include "kit/sdl/hooks.h"
 
@@ -50,6 +52,12 @@ EM_JS(int, WebGLOnGraphicsProcessor, (), {
     return /SwiftShader|llvmpipe|softpipe|software/i.test(renderer) ? 0 : 1;
 });
 
+// The next frame goes at the first tick from two milliseconds before it is due.
+EM_JS(double, MsUntilFrameTick, (), {
+    const pace = Module.firstbellPace;
+    return pace && pace.next > 0 ? pace.next - 2 - performance.now() : 0;
+});
+
 EM_JS(void, AskPageForFullScreen, (), {
     if (Module.toggleFullScreen) Module.toggleFullScreen();
 });
@@ -89,6 +97,8 @@ EM_JS(void, TellPageWait, (int ms), {
 void WaitForBrowserFrame() { WaitForFrameTick(); }
 
 void ToggleBrowserFullScreen() { AskPageForFullScreen(); }
+
+double BrowserFrameSpareUs() { return std::max(0.0, MsUntilFrameTick() * 1000); }
 
 bool BrowserHasGraphicsProcessor() {
     static const bool gpu = WebGLOnGraphicsProcessor() != 0;

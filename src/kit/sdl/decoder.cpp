@@ -10,10 +10,16 @@
 #include <thread>
 
 #include "kit/files.h"
+#include "kit/sdl/hooks.h"
 
 namespace kit::sdl {
 namespace {
 std::atomic<bool> stopped{false};  // reads fail while set
+
+double NowUs() {
+    static const double perUs = static_cast<double>(SDL_GetPerformanceFrequency()) / 1e6;
+    return static_cast<double>(SDL_GetPerformanceCounter()) / perUs;
+}
 }  // namespace
 
 struct DecodeQueue {
@@ -22,6 +28,14 @@ struct DecodeQueue {
     std::deque<std::shared_ptr<DecodeJob>> jobs;
     bool stopping = false;
     std::thread worker;
+#ifdef __EMSCRIPTEN__
+    bool onGameThread = true;  // the browser build has no threads
+#else
+    bool onGameThread = false;
+#endif
+    // Microseconds per unit of cost each kind of job took last (0: none
+    // timed yet).
+    double usPerUnit[4] = {};
 
     // A program that ends without kit::End: the decoding is cut short.
     ~DecodeQueue() {
@@ -47,6 +61,21 @@ struct DecodeQueue {
     }
     static void Drop(DecodeJob& job) { std::call_once(job.once_, [] {}); }
     static bool Done(const DecodeJob& job) { return job.decoded_; }
+
+    // The job's expected time and the slot that learns from it: a slower
+    // decoding than expected counts at once, a faster one half, so that one
+    // quick file does not make the next slow one look short.
+    double& Rate(const DecodeCost& cost) { return usPerUnit[std::clamp(cost.kind, 0, 3)]; }
+    double Expected(const DecodeCost& cost) {
+        const double rate = Rate(cost);
+        return cost.units * (rate > 0 ? rate : cost.guessUsPerUnit);
+    }
+    void Learn(const DecodeCost& cost, double us) {
+        if (cost.units <= 0) return;
+        double& rate = Rate(cost);
+        const double took = us / cost.units;
+        rate = rate <= 0 || took > rate ? took : (rate + took) / 2;
+    }
 
     void Work() {
         std::unique_lock lock(mutex);
@@ -144,7 +173,11 @@ void QueueDecode(std::shared_ptr<DecodeJob> job) {
     DecodeQueue& q = Q();
     {
         std::lock_guard lock(q.mutex);
-#ifndef __EMSCRIPTEN__  // the browser build has no threads: decoded now
+        if (q.onGameThread) {  // decoded in spare time, or when first needed
+            q.jobs.push_back(std::move(job));
+            return;
+        }
+#ifndef __EMSCRIPTEN__
         if (!q.worker.joinable()) {
             try {
                 q.worker = std::thread(&DecodeQueue::Work, &q);
@@ -164,6 +197,45 @@ void QueueDecode(std::shared_ptr<DecodeJob> job) {
 void FinishDecode(DecodeJob& job) { DecodeQueue::Run(job); }
 
 bool Decoded(const DecodeJob& job) { return DecodeQueue::Done(job); }
+
+bool DecodeInSpareTime(double spareUs) {
+    DecodeQueue& q = Q();
+    if (!q.onGameThread) return false;
+    // Jobs already decoded because they were needed go first, unseen.
+    while (!q.jobs.empty() && DecodeQueue::Done(*q.jobs.front())) q.jobs.pop_front();
+    if (q.jobs.empty()) return false;
+    std::shared_ptr<DecodeJob> job = q.jobs.front();
+    const DecodeCost cost = job->Cost();
+    if (q.Expected(cost) > spareUs) return false;
+    q.jobs.pop_front();
+    const double start = NowUs();
+    DecodeQueue::Run(*job);
+    q.Learn(cost, NowUs() - start);
+    return true;
+}
+
+bool DecodesWaiting() {
+    DecodeQueue& q = Q();
+    return q.onGameThread && !q.jobs.empty();
+}
+
+int DecodesQueued() {
+    DecodeQueue& q = Q();
+    std::lock_guard lock(q.mutex);
+    return static_cast<int>(std::count_if(q.jobs.begin(), q.jobs.end(), [](const auto& job) {
+        return !DecodeQueue::Done(*job);
+    }));
+}
+
+void DecodeOnGameThread(bool on) {
+    StopDecoding();
+    std::lock_guard lock(Q().mutex);
+#ifndef __EMSCRIPTEN__
+    Q().onGameThread = on;
+#else
+    (void)on;
+#endif
+}
 
 void CancelDecoding() { stopped = true; }
 

@@ -4,6 +4,11 @@
 // (or decodes it on the spot when the worker has not begun it). Textures and
 // mixer chunks are still made on the game's thread from what the decoding
 // gave. So start-up waits only for what the first frames show.
+//
+// Without threads (the browser build) the queue is decoded on the game's
+// thread instead, in its spare time: the kit's waits and the ends of frames
+// that leave time before the next one hand that time to DecodeInSpareTime,
+// which decodes the next job only when it expects it to be done within it.
 #pragma once
 
 #include <SDL.h>
@@ -14,12 +19,22 @@
 
 namespace kit::sdl {
 
+// What a decoding is expected to cost: jobs of one kind take about the same
+// time per unit (a picture's pixels, a sound file's bytes). The first job of
+// a kind goes by the guess; later ones by what the earlier ones took.
+struct DecodeCost {
+    int kind = 0;                 // 0 to 3
+    double units = 1;
+    double guessUsPerUnit = 1000;
+};
+
 class DecodeJob {
 public:
     virtual ~DecodeJob() = default;
     // Runs at most once, on the worker or on the game's thread; touches only
     // the job's own members.
     virtual void Decode() = 0;
+    virtual DecodeCost Cost() const { return {}; }
 
 private:
     friend struct DecodeQueue;
@@ -34,6 +49,13 @@ void QueueDecode(std::shared_ptr<DecodeJob> job);
 void FinishDecode(DecodeJob& job);
 // Whether the job's Decode has run; never waits.
 bool Decoded(const DecodeJob& job);
+
+// Where the game's thread decodes the queue: decodes the next queued job if
+// it is expected to take at most `spareUs` microseconds, and says whether it
+// did. Decodes nothing where a worker thread has the queue.
+bool DecodeInSpareTime(double spareUs);
+// Whether the game's thread has queued jobs left to decode.
+bool DecodesWaiting();
 // Jobs not begun are dropped and never decoded; the one running is cut short
 // (its reads fail, see OpenForDecoding) and waited for. Called when the kit
 // ends, so that ending never waits for a whole picture to decode; decoding

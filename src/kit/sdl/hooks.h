@@ -65,6 +65,14 @@ int TimesShown();
 // How many game pads are open.
 int GamepadsOpen();
 
+// Pictures and sounds decode on the game's thread, in the spare time of its
+// waits and frames, as in the browser build (which has no threads), instead
+// of on a thread of their own. Whatever is queued is dropped: call it before
+// loading anything.
+void DecodeOnGameThread(bool on);
+// How many loaded pictures and sounds are queued and not yet decoded.
+int DecodesQueued();
+
 // --- driving the whole game (benchmark, stress and fault runs) ------------
 
 // With pacing off, Present neither waits for the display's refresh nor keeps

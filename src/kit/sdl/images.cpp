@@ -53,6 +53,9 @@ struct Picture : sdl::DecodeJob {
     bool settled = false;  // uploaded, or known to be undecodable
 
     void Decode() override;
+    sdl::DecodeCost Cost() const override {
+        return {.kind = 0, .units = double(width) * height, .guessUsPerUnit = 0.05};
+    }
 };
 
 struct Image {

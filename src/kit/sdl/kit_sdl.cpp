@@ -42,6 +42,11 @@ constexpr double FrameUs = 1'000'000.0 / 60.0;
 // A wait looks at the events at least this often even when none come: a
 // closing signal (SIGTERM) becomes a quit event only at a look.
 constexpr double LookAtEventsUs = 32'000;
+// Where the game's thread decodes pictures and sounds in its spare time
+// (decoder.h), it leaves this much of a wait, and of a frame's time, to
+// everything else: the browser draws the page and feeds the sound then.
+constexpr double WaitMarginUs = 2'000;
+constexpr double FrameMarginUs = 4'000;
 
 double NowUs() {
     static const double perUs = static_cast<double>(SDL_GetPerformanceFrequency()) / 1e6;
@@ -81,6 +86,15 @@ public:
     void Restart() {
         deadline_ = 0;
         lastPresent_ = 0;
+    }
+
+    // How long until this frame is due to be shown; 0 when not known.
+    double SpareUs() const {
+#ifdef __EMSCRIPTEN__
+        return BrowserFrameSpareUs();
+#endif
+        const double due = deadline_ > 0 ? deadline_ : lastPresent_ > 0 ? lastPresent_ + FrameUs : 0;
+        return due > 0 ? std::max(0.0, due - NowUs()) : 0;
     }
 
     void BeforePresent(bool showing) {
@@ -144,6 +158,9 @@ struct Core {
     Gamepads pads{keys};
     DrawRecord record;
     Pacer pacer;
+    // The game has waited since Start: its first screen is up, and spare
+    // time may go to decoding the rest (decoder.h).
+    bool waited = false;
     Uint64 startMs = 0;
     double lastShownUs = 0;
     int timesShown = 0;
@@ -567,6 +584,7 @@ StartResult Start() {
     sdl::ClearKeys();
     sdl::FollowActivity();
     c.timesShown = 0;
+    c.waited = false;
     c.startMs = SDL_GetTicks64();
     c.running = true;
 
@@ -605,6 +623,11 @@ void Present() {
     // A frame that repeats the one in the window is not shown again.
     c.record.Settle();
     const bool showing = c.drawnSinceShown;
+    // What is left of the frame's time decodes what is still queued.
+    if (c.waited && !c.pacingOff)
+        while (sdl::DecodesWaiting() &&
+               sdl::DecodeInSpareTime(c.pacer.SpareUs() - sdl::FrameMarginUs)) {
+        }
     if (!c.pacingOff) c.pacer.BeforePresent(showing);
     if (showing) sdl::ShowDrawingArea();
     if (!c.pacingOff) c.pacer.AfterPresent(showing);
@@ -626,12 +649,25 @@ void Wait(int ms) {
     // The frame as drawn so far; after that the window is shown again only
     // when it asks to be (exposed, resized), from the events.
     sdl::ShowChanges();
+    c.waited = true;
+    // Where the game's thread decodes what is still queued, the wait's time
+    // goes to that, a file at a time, once the window has had a frame's time
+    // to show the picture; between files the page gets a moment.
+    bool shown = false;
     for (;;) {
         sdl::DrainEvents();
         double now = sdl::NowUs();
         if (c.closed || now >= end) break;
+        double look = sdl::LookAtEventsUs;
+        if (sdl::DecodesWaiting()) {
+            if (!shown) look = sdl::FrameUs;
+            else if (sdl::DecodeInSpareTime(end - now - sdl::WaitMarginUs)) look = 1000;
+            now = sdl::NowUs();
+            if (now >= end) break;
+        }
+        shown = true;
         SDL_Event e;
-        const double until = std::min(end, now + sdl::LookAtEventsUs);
+        const double until = std::min(end, now + look);
         if (SDL_WaitEventTimeout(&e, static_cast<int>(std::ceil((until - now) / 1000))))
             sdl::Handle(e);
     }

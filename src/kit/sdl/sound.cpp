@@ -37,6 +37,7 @@ constexpr Sint64 StreamedFileBytes = 256 * 1024;
 
 struct SoundFile : sdl::DecodeJob {
     std::string path;
+    Sint64 bytes = 0;
     bool streamed = false;
     // Once decoded; null if it is not a sound.
     sdl::Owned<Mix_Chunk> chunk;
@@ -52,6 +53,11 @@ struct SoundFile : sdl::DecodeJob {
         } else if (SDL_RWops* file = sdl::OpenForDecoding(path.c_str(), kit::MaxSoundBytes)) {
             chunk.reset(Mix_LoadWAV_RW(file, 1));
         }
+    }
+    // A short sound is decoded whole; music is only opened.
+    sdl::DecodeCost Cost() const override {
+        if (streamed) return {.kind = 2, .units = 1, .guessUsPerUnit = 20000};
+        return {.kind = 1, .units = double(bytes), .guessUsPerUnit = 1.0};
     }
 };
 
@@ -119,6 +125,7 @@ int LoadSound(const char* path) {
     if (s.open) {
         sound.file = std::make_shared<SoundFile>();
         sound.file->path = path;
+        sound.file->bytes = bytes;
         sound.file->streamed = bytes > StreamedFileBytes;
         sdl::QueueDecode(sound.file);
         if (!sound.file->streamed) {
