@@ -116,7 +116,8 @@ size_t SDLCALL AssetRead(SDL_RWops* rw, void* buffer, size_t size, size_t count)
     if (size == 0 || count == 0) return 0;
     if (count > SIZE_MAX / size) count = SIZE_MAX / size;
     // Whole objects of `size` bytes, as fread counts them.
-    const std::int64_t want = static_cast<std::int64_t>(std::min<size_t>(size * count, INT64_MAX));
+    const std::int64_t want =
+        static_cast<std::int64_t>(std::min<std::uint64_t>(std::uint64_t{size} * count, INT64_MAX));
     std::int64_t got = 0;
     while (got < want) {
         const std::int64_t n = a.file.Read(static_cast<char*>(buffer) + got, want - got);
