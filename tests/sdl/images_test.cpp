@@ -2,6 +2,7 @@
 // transparency, divided sheets and what a failed load does.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -140,6 +141,43 @@ TEST_F(Images, StretchedFillsExactlyItsRectangle) {
     EXPECT_EQ(s.At(15, 20), Unique(1, 0));
     EXPECT_EQ(s.At(10, 23), Unique(0, 1));
     EXPECT_EQ(s.At(15, 23), Unique(1, 1));
+}
+
+// Rows without a see-through pixel may be drawn apart from those with one
+// (by bands, on the software renderer): every row must come out as one
+// blended draw of the whole picture gives it, wherever the picture stands,
+// partly above the screen too.
+TEST_F(Images, TransparentDrawsGiveEveryRowItsBlendedPixels) {
+    constexpr int W = 3, H = 60;
+    auto alphaAt = [](int y) { return y == 10 || y == 45 ? 128 : y == 40 || y == 41 ? 0 : 255; };
+    auto paint = [&](int x, int y) {
+        return Rgba{static_cast<Uint8>(20 + y * 3), static_cast<Uint8>(60 + x * 40), 10,
+                    static_cast<Uint8>(alphaAt(y))};
+    };
+    const int glass = kit::LoadImage(WritePng(scratch, "bands.png", W, H, paint).c_str());
+    const int white = kit::LoadImage(
+        WritePng(scratch, "white.png", W, H, [](int, int) { return Rgba{255, 255, 255, 255}; })
+            .c_str());
+    ASSERT_GT(glass, 0);
+    for (const int top : {100, -20}) {
+        kit::ClearScreen();
+        kit::DrawImage(50, top, white, false);
+        kit::DrawImage(50, top, glass, true);
+        const auto s = ReadScreen();
+        for (int y = std::max(0, -top); y < H; ++y) {
+            for (int x = 0; x < W; ++x) {
+                const Rgba want = paint(x, y), got = s.At(50 + x, top + y);
+                const int a = alphaAt(y);
+                auto mix = [a](int c) { return (c * a + 255 * (255 - a)) / 255; };
+                EXPECT_NEAR(got.r, mix(want.r), 2) << "row " << y << " at " << top;
+                EXPECT_NEAR(got.g, mix(want.g), 2) << "row " << y << " at " << top;
+                EXPECT_NEAR(got.b, mix(want.b), 2) << "row " << y << " at " << top;
+                if (a == 255) {
+                    EXPECT_EQ(got, (Rgba{want.r, want.g, want.b, 255})) << "row " << y;
+                }
+            }
+        }
+    }
 }
 
 TEST_F(Images, DividedSheetCellsAreNumberedRowByRow) {

@@ -46,6 +46,8 @@ DrawRecord& Record();
 // Text at a given font size (the current one for kit::DrawText).
 void DrawTextAtSize(int size, int x, int y, unsigned colour, const char* text);
 bool Running();
+// Whether the CPU draws every pixel (SDL's software renderer).
+bool SoftwareRendering();
 
 // Handles of images and sounds come from one count, so a handle of one kind
 // is never a live handle of the other. Never 0 or negative.

@@ -16,6 +16,9 @@
 // Drawing "with transparency" blends only a picture, or a cell, that has
 // pixels that are not fully opaque; one without any is copied. Blending a
 // fully opaque pixel gives that pixel, so the picture on screen is the same.
+// Where the CPU draws (the software renderer), a picture at its own size
+// blends only the bands of rows that have such pixels and copies the rest: a
+// room is a whole screen with a see-through strip or two.
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -47,6 +50,9 @@ struct Picture : sdl::DecodeJob {
     // Filled by Decode.
     sdl::Owned<SDL_Surface> pixels;    // as decoded, until uploaded
     std::vector<char> cellOpaque;      // per cell: every pixel fully opaque
+    // Per cell: the bands of its rows (from its top) that have a pixel that
+    // is not fully opaque, top down.
+    std::vector<std::vector<std::pair<int, int>>> cellSeeThrough;
 
     // On the game's thread.
     sdl::Owned<SDL_Texture> texture;
@@ -67,6 +73,22 @@ std::vector<std::shared_ptr<Picture>> pictures;  // in load order
 std::unordered_map<int, Image> images;           // live handles
 
 // Whether every pixel of the rectangle is fully opaque, in any pixel format.
+bool Opaque(const SDL_Surface* s, const SDL_Rect& r);
+
+// The bands of the rectangle's rows, from its top, that hold a pixel that is
+// not fully opaque. Bands closer than a few rows are one band: each costs a
+// drawing call.
+std::vector<std::pair<int, int>> SeeThroughRows(const SDL_Surface* s, const SDL_Rect& r) {
+    constexpr int MergeGap = 16;
+    std::vector<std::pair<int, int>> bands;  // [first, end)
+    for (int y = 0; y < r.h; ++y) {
+        if (Opaque(s, {r.x, r.y + y, r.w, 1})) continue;
+        if (!bands.empty() && y - bands.back().second < MergeGap) bands.back().second = y + 1;
+        else bands.push_back({y, y + 1});
+    }
+    return bands;
+}
+
 bool Opaque(const SDL_Surface* s, const SDL_Rect& r) {
     const SDL_PixelFormat* f = s->format;
     if (f->palette == nullptr && f->Amask == 0) return true;  // no alpha at all
@@ -108,7 +130,11 @@ void Picture::Decode() {
         if (c.x < 0 || c.y < 0 || c.x + c.w > decoded->w || c.y + c.h > decoded->h)
             return;  // cells the picture does not have
     cellOpaque.resize(cells.size());
-    for (std::size_t i = 0; i < cells.size(); ++i) cellOpaque[i] = Opaque(decoded.get(), cells[i]);
+    cellSeeThrough.resize(cells.size());
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        cellSeeThrough[i] = SeeThroughRows(decoded.get(), cells[i]);
+        cellOpaque[i] = cellSeeThrough[i].empty();
+    }
     pixels = std::move(decoded);
 }
 
@@ -288,8 +314,31 @@ void DrawImage(int x, int y, int handle, bool transparent) {
     SDL_Texture* texture = Prepare(*image, transparent);
     if (texture == nullptr) return;
     const SDL_Rect& cell = image->picture->cells[image->index];
-    SDL_Rect to{x, y, cell.w, cell.h};
-    SDL_RenderCopy(sdl::Graphics().renderer.get(), texture, &cell, &to);
+    SDL_Renderer* r = sdl::Graphics().renderer.get();
+    const auto& seeThrough = image->picture->cellSeeThrough[image->index];
+    SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+    SDL_GetTextureBlendMode(texture, &blend);
+    if (blend == SDL_BLENDMODE_NONE || !sdl::SoftwareRendering() ||
+        (seeThrough.size() == 1 && seeThrough[0].first == 0 && seeThrough[0].second == cell.h)) {
+        SDL_Rect to{x, y, cell.w, cell.h};
+        SDL_RenderCopy(r, texture, &cell, &to);
+        return;
+    }
+    // Band by band: rows without a see-through pixel are copied.
+    auto draw = [&](int top, int end, SDL_BlendMode mode) {
+        if (end <= top) return;
+        SDL_SetTextureBlendMode(texture, mode);
+        SDL_Rect from{cell.x, cell.y + top, cell.w, end - top};
+        SDL_Rect to{x, y + top, cell.w, end - top};
+        SDL_RenderCopy(r, texture, &from, &to);
+    };
+    int row = 0;
+    for (const auto& [first, end] : seeThrough) {
+        draw(row, first, SDL_BLENDMODE_NONE);
+        draw(first, end, SDL_BLENDMODE_BLEND);
+        row = end;
+    }
+    draw(row, cell.h, SDL_BLENDMODE_NONE);
 }
 
 void DrawScaled(int cx, int cy, double scale, double angle, int handle, bool transparent,

@@ -387,6 +387,7 @@ Video& GetVideo() {
 }
 DrawRecord& Record() { return C().record; }
 bool Running() { return C().running; }
+bool SoftwareRendering() { return C().software; }
 int NewHandle() { return C().nextHandle++; }
 void NoteDrawing() { C().drawnSinceShown = true; }
 
