@@ -14,8 +14,21 @@ set(FIRSTBELL_WEB_PAGE_DIR ${PROJECT_SOURCE_DIR}/packaging/web)
 # emscripten leaves out unless asked for (named in a file: their names start
 # with a dollar sign).
 file(WRITE ${CMAKE_BINARY_DIR}/js-helpers.json "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
+# ASYNCIFY rewrites every function that might be on the stack when the game
+# hands control back to the page, and through an indirect call that is
+# nearly every function. The decoders, the font renderer and the blitters
+# never are, and run faster left as they are.
+set(FIRSTBELL_NEVER_WAITS
+  "stbi*" "IMG_*" "drmp3*" "DRMP3_*" "MP3_*" "WAV_*" "TTF_*"
+  "FT_*" "ft_*" "tt_*" "TT_*" "cff_*" "cf2_*" "ps_*" "psh_*" "af_*" "sfnt_*" "pfr_*"
+  "cid_*" "t1_*" "T1_*" "t42_*" "raccess_*" "sdf_*" "bsdf_*" "pcf_*" "bdf_*" "afm_*" "gray_*"
+  "SDL_Blit*" "Blit*" "SDL_SoftBlit*" "SDL_UpperBlit*" "SDL_PrivateUpperBlitScaled"
+  "SDL_SoftStretch*" "SDL_Convert*" "SDL_FillRect*")
+list(TRANSFORM FIRSTBELL_NEVER_WAITS REPLACE "(.+)" "\"\\1\"" OUTPUT_VARIABLE never_waits)
+list(JOIN never_waits ", " never_waits)
+file(WRITE ${CMAKE_BINARY_DIR}/never-waits.json "[${never_waits}]\n")
 target_link_options(firstbell PRIVATE
-  -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
+  -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sASYNCIFY_REMOVE=@${CMAKE_BINARY_DIR}/never-waits.json
   -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web -sEXIT_RUNTIME=1
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/js-helpers.json
   "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@/")

@@ -88,8 +88,26 @@
     updateSoundNote();
   }
 
+  // Found out while the game downloads, so that its start need not wait for
+  // it: whether WebGL draws on a graphics processor rather than a software
+  // rasteriser (no WebGL, one with a major performance caveat, SwiftShader,
+  // llvmpipe). browser.cpp asks.
+  function hasGraphicsProcessor() {
+    const gl = document.createElement('canvas').getContext('webgl', { failIfMajorPerformanceCaveat: true });
+    if (!gl) return false;
+    let renderer = String(gl.getParameter(gl.RENDERER));
+    if (renderer === 'WebKit WebGL') {  // masked: ask for the real name
+      const info = gl.getExtension('WEBGL_debug_renderer_info');
+      if (info) renderer = String(gl.getParameter(info.UNMASKED_RENDERER_WEBGL));
+    }
+    const lose = gl.getExtension('WEBGL_lose_context');
+    if (lose) lose.loseContext();
+    return !/SwiftShader|llvmpipe|softpipe|software/i.test(renderer);
+  }
+
   window.Module = {
     canvas,
+    graphicsProcessor: hasGraphicsProcessor(),
     // The data file's download: "Downloading data... (loaded/total)".
     setStatus(text) {
       const m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text || '');

@@ -38,8 +38,9 @@ EM_ASYNC_JS(void, WaitForFrameTick, (), {
 
 // No WebGL, WebGL that the browser says carries a major performance caveat,
 // or WebGL on a software rasteriser (SwiftShader, llvmpipe): no graphics
-// processor to draw with.
+// processor to draw with. The page may have found out already.
 EM_JS(int, WebGLOnGraphicsProcessor, (), {
+    if (typeof Module.graphicsProcessor === 'boolean') return Module.graphicsProcessor ? 1 : 0;
     const gl = document.createElement('canvas').getContext('webgl', {failIfMajorPerformanceCaveat: true});
     if (!gl) return 0;
     let renderer = String(gl.getParameter(gl.RENDERER));
