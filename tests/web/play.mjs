@@ -73,7 +73,11 @@ function check(name, ok, detail = '') {
   else failures.push(name);
 }
 
-try {
+// Opens the game in a page of its own, driven frame by frame: before each of
+// the game's pumps the page's hook (Module.onGamePump) holds that pump's
+// recorded keys, on the keyboard or, with `pad`, on a fake game pad; every
+// wait lets them go. Returns the page and what drives it.
+async function openGame({ pad = false } = {}) {
   const context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
   const page = await context.newPage();
   page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
@@ -84,10 +88,10 @@ try {
 
   // The driver, in the page before its own script: it joins the Module
   // object page.js makes.
-  await page.addInitScript(({ keys, lastPump }) => {
+  await page.addInitScript(({ keys, lastPump, pad }) => {
     const codes = ['ArrowRight', 'ArrowLeft', 'ArrowDown', 'ArrowUp', 'Enter', 'Space', 'Escape'];
     const d = window.driver = {
-      pumps: 0, held: 0, holdAt: {}, holding: -1, titleShownAt: 0, waits: [], frames: [],
+      pumps: 0, held: 0, holdAt: {}, holding: -1, titleShownAt: 0, waits: [], frames: [], ticks: [],
       exitStatus: null,
       // After the recording: Down, Down, Enter on the title ("おわる").
       tail: [4, 0, 4, 0, 16],
@@ -96,11 +100,42 @@ try {
       code: codes[Math.log2(bit)], key: codes[Math.log2(bit)] === 'Space' ? ' ' : codes[Math.log2(bit)],
       bubbles: true, cancelable: true,
     }));
+    // A pad with the standard mapping, there before the game starts, as the
+    // Gamepad API shows one: the keys' bits on its D-pad (buttons 15, 14, 13,
+    // 12), south (0), east (1) and Start (9).
+    const gamepad = {
+      id: 'firstbell test pad', index: 0, mapping: 'standard', connected: true, timestamp: 1,
+      axes: [0, 0, 0, 0],
+      buttons: Array.from({ length: 17 }, () => ({ pressed: false, touched: false, value: 0 })),
+    };
+    const padButtons = [15, 14, 13, 12, 0, 1, 9];
+    // The browser's own frame clock, for the frames a second it allows.
+    const tick = (t) => {
+      d.ticks.push(t);
+      requestAnimationFrame(tick);
+    };
+    requestAnimationFrame(tick);
+    if (pad) {
+      navigator.getGamepads = () => [gamepad];
+      window.addEventListener('load', () => {
+        const e = new Event('gamepadconnected');
+        Object.defineProperty(e, 'gamepad', { value: gamepad });
+        window.dispatchEvent(e);
+      });
+    }
     d.hold = (bits) => {
-      for (let bit = 1; bit < 128; bit <<= 1) {
-        if ((d.held & bit) && !(bits & bit)) send('keyup', bit);
-        if (!(d.held & bit) && (bits & bit)) send('keydown', bit);
+      if (bits === d.held) return;
+      for (let bit = 1, i = 0; bit < 128; bit <<= 1, i++) {
+        const down = (bits & bit) !== 0;
+        if (pad) {
+          Object.assign(gamepad.buttons[padButtons[i]], { pressed: down, touched: down, value: down ? 1 : 0 });
+        } else if ((d.held & bit) && !down) {
+          send('keyup', bit);
+        } else if (!(d.held & bit) && down) {
+          send('keydown', bit);
+        }
       }
+      gamepad.timestamp = performance.now();
       d.held = bits;
     };
     const join = (m) => {
@@ -110,14 +145,20 @@ try {
         const n = ++d.pumps;
         d.frames.push(performance.now());
         const bits = n <= lastPump ? (keys[n] || 0) : (d.tail.shift() ?? 0);
-        d.hold(bits);
-        if (d.holdAt[n]) {
-          // The game holds before this pump, the last frame on screen,
-          // until the test lets it go.
-          delete d.holdAt[n];
-          d.holding = n;
-          return new Promise((resolve) => { d.release = resolve; });
+        if (!d.holdAt[n]) {
+          d.hold(bits);
+          return undefined;
         }
+        // The game holds before this pump, the last frame on screen, until
+        // the test lets it go; the pump's keys go down then.
+        delete d.holdAt[n];
+        d.holding = n;
+        return new Promise((resolve) => {
+          d.release = () => {
+            d.hold(bits);
+            resolve();
+          };
+        });
       };
       m.onGameWait = (ms) => {
         if (!d.titleShownAt && ms === 100) d.titleShownAt = performance.now();
@@ -136,7 +177,7 @@ try {
       get: () => module,
       set: (m) => { module = m; join(m); },
     });
-  }, { keys, lastPump });
+  }, { keys, lastPump, pad });
 
   // Holds the game before a pump and takes a screenshot of the picture:
   // the frame of the pump before. Then lets it go.
@@ -193,10 +234,33 @@ try {
       return { mean: sum / (p.length / 4), cells, share: cells / (W * H), box: [x0, y0, x1, y1] };
     }, [...[a, b].map((png) => `data:image/png;base64,${png.toString('base64')}`), W, H]);
   }
-  const asset = (name) => fs.readFileSync(path.join(assets, 'RuvoImg', name));
+
+  await page.goto(url);
+  return { page, holdAt, shotAt, resume, compare, close: () => context.close() };
+}
+
+// From before pump 17 to before pump 45 the recorded keys walk the pupil:
+// a small figure, so compared finely, a few cells change, all in a band
+// across the room, not the whole picture.
+async function checkWalking(game, how) {
+  const before = await game.shotAt(17, `walk-before${how}`);
+  await game.resume();
+  const after = await game.shotAt(45, `walk-after${how}`);
+  const d = await game.compare(before, after, 192, 108);
+  const [x0, y0, x1, y1] = d.box;
+  check(`walking${how} changes the picture where the pupil walks`,
+        d.cells >= 8 && (x1 - x0 + 1) * (y1 - y0 + 1) < 192 * 108 * 0.25,
+        `${d.cells} cells of 192x108 changed, within ${d.box.join(',')}`);
+  await game.resume();
+}
+
+const asset = (name) => fs.readFileSync(path.join(assets, 'RuvoImg', name));
+
+try {
+  const game = await openGame();
+  const { page, holdAt, shotAt, resume, compare } = game;
 
   // --- the title --------------------------------------------------------------
-  await page.goto(url);
   const title = await shotAt(4, 'title');
   const titleLoad = await page.evaluate(() => window.driver.titleShownAt);
   const wholePage = await page.screenshot();
@@ -217,9 +281,48 @@ try {
          (layout.w === 1920 && layout.h === 1080)),
         `box ${layout.box.join(',')}, canvas ${layout.w}x${layout.h}`);
   check('the loading cover is gone', !layout.loading);
-  // Headless Chromium lets sound play at once; a browser that waits for the
-  // player's first key keeps it suspended, as here. The page says so until
-  // the first key (Enter at pump 5) starts it.
+  // The game and its sound hold while the window has lost the focus, and
+  // go on when it is back. Sound is measured where SDL hands it to the
+  // browser: the title's music plays (headless Chromium lets sound play at
+  // once).
+  await page.evaluate(() => {
+    const node = window.Module.SDL2.audio.scriptProcessorNode;
+    const play = node.onaudioprocess;
+    node.onaudioprocess = (e) => {
+      play(e);
+      for (let c = 0; c < e.outputBuffer.numberOfChannels; c++) {
+        for (const v of e.outputBuffer.getChannelData(c)) window.driver.loudest = Math.max(window.driver.loudest, Math.abs(v));
+      }
+    };
+  });
+  const loudest = (ms) => page.evaluate(async (ms) => {
+    window.driver.loudest = 0;
+    await new Promise((r) => setTimeout(r, ms));
+    return window.driver.loudest;
+  }, ms);
+  const playing = await loudest(400);
+  const blurred = await page.evaluate(async () => {
+    window.dispatchEvent(new FocusEvent('blur'));
+    window.driver.holding = -1;
+    window.driver.release();
+    const at = window.driver.pumps;
+    await new Promise((r) => setTimeout(r, 200));
+    return at;
+  });
+  const quiet = await loudest(400);
+  const heldPumps = await page.evaluate((at) => window.driver.pumps - at, blurred);
+  await page.evaluate(() => {
+    window.driver.holdAt[5] = true;
+    window.dispatchEvent(new FocusEvent('focus'));
+  });
+  await holdAt(5);
+  const again = await loudest(400);
+  check('the game and its sound hold while the window has lost focus, and go on after',
+        heldPumps === 0 && playing > 0.01 && quiet === 0 && again > 0.01,
+        `${heldPumps} pumps in 0.6 s; loudest ${playing.toFixed(3)} before, ${quiet.toFixed(3)} without focus, ${again.toFixed(3)} after`);
+
+  // A browser that waits for the player's first key keeps sound suspended,
+  // as here. The page says so until the first key (Enter at pump 5) starts it.
   const note = await page.evaluate(async () => {
     await window.Module.SDL2.audioContext.suspend();
     await new Promise((r) => setTimeout(r, 50));
@@ -243,34 +346,47 @@ try {
   const menu = await shotAt(13, 'menu');
   d = await compare(message, menu);
   check('Esc opens the pause menu', d.share > 0.01, `${(d.share * 100).toFixed(0)}% changed`);
-  await resume();
 
-  // Focus lost with no key held: the game holds (its frames stop) until the
-  // window has the focus again.
-  await holdAt(14);
-  const held = await page.evaluate(async () => {
-    window.dispatchEvent(new FocusEvent('blur'));
-    window.driver.holding = -1;
-    window.driver.release();
-    const at = window.driver.pumps;
-    await new Promise((r) => setTimeout(r, 500));
-    const moved = window.driver.pumps - at;
-    window.dispatchEvent(new FocusEvent('focus'));
-    return moved;
+  // A hidden tab: the page suspends the sound, and lets it go on when the
+  // tab shows again. (The game itself holds as the browser gives a hidden
+  // tab no frames.)
+  const hiding = await page.evaluate(async () => {
+    const ctx = window.Module.SDL2.audioContext;
+    const show = async (hidden) => {
+      Object.defineProperty(document, 'hidden', { configurable: true, get: () => hidden });
+      Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (hidden ? 'hidden' : 'visible') });
+      document.dispatchEvent(new Event('visibilitychange'));
+      await new Promise((r) => setTimeout(r, 200));
+      return ctx.state;
+    };
+    const hidden = await show(true);
+    const shown = await show(false);
+    delete document.hidden;
+    delete document.visibilityState;
+    return { hidden, shown };
   });
-  check('the game holds while the window has lost focus', held === 0, `${held} pumps in 0.5 s`);
+  check('a hidden tab suspends the sound, and it goes on when the tab shows',
+        hiding.hidden === 'suspended' && hiding.shown === 'running', `${hiding.hidden}, then ${hiding.shown}`);
 
-  const before = await shotAt(17, 'walk-before');
+  // The full-screen button asks for full screen, for the whole stage.
+  const full = await page.evaluate(() => {
+    const button = document.getElementById('fullscreen');
+    const r = button.getBoundingClientRect();
+    return { x: r.left + r.width / 2, y: r.top + r.height / 2, shown: r.width > 0 && r.height > 0 };
+  });
+  let fullScreen = '';
+  if (full.shown) {
+    await page.mouse.click(full.x, full.y);
+    await page.waitForFunction(() => document.fullscreenElement, null, { timeout: 5000 }).catch(() => {});
+    fullScreen = await page.evaluate(() => (document.fullscreenElement ? document.fullscreenElement.id : ''));
+    await page.evaluate(() => (document.fullscreenElement ? document.exitFullscreen() : null));
+    await page.waitForFunction(() => !document.fullscreenElement, null, { timeout: 5000 });
+  }
+  check('the full-screen button puts the game in full screen', fullScreen === 'stage',
+        full.shown ? `full screen: ${fullScreen || 'none'}` : 'no button');
   await resume();
-  const after = await shotAt(45, 'walk-after');
-  // The pupil is a small figure: compared finely, a few cells change, all
-  // in a band across the room, not the whole picture.
-  d = await compare(before, after, 192, 108);
-  const [x0, y0, x1, y1] = d.box;
-  check('walking changes the picture where the pupil walks',
-        d.cells >= 8 && (x1 - x0 + 1) * (y1 - y0 + 1) < 192 * 108 * 0.25,
-        `${d.cells} cells of 192x108 changed, within ${d.box.join(',')}`);
-  await resume();
+
+  await checkWalking(game, '');
 
   // --- the clear screen ---------------------------------------------------------
   const progress = setInterval(async () => {
@@ -303,13 +419,24 @@ try {
     // that held a wait and the held stretches.
     let frames = 0, time = 0;
     const waited = new Set(d.waits.map(([p]) => p));
-    for (let n = 20; n < Math.min(d.frames.length, 3080); n++) {
+    const last = Math.min(d.frames.length, 3080) - 1;
+    for (let n = 20; n <= last; n++) {
       const gap = d.frames[n] - d.frames[n - 1];
       if (waited.has(n) || waited.has(n + 1) || gap > 100) continue;
       frames++;
       time += gap;
     }
-    return { fps: frames / (time / 1000), seconds: time / 1000, heap: performance.memory ? performance.memory.totalJSHeapSize : 0 };
+    // The browser's frame clock over the same stretch, its held moments left
+    // out alike.
+    let ticks = 0, tickTime = 0;
+    for (let i = 1; i < d.ticks.length; i++) {
+      const gap = d.ticks[i] - d.ticks[i - 1];
+      if (d.ticks[i - 1] < d.frames[19] || d.ticks[i] > d.frames[last] || gap > 100) continue;
+      ticks++;
+      tickTime += gap;
+    }
+    return { fps: frames / (time / 1000), seconds: time / 1000, clock: ticks / (tickTime / 1000),
+             heap: performance.memory ? performance.memory.totalJSHeapSize : 0 };
   });
   const wasm = await page.evaluate(() => (window.Module.HEAP8 ? window.Module.HEAP8.length : 0));
   let bytes = 0;
@@ -318,10 +445,25 @@ try {
     if (s.isFile()) bytes += s.size;
   }
   console.log(`figure: first title frame ${(titleLoad / 1000).toFixed(2)} s after navigation`);
-  console.log(`figure: ${run.fps.toFixed(2)} frames a second over ${run.seconds.toFixed(0)} s of play`);
+  console.log(`figure: ${run.fps.toFixed(2)} frames a second over ${run.seconds.toFixed(0)} s of play ` +
+              `(the browser's frame clock gave ${run.clock.toFixed(2)})`);
   console.log(`figure: memory: wasm ${(wasm / 2 ** 20).toFixed(0)} MiB, JavaScript heap ${(run.heap / 2 ** 20).toFixed(0)} MiB`);
   console.log(`figure: folder ${(bytes / 2 ** 20).toFixed(1)} MiB`);
   check('the folder is under 16 MB', bytes < 16e6, `${bytes} bytes`);
+  await game.close();
+
+  // --- a game pad ------------------------------------------------------------------
+  // The start of the playthrough again, its keys on the pad.
+  const padGame = await openGame({ pad: true });
+  const padTitle = await padGame.shotAt(4, 'pad-title');
+  await padGame.resume();
+  const padMessage = await padGame.shotAt(10, 'pad-message');
+  d = await padGame.compare(padTitle, padMessage);
+  check('on a game pad the south button opens the opening message', d.share > 0.05,
+        `${(d.share * 100).toFixed(0)}% changed`);
+  await padGame.resume();
+  await checkWalking(padGame, ' on the D-pad');
+  await padGame.close();
 } finally {
   await browser.close();
   server.close();
