@@ -591,7 +591,9 @@ StartResult Start() {
 
     sdl::OpenAudio();
     ClearScreen();
+#ifndef __EMSCRIPTEN__  // the page covers the canvas until the first frame
     sdl::ShowDrawingArea();
+#endif
     return StartResult::Ok;
 }
 
