@@ -91,7 +91,7 @@ async function openGame({ pad = false } = {}) {
   await page.addInitScript(({ keys, lastPump, pad }) => {
     const codes = ['ArrowRight', 'ArrowLeft', 'ArrowDown', 'ArrowUp', 'Enter', 'Space', 'Escape'];
     const d = window.driver = {
-      pumps: 0, held: 0, holdAt: {}, holding: -1, titleShownAt: 0, waits: [], frames: [], ticks: [],
+      pumps: 0, held: 0, holdAt: {}, holding: -1, titleShownAt: 0, readyAt: 0, waits: [], frames: [], ticks: [],
       exitStatus: null,
       // After the recording: Down, Down, Enter on the title ("おわる").
       tail: [4, 0, 4, 0, 16],
@@ -141,6 +141,8 @@ async function openGame({ pad = false } = {}) {
     const join = (m) => {
       if (!m || m.driven) return;
       m.driven = true;
+      // The data downloaded and the WebAssembly compiled: the game starts.
+      m.onRuntimeInitialized = () => { d.readyAt = performance.now(); };
       m.onGamePump = () => {
         const n = ++d.pumps;
         d.frames.push(performance.now());
@@ -262,7 +264,7 @@ try {
 
   // --- the title --------------------------------------------------------------
   const title = await shotAt(4, 'title');
-  const titleLoad = await page.evaluate(() => window.driver.titleShownAt);
+  const [titleLoad, ready] = await page.evaluate(() => [window.driver.titleShownAt, window.driver.readyAt]);
   const wholePage = await page.screenshot();
   if (shots) fs.writeFileSync(path.join(shots, 'page.png'), wholePage);
   const vsTitle = await compare(title, asset('Title.png'));
@@ -444,7 +446,8 @@ try {
     const s = fs.statSync(path.join(site, f));
     if (s.isFile()) bytes += s.size;
   }
-  console.log(`figure: first title frame ${(titleLoad / 1000).toFixed(2)} s after navigation`);
+  console.log(`figure: first title frame ${(titleLoad / 1000).toFixed(2)} s after navigation ` +
+              `(the game started at ${(ready / 1000).toFixed(2)} s)`);
   console.log(`figure: ${run.fps.toFixed(2)} frames a second over ${run.seconds.toFixed(0)} s of play ` +
               `(the browser's frame clock gave ${run.clock.toFixed(2)})`);
   console.log(`figure: memory: wasm ${(wasm / 2 ** 20).toFixed(0)} MiB, JavaScript heap ${(run.heap / 2 ** 20).toFixed(0)} MiB`);
