@@ -246,12 +246,15 @@ int main(int argc, char** argv) {
         // music.
         Result b = Run(bare, {"idle", Fmt("%g", o.titleSeconds)}, o.assets);
         const double idle = b["idle_cpu_us"] / (b["idle_wall_us"] + 1e-9) * 100;
+        // Behind the pause menu the glint of an item still turns every 90 ms:
+        // only the box it covers is drawn and shown again.
         const struct {
             const char* screen;
             const char* figure;
         } screens[] = {{"title", "CPU while the title waits (one core)"},
                        {"gameover", "CPU while game over waits"},
-                       {"clear", "CPU while the clear screen waits"}};
+                       {"clear", "CPU while the clear screen waits"},
+                       {"pause", "CPU while the pause menu waits"}};
         // SDL's offscreen driver cannot sleep until an event comes: SDL looks
         // every millisecond instead, which costs about as much as the target
         // allows (see the floor). A player's window system can, so the target
@@ -266,11 +269,6 @@ int main(int argc, char** argv) {
             else
                 Info(screen.figure, Fmt("%.1f %%", pct), Fmt("%.1f %%", idle), "-");
         }
-        // Behind the pause menu the glint of an item still turns every 90 ms:
-        // nearly every frame is new and is shown whole.
-        Result p = Run(game, {"idle", "pause", Fmt("%g", o.titleSeconds)}, o.assets);
-        Info("CPU while the pause menu waits", Fmt("%.1f %%", p["idle_cpu_percent"]),
-             Fmt("%.1f %%", idle), "-");
     }
 
     if (Wanted(o, "memory")) {

@@ -1,10 +1,16 @@
 // A frame drawn with the same calls as the one in the window is neither drawn
-// nor shown again; anything else is seen exactly as when every frame is drawn
-// and shown in full: frames that repeat only their start, that stop short of
-// the last one's calls or go past them, that draw on without a clear, and
-// frames shown half drawn during a wait.
+// nor shown again, and one that differs in a few calls is drawn and shown
+// again only where they change it; anything else is seen exactly as when
+// every frame is drawn and shown in full, in the drawing area and in a
+// window of any size: frames that repeat only their start, that stop short of
+// the last one's calls or go past them, that change a picture that a scaled
+// one overlaps, that draw on without a clear, and frames shown half drawn
+// during a wait.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -15,6 +21,19 @@
 namespace {
 
 using namespace sdltest;
+
+std::size_t Fingerprint(const kit::sdl::Screen& s) {
+    return std::hash<std::string_view>{}(std::string_view(
+        reinterpret_cast<const char*>(s.pixels.data()), s.pixels.size() * sizeof(Rgba)));
+}
+
+// What a showing of the drawing area put on view.
+struct Shown {
+    std::size_t area = 0, window = 0;
+    friend bool operator==(const Shown&, const Shown&) = default;
+};
+
+using Frames = std::vector<std::vector<std::function<void()>>>;
 
 class FrameRepeat : public KitTest {
 protected:
@@ -27,8 +46,16 @@ protected:
                                   return Rgba{0, static_cast<std::uint8_t>(x * 8), 255,
                                               static_cast<std::uint8_t>(y < 16 ? 255 : 0)};
                               }).c_str());
+        // Fine detail everywhere, so that scaling into the window mixes
+        // pixels that differ.
+        ground = kit::LoadImage(WritePng(scratch, "ground.png", 500, 300, [](int x, int y) {
+                                    return Rgba{static_cast<std::uint8_t>(x * 7 + y),
+                                                static_cast<std::uint8_t>(y * 5 ^ x),
+                                                static_cast<std::uint8_t>((x + y) * 3), 255};
+                                }).c_str());
         ASSERT_GT(red, 0);
         ASSERT_GT(blue, 0);
+        ASSERT_GT(ground, 0);
         kit::SetFontSize(24);
     }
     void TearDown() override {
@@ -38,15 +65,12 @@ protected:
     }
 
     // Plays the frames (each ends with a Present) and gives a fingerprint of
-    // the drawing area at every showing of it in the window.
-    std::vector<std::size_t> Play(const std::vector<std::vector<std::function<void()>>>& frames,
-                                  bool reuse) {
+    // the drawing area and of the window at every showing of the area.
+    std::vector<Shown> Play(const Frames& frames, bool reuse) {
         kit::sdl::SetFrameReuse(reuse);
-        std::vector<std::size_t> shown;
+        std::vector<Shown> shown;
         kit::sdl::OnShown([&shown] {
-            const kit::sdl::Screen s = kit::sdl::ReadScreen();
-            shown.push_back(std::hash<std::string_view>{}(std::string_view(
-                reinterpret_cast<const char*>(s.pixels.data()), s.pixels.size() * sizeof(Rgba))));
+            shown.push_back({Fingerprint(kit::sdl::ReadScreen()), Fingerprint(kit::sdl::ReadWindow())});
         });
         for (const auto& frame : frames) {
             for (const auto& call : frame) call();
@@ -56,10 +80,44 @@ protected:
         return shown;
     }
 
-    int red = 0, blue = 0;
+    // Every frame drawn in full shows each picture, the same one again after
+    // a repeat; with repeats left out and changes drawn where they are, each
+    // picture once and in turn. Gives how many there were.
+    std::size_t ExpectSeenAsInFull(const Frames& frames) {
+        const std::vector<Shown> full = Play(frames, false);
+        const std::vector<Shown> reused = Play(frames, true);
+        std::vector<Shown> expected;
+        for (const Shown& s : full)
+            if (expected.empty() || !(expected.back() == s)) expected.push_back(s);
+        EXPECT_EQ(reused.size(), expected.size());
+        for (std::size_t i = 0; i < std::min(reused.size(), expected.size()); ++i) {
+            EXPECT_EQ(reused[i].area, expected[i].area) << "drawing area, showing " << i;
+            EXPECT_EQ(reused[i].window, expected[i].window) << "window, showing " << i;
+        }
+        return expected.size();
+    }
+
+    int red = 0, blue = 0, ground = 0;
 };
 
-TEST_F(FrameRepeat, IsSeenAsEveryFrameDrawnInFull) {
+// The window's client size; 0x0 keeps the size it opened with.
+struct WindowSize {
+    int w, h;
+};
+
+class FrameRepeatInAWindow : public FrameRepeat,
+                             public ::testing::WithParamInterface<WindowSize> {
+protected:
+    void SetUp() override {
+        FrameRepeat::SetUp();
+        if (GetParam().w > 0) {
+            SDL_SetWindowSize(SDL_GetWindowFromID(kit::sdl::WindowId()), GetParam().w, GetParam().h);
+            ASSERT_TRUE(kit::Pump());
+        }
+    }
+};
+
+TEST_P(FrameRepeatInAWindow, IsSeenAsEveryFrameDrawnInFull) {
     const kit::Colour white = kit::MakeColour(255, 255, 255);
     auto clear = [] { kit::ClearScreen(); };
     auto a = [&] { kit::DrawImage(100, 100, red, true); };
@@ -73,7 +131,21 @@ TEST_F(FrameRepeat, IsSeenAsEveryFrameDrawnInFull) {
         kit::SetFontSize(24);
     };
     auto wait = [] { kit::Wait(20); };  // shows the frame as drawn so far
-    const std::vector<std::vector<std::function<void()>>> frames = {
+    // A still scene behind a small picture that changes, as behind the pause
+    // menu: the ground, a scaled picture over part of it, the changing one.
+    auto scene = [&] {
+        kit::ClearScreen();
+        kit::DrawImage(0, 0, ground, false);
+        kit::DrawImage(480, 280, ground, false);
+        kit::DrawScaled(700, 400, 3.0, 0.0, blue, true, false);
+    };
+    auto glint = [&] { kit::DrawImage(640, 380, red, true); };        // under the scaled one's edge
+    auto glintTurned = [&] { kit::DrawImage(640, 380, blue, true); };
+    auto moved = [&] { kit::DrawImage(644, 383, red, true); };
+    auto far = [&] { kit::DrawImage(1800, 1000, blue, true); };      // where the window's edge mixes it
+    auto farTurned = [&] { kit::DrawImage(1800, 1000, red, true); };
+    auto menu = [&] { kit::DrawText(20, 20, white, "メニュー"); };
+    const Frames frames = {
         {clear, a, text},
         {clear, a, text},         // a repeat
         {clear, a, other},        // differs in its last call
@@ -88,18 +160,25 @@ TEST_F(FrameRepeat, IsSeenAsEveryFrameDrawnInFull) {
         {clear},
         {clear},
         {clear, a, text},
+        {scene, glint, far, menu},
+        {scene, glintTurned, far, menu},  // one picture changes
+        {scene, glintTurned, far, menu},
+        {scene, moved, far, menu},        // moves a little
+        {scene, moved, farTurned, menu},  // another, at the bottom right corner
+        {scene, moved, wait, far, menu},  // changes after a wait
+        {scene, glint, menu},             // one picture less
     };
-    const std::vector<std::size_t> full = Play(frames, false);
-    const std::vector<std::size_t> reused = Play(frames, true);
-
-    // Every frame drawn in full shows each picture, the same one again after
-    // a repeat; with repeats left out, each picture once and in turn.
-    std::vector<std::size_t> expected;
-    for (std::size_t h : full)
-        if (expected.empty() || expected.back() != h) expected.push_back(h);
-    EXPECT_EQ(reused, expected);
-    EXPECT_EQ(expected.size(), 13u) << "the script's pictures all differ from their neighbours";
+    EXPECT_EQ(ExpectSeenAsInFull(frames), 20u) << "the script's pictures all differ from their neighbours";
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, FrameRepeatInAWindow,
+    ::testing::Values(WindowSize{0, 0}, WindowSize{1920, 1080}, WindowSize{1806, 1016},
+                      WindowSize{2560, 1440}, WindowSize{1000, 700}, WindowSize{333, 500}),
+    [](const auto& param) {
+        return param.param.w > 0 ? std::to_string(param.param.w) + "x" + std::to_string(param.param.h)
+                                 : std::string("AsOpened");
+    });
 
 TEST_F(FrameRepeat, ARepeatedFrameIsNotShownAgainAndReadsTheSame) {
     auto frame = [&] {

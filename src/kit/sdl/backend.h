@@ -8,6 +8,7 @@
 #include <SDL_ttf.h>
 
 #include <memory>
+#include <string>
 
 #include "kit/sdl/draw_record.h"
 
@@ -45,6 +46,9 @@ Video& GetVideo();
 DrawRecord& Record();
 // Text at a given font size (the current one for kit::DrawText).
 void DrawTextAtSize(int size, int x, int y, unsigned colour, const char* text);
+// Where a text call or a picture call draws (see AreaOf, draw_record.h).
+Box TextArea(int size, int x, int y, const std::string& text);
+CallArea PictureArea(const DrawCall& call);
 bool Running();
 // Whether the CPU draws every pixel (SDL's software renderer).
 bool SoftwareRendering();
@@ -57,8 +61,8 @@ int NewHandle();
 void ShowDrawingArea();
 // The same, only when something was drawn since the window last showed it.
 void ShowChanges();
-// Every drawing into the drawing area says so (ShowDrawingArea skips the
-// copy of an unchanged one where it can).
+// Every drawing into the drawing area says so (showing skips the copy of an
+// unchanged area, and copies only the changed part where it can).
 void NoteDrawing();
 
 // Audio: opened by Start when there is a device; without one, sounds load as

@@ -1,5 +1,7 @@
 #include "kit/sdl/draw_record.h"
 
+#include <algorithm>
+
 #include "kit/kit.h"
 #include "kit/sdl/backend.h"
 
@@ -27,54 +29,111 @@ void Execute(const DrawCall& call) {
     }
 }
 
+CallArea AreaOf(const DrawCall& call) {
+    switch (call.kind) {
+        case DrawCall::Kind::Clear: return {WholeScreen, false};
+        case DrawCall::Kind::Text: return {TextArea(call.c, call.a, call.b, call.text), false};
+        default: return PictureArea(call);
+    }
+}
+
 bool DrawRecord::HoldBack(const DrawCall& call) {
-    if (replaying_) return false;
-    if (!enabled_) return false;
+    if (replaying_ || !enabled_) return false;
     if (call.kind == DrawCall::Kind::Clear) {
         // A new frame: it may repeat the one the area holds. Calls held back
         // before this clear would have been wiped by it anyway.
-        if (known_ && !shown_.empty()) {
-            holding_ = true;
-            held_.assign(1, call);
-            return true;
+        if (recording_ && !fresh_) {
+            calls_.resize(drawn_);
+            before_.swap(calls_);
         }
-        known_ = true;
-        holding_ = false;
-        shown_.assign(1, call);
+        calls_.clear();
+        calls_.push_back(call);
+        recording_ = true;
+        fresh_ = true;
+        drawn_ = 0;
+        return true;
+    }
+    if (!recording_) return false;
+    if (calls_.size() >= MostCalls) {
+        Forget();
         return false;
     }
-    if (!known_) return false;
-    if (holding_) {
-        if (held_.size() < shown_.size() && shown_[held_.size()] == call) {
-            held_.push_back(call);
-            return true;
-        }
-        DrawHeldBack();
-    }
-    if (shown_.size() >= MostCalls) {
-        known_ = false;
-        shown_.clear();
-        return false;
-    }
-    shown_.push_back(call);
-    return false;
+    calls_.push_back(call);
+    return true;
 }
 
-void DrawRecord::DrawHeldBack() {
-    // Held back calls that repeat the whole of what the area holds need no
-    // drawing: the area is already that.
-    if (held_.size() < shown_.size()) {
-        replaying_ = true;
-        for (const DrawCall& call : held_) Execute(call);
-        replaying_ = false;
+Box DrawRecord::Changes() const {
+    Box changed;
+    const std::size_t same = std::min(before_.size(), calls_.size());
+    for (std::size_t i = 0; i < same; ++i) {
+        if (before_[i] == calls_[i]) continue;
+        changed = Union(changed, AreaOf(before_[i]).box);
+        changed = Union(changed, AreaOf(calls_[i]).box);
     }
-    shown_.swap(held_);
-    held_.clear();
-    holding_ = false;
+    for (std::size_t i = same; i < before_.size(); ++i) changed = Union(changed, AreaOf(before_[i]).box);
+    for (std::size_t i = same; i < calls_.size(); ++i) changed = Union(changed, AreaOf(calls_[i]).box);
+    changed = Intersection(changed, WholeScreen);
+    // A scaled picture is drawn whole or not at all.
+    for (bool grown = !changed.Empty(); grown && changed != WholeScreen;) {
+        grown = false;
+        for (const DrawCall& call : calls_) {
+            if (call.kind != DrawCall::Kind::Scaled && call.kind != DrawCall::Kind::Stretched) continue;
+            const CallArea area = AreaOf(call);
+            const Box seen = Intersection(area.box, WholeScreen);
+            if (!area.scaled || !seen.Overlaps(changed) || changed.Contains(seen)) continue;
+            changed = Union(changed, seen);
+            grown = true;
+        }
+    }
+    return changed;
+}
+
+void DrawRecord::Replay(std::size_t from, const Box* part) {
+    replaying_ = true;
+    if (part != nullptr) ClipDrawing(part);
+    for (std::size_t i = from; i < calls_.size(); ++i) {
+        const DrawCall& call = calls_[i];
+        if (part == nullptr || call.kind == DrawCall::Kind::Clear || AreaOf(call).box.Overlaps(*part))
+            Execute(call);
+    }
+    if (part != nullptr) ClipDrawing(nullptr);
+    replaying_ = false;
 }
 
 void DrawRecord::Settle() {
-    if (holding_ && held_.size() < shown_.size()) DrawHeldBack();
+    if (!recording_) return;
+    if (!fresh_) {
+        // Drawn on after the area was last settled.
+        if (drawn_ < calls_.size()) Replay(drawn_, nullptr);
+        drawn_ = calls_.size();
+        return;
+    }
+    if (!known_) {
+        Replay(0, nullptr);
+    } else if (calls_ != before_) {
+        const bool goesOn = before_.size() < calls_.size() &&
+                            std::equal(before_.begin(), before_.end(), calls_.begin());
+        if (goesOn) {
+            Replay(before_.size(), nullptr);
+        } else {
+            const Box changed = Changes();
+            if (changed == WholeScreen) Replay(0, nullptr);
+            else if (!changed.Empty()) Replay(0, &changed);
+        }
+    }
+    known_ = true;
+    fresh_ = false;
+    drawn_ = calls_.size();
+    before_.clear();
+}
+
+void DrawRecord::Lost() {
+    known_ = false;
+    if (!recording_) return;
+    // Everything since the last clear is drawn again at the next settle.
+    fresh_ = true;
+    drawn_ = 0;
+    before_.clear();
 }
 
 void DrawRecord::Forget() {
@@ -88,10 +147,12 @@ void DrawRecord::SetEnabled(bool on) {
 }
 
 void DrawRecord::Reset() {
-    holding_ = false;
+    recording_ = false;
     known_ = false;
-    shown_.clear();
-    held_.clear();
+    fresh_ = false;
+    drawn_ = 0;
+    calls_.clear();
+    before_.clear();
 }
 
 }  // namespace kit::sdl

@@ -2,14 +2,19 @@
 //
 // The game draws every frame from a cleared area; on screens that wait for a
 // key (the title, the pause menu, game over, the clear screen) frame after
-// frame is drawn with the same calls. Drawing them again would give the same
-// pixels, and showing those again would change nothing in the window. So a
-// frame's calls are held back while they repeat, one by one, the calls of the
-// frame the area holds. At the first call that differs, the held-back calls
-// are drawn after all and drawing goes on as usual; a frame that repeats to
-// its end costs neither drawing nor showing. Before the area is shown or read
-// back, held-back calls of a frame that has not yet repeated to its end are
-// drawn, so the frame as drawn so far is what is shown.
+// frame is drawn with the same calls, or with nearly the same (behind the
+// pause menu an item's glint turns). So a frame's calls are held back and
+// drawn only when the area is shown or read back, and then only where they
+// change it:
+// - a frame that repeats the one the area holds costs no drawing at all (and,
+//   with nothing drawn, no showing either);
+// - a frame that goes on from the one the area holds draws the calls past it;
+// - a frame that differs from it in some calls is drawn again only inside the
+//   box those calls (the old and the new) cover: the area is clipped to the
+//   box and the frame's calls that reach into it are drawn again, in order.
+// Every other pixel would come out as it is. A call that scales its picture
+// is never cut by the box (not every renderer scales a cut picture exactly
+// as the whole one): the box grows to hold it whole.
 //
 // Pictures and text lines never change once loaded, so the same call draws
 // the same pixels.
@@ -17,6 +22,8 @@
 
 #include <string>
 #include <vector>
+
+#include "kit/sdl/geometry.h"
 
 namespace kit::sdl {
 
@@ -32,19 +39,35 @@ struct DrawCall {
     friend bool operator==(const DrawCall&, const DrawCall&) = default;
 };
 
-// Draws one call for real (the backend's own drawing).
+// Where a call can change pixels of the drawing area (every pixel it may
+// touch lies in `box`, which may reach past the area), and whether it scales
+// its picture to another size.
+struct CallArea {
+    Box box;
+    bool scaled = false;
+};
+
+// The backend's own drawing: draws one call for real, and tells where one
+// would draw.
 void Execute(const DrawCall& call);
+CallArea AreaOf(const DrawCall& call);
+// Limits drawing to a part of the drawing area (null: the whole of it again);
+// only that part counts as drawn.
+void ClipDrawing(const Box* part);
 
 class DrawRecord {
 public:
     // Every drawing call asks first: true when it is held back and must not
     // draw now.
     bool HoldBack(const DrawCall& call);
-    // Before the drawing area is shown or read: draws what is held back
-    // unless the area already holds exactly that.
+    // Before the drawing area is shown or read: draws what is held back,
+    // where it changes the area.
     void Settle();
+    // The area's pixels are lost (the renderer dropped them): the calls since
+    // the last clear are drawn again, whole, at the next settle.
+    void Lost();
     // The area's pixels are no longer known to match the record (drawn on
-    // from outside the calls, or lost): settles, then forgets.
+    // from outside the calls): settles, then forgets.
     void Forget();
     // Off: every call draws at once (for measuring what drawing costs).
     void SetEnabled(bool on);
@@ -52,14 +75,18 @@ public:
     void Reset();
 
 private:
-    void DrawHeldBack();
+    // The box of the area that changes from `before_` to `calls_`.
+    Box Changes() const;
+    void Replay(std::size_t from, const Box* part);
 
     bool enabled_ = true;
-    bool known_ = false;      // held_ or shown_ describe the area
-    bool holding_ = false;    // held_ repeats the start of shown_, undrawn
+    bool recording_ = false;  // calls_ holds the calls since the last clear
+    bool known_ = false;      // the area holds before_, or calls_[0, drawn_)
+    bool fresh_ = false;      // nothing of calls_ is drawn: the area holds before_
     bool replaying_ = false;
-    std::vector<DrawCall> shown_;  // the calls since the area's last clear
-    std::vector<DrawCall> held_;
+    std::size_t drawn_ = 0;
+    std::vector<DrawCall> calls_;
+    std::vector<DrawCall> before_;  // the last frame's calls, while fresh_
 };
 
 }  // namespace kit::sdl

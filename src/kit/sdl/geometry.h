@@ -12,7 +12,38 @@ namespace kit::sdl {
 struct Box {
     int x = 0, y = 0, w = 0, h = 0;
     friend bool operator==(const Box&, const Box&) = default;
+
+    constexpr bool Empty() const { return w <= 0 || h <= 0; }
+    constexpr int Right() const { return x + w; }
+    constexpr int Bottom() const { return y + h; }
+    constexpr bool Overlaps(const Box& o) const {
+        return !Empty() && !o.Empty() && x < o.Right() && o.x < Right() && y < o.Bottom() &&
+               o.y < Bottom();
+    }
+    constexpr bool Contains(const Box& o) const {
+        return o.Empty() || (!Empty() && x <= o.x && y <= o.y && o.Right() <= Right() &&
+                             o.Bottom() <= Bottom());
+    }
 };
+
+// The smallest box holding both (an empty box adds nothing).
+constexpr Box Union(const Box& a, const Box& b) {
+    if (a.Empty()) return b;
+    if (b.Empty()) return a;
+    const int x = std::min(a.x, b.x), y = std::min(a.y, b.y);
+    return {x, y, std::max(a.Right(), b.Right()) - x, std::max(a.Bottom(), b.Bottom()) - y};
+}
+
+// What the two have in common; empty if nothing.
+constexpr Box Intersection(const Box& a, const Box& b) {
+    const int x = std::max(a.x, b.x), y = std::max(a.y, b.y);
+    const int r = std::min(a.Right(), b.Right()), bottom = std::min(a.Bottom(), b.Bottom());
+    if (r <= x || bottom <= y) return {};
+    return {x, y, r - x, bottom - y};
+}
+
+// The whole drawing area.
+inline constexpr Box WholeScreen{0, 0, ScreenWidth, ScreenHeight};
 
 // The largest 16:9 box that fits in an outW x outH window, centred, with
 // black bars on the two sides left over. Sizes are rounded to the nearest

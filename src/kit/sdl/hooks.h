@@ -38,6 +38,10 @@ struct Screen {
 
 // The drawing area's pixels; empty (0x0) before Start.
 Screen ReadScreen();
+// The window's pixels as last shown (the picture scaled into its letterbox,
+// with the bars), where the renderer keeps them between showings (the
+// software renderer); empty before Start.
+Screen ReadWindow();
 
 // The name a running copy claims so that a second one ends at once
 // ("firstbell" unless set). Tests set their own, so that several test

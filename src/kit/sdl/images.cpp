@@ -265,7 +265,96 @@ SDL_Texture* Prepare(const Image& image, bool transparent) {
     return texture;
 }
 
+// The picture of a drawing call, made ready to draw now (decoded and
+// uploaded at the call, as if drawn at once, even when the call is held back
+// and drawn later: later may be during a wait); null if the handle is no
+// picture.
+const Image* ReadyImage(int handle) {
+    const Image* image = Find(handle);
+    if (image != nullptr) Ready(*image->picture);
+    return image;
+}
+
+// Where DrawScaled puts a cell: its pixel (w/2, h/2) at (cx, cy), whole-pixel
+// corners so that every renderer puts the pixels alike; `pivot` is (cx, cy)
+// from the corner.
+SDL_Rect ScaledRect(const SDL_Rect& cell, int cx, int cy, double scale, SDL_Point& pivot) {
+    const int left = static_cast<int>(std::lround((cell.w / 2) * scale));
+    const int top = static_cast<int>(std::lround((cell.h / 2) * scale));
+    pivot = {left, top};
+    return {cx - left, cy - top, static_cast<int>(std::lround(cell.w * scale)),
+            static_cast<int>(std::lround(cell.h * scale))};
+}
+
+// The corners DrawStretched is given, in order, and which way the picture
+// turns over.
+SDL_Rect StretchedRect(int left, int top, int right, int bottom, int& flip) {
+    flip = SDL_FLIP_NONE;
+    if (right < left) {
+        std::swap(left, right);
+        flip |= SDL_FLIP_HORIZONTAL;
+    }
+    if (bottom < top) {
+        std::swap(top, bottom);
+        flip |= SDL_FLIP_VERTICAL;
+    }
+    return {left, top, right - left, bottom - top};
+}
+
+// Clockwise radians to the degrees SDL turns by.
+double Degrees(double angle) { return angle * 180.0 / std::numbers::pi; }
+
+// The box a rectangle turned by `degrees` about a point covers, with a
+// pixel's margin for the renderer's rounding.
+sdl::Box TurnedBox(const SDL_Rect& to, SDL_Point pivot, double degrees) {
+    // SDL turns only what is not a whole number of turns.
+    if (static_cast<int>(degrees / 360) == degrees / 360) return {to.x, to.y, to.w, to.h};
+    const double c = std::cos(degrees * std::numbers::pi / 180), s = std::sin(degrees * std::numbers::pi / 180);
+    const double px = to.x + pivot.x, py = to.y + pivot.y;
+    double x0 = px, y0 = py, x1 = px, y1 = py;
+    for (int corner = 0; corner < 4; ++corner) {
+        const double dx = to.x + ((corner & 1) != 0 ? to.w : 0) - px;
+        const double dy = to.y + ((corner & 2) != 0 ? to.h : 0) - py;
+        const double x = px + dx * c - dy * s, y = py + dx * s + dy * c;
+        x0 = std::min(x0, x);
+        x1 = std::max(x1, x);
+        y0 = std::min(y0, y);
+        y1 = std::max(y1, y);
+    }
+    constexpr int Margin = 3;
+    const int left = static_cast<int>(std::floor(x0)) - Margin;
+    const int top = static_cast<int>(std::floor(y0)) - Margin;
+    return {left, top, static_cast<int>(std::ceil(x1)) + Margin - left,
+            static_cast<int>(std::ceil(y1)) + Margin - top};
+}
+
 }  // namespace
+
+namespace sdl {
+
+CallArea PictureArea(const DrawCall& call) {
+    const Image* image = Find(call.handle);
+    if (image == nullptr) return {};
+    const SDL_Rect& cell = image->picture->cells[image->index];
+    switch (call.kind) {
+        case DrawCall::Kind::Image: return {{call.a, call.b, cell.w, cell.h}, false};
+        case DrawCall::Kind::Scaled: {
+            if (!(call.scale > 0.0)) return {};
+            SDL_Point pivot{};
+            const SDL_Rect to = ScaledRect(cell, call.a, call.b, call.scale, pivot);
+            return {TurnedBox(to, pivot, Degrees(call.angle)), to.w != cell.w || to.h != cell.h};
+        }
+        case DrawCall::Kind::Stretched: {
+            if (call.a == call.c || call.b == call.d) return {};
+            int flip = 0;
+            const SDL_Rect to = StretchedRect(call.a, call.b, call.c, call.d, flip);
+            return {{to.x, to.y, to.w, to.h}, to.w != cell.w || to.h != cell.h};
+        }
+        default: return {};
+    }
+}
+
+}  // namespace sdl
 
 int LoadImage(const char* path) {
     std::shared_ptr<Picture> p = Open(path, {}, true);
@@ -306,10 +395,10 @@ bool LoadDividedImage(const char* path, int total, int columns, int rows, int ce
 
 void DrawImage(int x, int y, int handle, bool transparent) {
     using Kind = sdl::DrawCall::Kind;
+    const Image* image = ReadyImage(handle);
     if (sdl::Record().HoldBack({.kind = Kind::Image, .handle = handle, .a = x, .b = y,
                                 .transparent = transparent}))
         return;
-    const Image* image = Find(handle);
     if (image == nullptr) return;
     SDL_Texture* texture = Prepare(*image, transparent);
     if (texture == nullptr) return;
@@ -344,51 +433,37 @@ void DrawImage(int x, int y, int handle, bool transparent) {
 void DrawScaled(int cx, int cy, double scale, double angle, int handle, bool transparent,
                 bool mirrorX) {
     using Kind = sdl::DrawCall::Kind;
+    const Image* image = ReadyImage(handle);
     if (sdl::Record().HoldBack({.kind = Kind::Scaled, .handle = handle, .a = cx, .b = cy,
                                 .scale = scale, .angle = angle, .transparent = transparent,
                                 .mirror = mirrorX}))
         return;
-    const Image* image = Find(handle);
     if (image == nullptr || !(scale > 0.0)) return;
     SDL_Texture* texture = Prepare(*image, transparent);
     if (texture == nullptr) return;
     const SDL_Rect& cell = image->picture->cells[image->index];
-    const int w = cell.w, h = cell.h;
-    // Pixel (w/2, h/2) starts at (cx, cy). A mirrored picture turns over in
-    // the same place, so a character that turns round stays where it was.
-    // Whole-pixel corners, so every renderer puts the pixels alike.
-    const int left = static_cast<int>(std::lround((w / 2) * scale));
-    const int top = static_cast<int>(std::lround((h / 2) * scale));
-    SDL_Rect to{cx - left, cy - top, static_cast<int>(std::lround(w * scale)),
-                static_cast<int>(std::lround(h * scale))};
-    SDL_Point pivot{left, top};
-    // The angle is in radians, clockwise, about the point.
-    double degrees = angle * 180.0 / std::numbers::pi;
-    SDL_RenderCopyEx(sdl::Graphics().renderer.get(), texture, &cell, &to, degrees, &pivot,
+    // A mirrored picture turns over in the same place, so a character that
+    // turns round stays where it was. The angle is in radians, clockwise,
+    // about the point.
+    SDL_Point pivot{};
+    const SDL_Rect to = ScaledRect(cell, cx, cy, scale, pivot);
+    SDL_RenderCopyEx(sdl::Graphics().renderer.get(), texture, &cell, &to, Degrees(angle), &pivot,
                      mirrorX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
 }
 
 void DrawStretched(int left, int top, int right, int bottom, int handle, bool transparent) {
     using Kind = sdl::DrawCall::Kind;
+    const Image* image = ReadyImage(handle);
     if (sdl::Record().HoldBack({.kind = Kind::Stretched, .handle = handle, .a = left, .b = top,
                                 .c = right, .d = bottom, .transparent = transparent}))
         return;
-    const Image* image = Find(handle);
     if (image == nullptr || left == right || top == bottom) return;
     SDL_Texture* texture = Prepare(*image, transparent);
     if (texture == nullptr) return;
     const SDL_Rect& cell = image->picture->cells[image->index];
     // Corners given the wrong way round draw the picture turned over.
     int flip = SDL_FLIP_NONE;
-    if (right < left) {
-        std::swap(left, right);
-        flip |= SDL_FLIP_HORIZONTAL;
-    }
-    if (bottom < top) {
-        std::swap(top, bottom);
-        flip |= SDL_FLIP_VERTICAL;
-    }
-    SDL_Rect to{left, top, right - left, bottom - top};
+    const SDL_Rect to = StretchedRect(left, top, right, bottom, flip);
     SDL_Renderer* r = sdl::Graphics().renderer.get();
     // A picture at its own size, not turned over, is a plain copy: the
     // software renderer's turning path is many times slower.

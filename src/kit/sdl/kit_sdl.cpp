@@ -31,6 +31,7 @@
 #include "kit/sdl/geometry.h"
 #include "kit/sdl/hooks.h"
 #include "kit/sdl/keyboard.h"
+#include "kit/sdl/letterbox_scale.h"
 #include "kit/sdl/single_instance.h"
 
 namespace kit {
@@ -65,7 +66,8 @@ void SleepUntil(double us) {
 // renderer waits for its refresh (vsync); everywhere else, and where vsync
 // turns out not to give 60 presents a second, a timer does. A frame that
 // repeats the one on screen is not shown at all; it keeps its place in the
-// rhythm by the timer.
+// rhythm by the timer. So does a frame shown only in part: it goes to the
+// window without the renderer, which would wait for the refresh.
 class Pacer {
 public:
     void Use(SDL_Renderer* renderer, bool vsync) {
@@ -97,13 +99,15 @@ public:
         return due > 0 ? std::max(0.0, due - NowUs()) : 0;
     }
 
-    void BeforePresent(bool showing) {
+    // `whole`: the renderer presents the frame (and waits for the refresh
+    // where vsync is on).
+    void BeforePresent(bool whole) {
 #ifdef __EMSCRIPTEN__
-        (void)showing;
+        (void)whole;
         WaitForBrowserFrame();
         return;
 #endif
-        if (vsync_ && showing) {
+        if (vsync_ && whole) {
             deadline_ = 0;
             return;
         }
@@ -119,9 +123,9 @@ public:
         deadline_ += FrameUs;
     }
 
-    void AfterPresent(bool shown) {
+    void AfterPresent(bool whole) {
         double now = NowUs();
-        if (vsync_ && shown && lastShown_ && lastPresent_ > 0) {
+        if (vsync_ && whole && lastWhole_ && lastPresent_ > 0) {
             // A display may say 60 Hz while its presents come faster (vsync
             // ignored) or at another rate: the game would run too fast or too
             // slow. The typical gap between presents tells; a slow frame now
@@ -134,7 +138,7 @@ public:
                 if (std::abs(typical - FrameUs) > FrameUs * 0.03) Use(renderer_, false);
             }
         }
-        lastShown_ = shown;
+        lastWhole_ = whole;
         lastPresent_ = now;
     }
 
@@ -145,7 +149,7 @@ private:
     std::vector<double> gaps_;
     double deadline_ = 0;
     double lastPresent_ = 0;
-    bool lastShown_ = false;
+    bool lastWhole_ = false;
 };
 
 struct Core {
@@ -165,10 +169,19 @@ struct Core {
     double lastShownUs = 0;
     int timesShown = 0;
     // The software renderer keeps the window's pixels between presents; what
-    // it last copied there, and whether anything was drawn since.
+    // it last copied there, and the part of the drawing area drawn since
+    // (empty: nothing).
     bool software = false;
-    bool drawnSinceShown = true;
+    Box unshown = WholeScreen;
     int shownW = 0, shownH = 0;
+    // Drawing limited to a part of the area (ClipDrawing).
+    bool clipped = false;
+    Box clip;
+    // The drawing area's pixel format, and the letterbox scaling that brings
+    // a part of it into the window's pixels.
+    Uint32 areaFormat = 0;
+    LetterboxScale scale;
+    std::vector<Uint8> partPixels;
     int nextHandle = 1;
     std::string instanceName = "firstbell";
     std::unique_ptr<InstanceClaim> claim;
@@ -334,8 +347,9 @@ void Handle(const SDL_Event& e) {
             break;
         case SDL_RENDER_TARGETS_RESET:
         case SDL_RENDER_DEVICE_RESET:
-            // The drawing area's pixels are lost: the next frame is drawn whole.
-            c.record.Reset();
+            // The drawing area's pixels are lost: drawn again whole.
+            c.record.Lost();
+            NoteDrawing();
             break;
         default:
             c.pads.Handle(e);
@@ -389,17 +403,101 @@ DrawRecord& Record() { return C().record; }
 bool Running() { return C().running; }
 bool SoftwareRendering() { return C().software; }
 int NewHandle() { return C().nextHandle++; }
-void NoteDrawing() { C().drawnSinceShown = true; }
+void NoteDrawing() {
+    Core& c = C();
+    c.unshown = c.clipped ? Union(c.unshown, c.clip) : WholeScreen;
+}
+
+void ClipDrawing(const Box* part) {
+    Core& c = C();
+    c.clipped = part != nullptr;
+    if (c.clipped) c.clip = *part;
+    const SDL_Rect rect{c.clip.x, c.clip.y, c.clip.w, c.clip.h};
+    SDL_RenderSetClipRect(c.video.renderer.get(), c.clipped ? &rect : nullptr);
+}
+
+namespace {
+
+// Whether the part of the drawing area drawn since the window last showed it
+// can be brought into the window's pixels alone: the software renderer draws
+// straight into them and the window has kept its size, so they hold the last
+// showing's picture everywhere else.
+bool PartCanBeShown() {
+    Core& c = C();
+    if (!c.software || c.unshown.Empty() || c.unshown == WholeScreen) return false;
+    // The renderer's pixels are the window's surface.
+    const SDL_Surface* surface = SDL_GetWindowSurface(c.video.window.get());
+    return surface != nullptr && surface->w == c.shownW && surface->h == c.shownH &&
+           surface->format->format == c.areaFormat && SDL_BYTESPERPIXEL(c.areaFormat) == 4 &&
+           LetterboxScale::Matches();
+}
+
+// Scales the part of the drawing area drawn since the last showing into the
+// window's pixels, as the whole picture scaled would have them there; false
+// (and nothing done) where it cannot. `changed` is the window rectangle whose
+// pixels were made. The drawing area stays the renderer's target.
+bool CopyPartIntoWindow(Box& changed) {
+    Core& c = C();
+    changed = {};
+    if (!PartCanBeShown()) return false;
+    const Box box = Letterbox(c.shownW, c.shownH);
+    c.scale.SetSize(box.w, box.h);
+    const Box part = c.scale.Into(c.unshown);
+    if (!part.Empty()) {
+        const Box from = c.scale.From(part);
+        c.partPixels.resize(static_cast<std::size_t>(from.w) * from.h * 4);
+        const SDL_Rect read{from.x, from.y, from.w, from.h};
+        if (SDL_RenderReadPixels(c.video.renderer.get(), &read, c.areaFormat, c.partPixels.data(),
+                                 from.w * 4) != 0)
+            return false;
+        SDL_Surface* surface = SDL_GetWindowSurface(c.video.window.get());
+        if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
+        auto* out = static_cast<Uint8*>(surface->pixels) +
+                    static_cast<std::ptrdiff_t>(box.y + part.y) * surface->pitch + (box.x + part.x) * 4;
+        c.scale.Scale(c.partPixels.data(), from.w * 4, part, out, surface->pitch);
+        if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+        changed = {box.x + part.x, box.y + part.y, part.w, part.h};
+    }
+    c.unshown = {};
+    return true;
+}
+
+void AfterShowing() {
+    Core& c = C();
+    c.lastShownUs = NowUs();
+    ++c.timesShown;
+    if (c.shownHook) c.shownHook();
+}
+
+// Shows what was drawn since the last showing: only the window rectangle it
+// changes where the part can be shown alone, else the whole frame.
+void ShowNewDrawing() {
+    Core& c = C();
+    Box changed;
+    if (!CopyPartIntoWindow(changed)) {
+        ShowDrawingArea();
+        return;
+    }
+    if (!changed.Empty()) {
+        const SDL_Rect rect{changed.x, changed.y, changed.w, changed.h};
+        SDL_UpdateWindowSurfaceRects(c.video.window.get(), &rect, 1);
+    }
+    AfterShowing();
+}
+
+}  // namespace
 
 void ShowChanges() {
     C().record.Settle();
-    if (C().drawnSinceShown) ShowDrawingArea();
+    if (!C().unshown.Empty()) ShowNewDrawing();
 }
 
 void ShowDrawingArea() {
     Core& c = C();
     if (!c.running) return;
     c.record.Settle();
+    Box ignored;
+    const bool copied = CopyPartIntoWindow(ignored);
     SDL_Renderer* r = c.video.renderer.get();
     SDL_SetRenderTarget(r, nullptr);
     int outW = 0, outH = 0;
@@ -408,7 +506,7 @@ void ShowDrawingArea() {
     // drawing area, the software renderer shows them again as they are: the
     // same picture without scaling a whole screen anew (the title screen
     // shows an unchanged frame several times a frame).
-    if (!(c.software && !c.drawnSinceShown && outW == c.shownW && outH == c.shownH)) {
+    if (!copied && !(c.software && c.unshown.Empty() && outW == c.shownW && outH == c.shownH)) {
         Box box = Letterbox(outW, outH);
         // Bars only where the picture leaves room for them.
         if (box.w != outW || box.h != outH) {
@@ -420,15 +518,13 @@ void ShowDrawingArea() {
                                 exact ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
         SDL_Rect to{box.x, box.y, box.w, box.h};
         SDL_RenderCopy(r, c.video.target.get(), nullptr, &to);
-        c.drawnSinceShown = false;
+        c.unshown = {};
         c.shownW = outW;
         c.shownH = outH;
     }
     SDL_RenderPresent(r);
     SDL_SetRenderTarget(r, c.video.target.get());
-    c.lastShownUs = NowUs();
-    ++c.timesShown;
-    if (c.shownHook) c.shownHook();
+    AfterShowing();
 }
 
 // --- test hooks ---------------------------------------------------------
@@ -442,6 +538,19 @@ Screen ReadScreen() {
     shot.pixels.resize(static_cast<std::size_t>(ScreenWidth) * ScreenHeight);
     SDL_RenderReadPixels(C().video.renderer.get(), nullptr, SDL_PIXELFORMAT_RGBA32,
                          shot.pixels.data(), ScreenWidth * 4);
+    return shot;
+}
+
+Screen ReadWindow() {
+    Screen shot;
+    Core& c = C();
+    if (!c.running) return shot;
+    SDL_Renderer* r = c.video.renderer.get();
+    SDL_SetRenderTarget(r, nullptr);
+    SDL_GetRendererOutputSize(r, &shot.width, &shot.height);
+    shot.pixels.resize(static_cast<std::size_t>(shot.width) * shot.height);
+    SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGBA32, shot.pixels.data(), shot.width * 4);
+    SDL_SetRenderTarget(r, c.video.target.get());
     return shot;
 }
 
@@ -573,7 +682,9 @@ StartResult Start() {
     if (c.video.target == nullptr) return sdl::Fail("no drawing area");
     SDL_SetTextureBlendMode(c.video.target.get(), SDL_BLENDMODE_NONE);
     SDL_SetRenderTarget(renderer, c.video.target.get());
-    c.drawnSinceShown = true;
+    c.areaFormat = format;
+    c.unshown = sdl::WholeScreen;
+    c.clipped = false;
     c.shownW = c.shownH = 0;
     c.record.Reset();
     c.pacer.Use(renderer, !c.pacingOff && sdl::DisplayRunsAt60(window));
@@ -612,10 +723,18 @@ bool Pump() {
 
 void ClearScreen() {
     if (!C().running) return;
-    if (C().record.HoldBack({.kind = sdl::DrawCall::Kind::Clear})) return;
-    SDL_Renderer* r = C().video.renderer.get();
+    sdl::Core& c = C();
+    if (c.record.HoldBack({.kind = sdl::DrawCall::Kind::Clear})) return;
+    SDL_Renderer* r = c.video.renderer.get();
     SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-    SDL_RenderClear(r);
+    if (c.clipped) {
+        // A clear ignores the clip: the part is filled instead.
+        const SDL_Rect part{c.clip.x, c.clip.y, c.clip.w, c.clip.h};
+        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+        SDL_RenderFillRect(r, &part);
+    } else {
+        SDL_RenderClear(r);
+    }
     sdl::NoteDrawing();
 }
 
@@ -623,17 +742,19 @@ void Present() {
     sdl::Core& c = C();
     if (!c.running) return;
     c.keys.EndFrame();
-    // A frame that repeats the one in the window is not shown again.
+    // A frame that repeats the one in the window is not shown again, and
+    // one that changes part of it shows that part where it can.
     c.record.Settle();
-    const bool showing = c.drawnSinceShown;
+    const bool showing = !c.unshown.Empty();
     // What is left of the frame's time decodes what is still queued.
     if (c.waited && !c.pacingOff)
         while (sdl::DecodesWaiting() &&
                sdl::DecodeInSpareTime(c.pacer.SpareUs() - sdl::FrameMarginUs)) {
         }
-    if (!c.pacingOff) c.pacer.BeforePresent(showing);
-    if (showing) sdl::ShowDrawingArea();
-    if (!c.pacingOff) c.pacer.AfterPresent(showing);
+    const bool whole = showing && !sdl::PartCanBeShown();
+    if (!c.pacingOff) c.pacer.BeforePresent(whole);
+    if (showing) sdl::ShowNewDrawing();
+    if (!c.pacingOff) c.pacer.AfterPresent(whole);
 }
 
 int Clock() {

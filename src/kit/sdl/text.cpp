@@ -95,6 +95,9 @@ void DrawText(int x, int y, Colour colour, const char* text) {
 namespace sdl {
 
 void DrawTextAtSize(int size, int x, int y, unsigned colour, const char* text) {
+    // The font is opened (or found missing, and said so) at the call, even
+    // when the call is held back and drawn later.
+    Font(size);
     if (Record().HoldBack({.kind = DrawCall::Kind::Text, .a = x, .b = y, .c = size,
                            .colour = colour, .text = text}))
         return;
@@ -107,6 +110,25 @@ void DrawTextAtSize(int size, int x, int y, unsigned colour, const char* text) {
         if (end == std::string_view::npos) break;
         rest.remove_prefix(end + 1);
     }
+}
+
+Box TextArea(int size, int x, int y, const std::string& text) {
+    TTF_Font* font = Font(size);
+    if (font == nullptr) return {};
+    // Each line is a picture of exactly the size the font gives it.
+    const int lineHeight = LineHeightFor(size);
+    Box area;
+    std::string_view rest(text);
+    for (int lineNo = 0;; ++lineNo) {
+        std::size_t end = rest.find('\n');
+        std::string_view piece = rest.substr(0, end);
+        int w = 0, h = 0;
+        if (!piece.empty() && TTF_SizeUTF8(font, std::string(piece).c_str(), &w, &h) == 0)
+            area = Union(area, Box{x, y + lineNo * lineHeight, w, h});
+        if (end == std::string_view::npos) break;
+        rest.remove_prefix(end + 1);
+    }
+    return area;
 }
 
 void FreeText() { T() = TextState{}; }
