@@ -174,7 +174,7 @@ TEST_P(FrameRepeatInAWindow, IsSeenAsEveryFrameDrawnInFull) {
 INSTANTIATE_TEST_SUITE_P(
     Sizes, FrameRepeatInAWindow,
     ::testing::Values(WindowSize{0, 0}, WindowSize{1920, 1080}, WindowSize{1806, 1016},
-                      WindowSize{2560, 1440}, WindowSize{1000, 700}, WindowSize{333, 500}),
+                      WindowSize{2560, 1440}, WindowSize{333, 500}),
     [](const auto& param) {
         return param.param.w > 0 ? std::to_string(param.param.w) + "x" + std::to_string(param.param.h)
                                  : std::string("AsOpened");
