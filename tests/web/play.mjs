@@ -12,6 +12,7 @@
 // Checks, each with a screenshot: the title; Enter opens the opening message;
 // Esc opens the pause menu; walking changes the picture where the pupil
 // walks; the game holds while the window has lost focus; the clear screen;
+// every held picture on a 2D canvas is opaque;
 // the title's third entry ends the game and the page shows it. No page error
 // and no console error in the whole run. Prints the figures: time to the
 // first title frame, frames a second in play, memory, and the folder's size.
@@ -194,10 +195,27 @@ async function openGame({ pad = false } = {}) {
       throw new Error(`the game did not reach pump ${pump}: it is at pump ${at}`);
     }
   }
+  // Where the game puts its pictures on a 2D canvas (drawn on the CPU), the
+  // pixels of each held frame that are not fully opaque, which would let the
+  // page show through: by screenshot name.
+  const seeThrough = {};
   async function shotAt(pump, name) {
     await holdAt(pump);
     const png = await page.screenshot({ clip: box });
     if (shots) fs.writeFileSync(path.join(shots, `${name}.png`), png);
+    const n = await page.evaluate(() => {
+      const c = document.getElementById('canvas');
+      const g = c.getContext('2d');  // null where the game draws with WebGL
+      if (!g) return null;
+      const p = g.getImageData(0, 0, c.width, c.height).data;
+      let count = 0, least = 255;
+      for (let i = 3; i < p.length; i += 4) {
+        if (p[i] < 250) count++;
+        least = Math.min(least, p[i]);
+      }
+      return [count, least];
+    });
+    if (n !== null) seeThrough[name] = n;
     return png;
   }
   async function resume() {
@@ -238,7 +256,7 @@ async function openGame({ pad = false } = {}) {
   }
 
   await page.goto(url);
-  return { page, holdAt, shotAt, resume, compare, close: () => context.close() };
+  return { page, holdAt, shotAt, resume, compare, seeThrough, close: () => context.close() };
 }
 
 // From before pump 17 to before pump 45 the recorded keys walk the pupil:
@@ -413,6 +431,12 @@ try {
   if (shots) fs.writeFileSync(path.join(shots, 'ended.png'), endShot);
   check('the title\'s third entry ends the game and the page shows it',
         ended.status === 0 && ended.shown, ended.text.replace(/\s+/g, ' '));
+
+  const notOpaque = Object.entries(game.seeThrough).filter(([, [n]]) => n > 0);
+  const least = Math.min(...Object.values(game.seeThrough).map(([, a]) => a));
+  check('every picture on the canvas is opaque', notOpaque.length === 0,
+        Object.keys(game.seeThrough).length === 0 ? 'drawn with WebGL: not read'
+          : notOpaque.map(([name, [n]]) => `${name}: ${n} pixels`).join(', ') || `least alpha ${least}`);
 
   // --- figures ------------------------------------------------------------------
   const run = await page.evaluate(() => {

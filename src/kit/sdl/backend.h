@@ -31,6 +31,10 @@ using Owned = std::unique_ptr<T, SdlFree>;
 
 struct Video {
     Owned<SDL_Window> window;
+    // In the browser without a graphics processor: the pixels the CPU draws
+    // every frame into, and that the page puts on the canvas as they are (no
+    // drawing area texture then).
+    Owned<SDL_Surface> canvas;
     Owned<SDL_Renderer> renderer;
     Owned<SDL_Texture> target;  // the drawing area every frame goes into
     Uint32 windowId = 0;
@@ -87,6 +91,10 @@ void ToggleBrowserFullScreen();
 bool BrowserHasGraphicsProcessor();
 // Microseconds until the browser's frame that the coming frame waits for.
 double BrowserFrameSpareUs();
+// Puts the part of the pixels (bytes red, green, blue, alpha) drawn since
+// on the page's canvas, or all of them where the canvas was made anew; then
+// lets the browser show them before the next frame is drawn.
+void PutOnBrowserCanvas(SDL_Surface* pixels, const Box& drawn);
 #endif
 
 }  // namespace kit::sdl

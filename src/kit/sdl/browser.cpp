@@ -59,6 +59,31 @@ EM_JS(double, MsUntilFrameTick, (), {
     return pace && pace.next > 0 ? pace.next - 2 - performance.now() : 0;
 });
 
+// The pixels are bytes red, green, blue, alpha, as the canvas takes them;
+// the screen starts cleared opaque and blending keeps it so (to a step or two
+// of rounding). The picture put is a view of the game's memory, made anew
+// when that memory grows (which moves it) or the pixels move.
+EM_JS(void, PutPixels, (const void* pixels, int w, int h, int x, int y, int partW, int partH), {
+    const canvas = Module.canvas;
+    let put = Module.firstbellCanvas;
+    let whole = false;
+    if (!put || put.canvas !== canvas) {
+        put = Module.firstbellCanvas = {canvas, context: canvas.getContext('2d')};
+        whole = true;
+    }
+    if (put.buffer !== HEAPU8.buffer || put.pixels !== pixels || put.w !== w || put.h !== h) {
+        put.image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, pixels, w * h * 4), w, h);
+        Object.assign(put, {buffer: HEAPU8.buffer, pixels, w, h});
+    }
+    if (canvas.width !== w || canvas.height !== h) {
+        canvas.width = w;
+        canvas.height = h;
+        whole = true;
+    }
+    if (whole) put.context.putImageData(put.image, 0, 0);
+    else if (partW > 0 && partH > 0) put.context.putImageData(put.image, 0, 0, x, y, partW, partH);
+});
+
 EM_JS(void, AskPageForFullScreen, (), {
     if (Module.toggleFullScreen) Module.toggleFullScreen();
 });
@@ -96,6 +121,13 @@ EM_JS(void, TellPageWait, (int ms), {
 }  // namespace
 
 void WaitForBrowserFrame() { WaitForFrameTick(); }
+
+void PutOnBrowserCanvas(SDL_Surface* pixels, const Box& drawn) {
+    PutPixels(pixels->pixels, pixels->w, pixels->h, drawn.x, drawn.y, drawn.w, drawn.h);
+    // The browser shows the picture now, before the game goes on to draw
+    // the next one.
+    emscripten_sleep(0);
+}
 
 void ToggleBrowserFullScreen() { AskPageForFullScreen(); }
 

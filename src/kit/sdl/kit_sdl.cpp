@@ -265,6 +265,7 @@ void TearDown() {
     FreeImages();
     c.video.target.reset();
     c.video.renderer.reset();
+    c.video.canvas.reset();
     c.video.window.reset();
     c.video.windowId = 0;
     c.pads.CloseAll();
@@ -424,7 +425,8 @@ namespace {
 // showing's picture everywhere else.
 bool PartCanBeShown() {
     Core& c = C();
-    if (!c.software || c.unshown.Empty() || c.unshown == WholeScreen) return false;
+    if (!c.software || c.video.canvas != nullptr || c.unshown.Empty() || c.unshown == WholeScreen)
+        return false;
     // The renderer's pixels are the window's surface.
     const SDL_Surface* surface = SDL_GetWindowSurface(c.video.window.get());
     return surface != nullptr && surface->w == c.shownW && surface->h == c.shownH &&
@@ -496,6 +498,16 @@ void ShowDrawingArea() {
     Core& c = C();
     if (!c.running) return;
     c.record.Settle();
+#ifdef __EMSCRIPTEN__
+    // The CPU draws straight into the canvas's pixels: what was drawn since
+    // goes onto the canvas.
+    if (c.video.canvas != nullptr) {
+        PutOnBrowserCanvas(c.video.canvas.get(), c.unshown);
+        c.unshown = {};
+        AfterShowing();
+        return;
+    }
+#endif
     Box ignored;
     const bool copied = CopyPartIntoWindow(ignored);
     SDL_Renderer* r = c.video.renderer.get();
@@ -656,7 +668,18 @@ StartResult Start() {
     // Keys, not typing: an input method must not take the arrows and Enter.
     SDL_StopTextInput();
 
-    c.video.renderer = sdl::CreateRenderer(window);
+#ifdef __EMSCRIPTEN__
+    // Without a graphics processor the CPU draws each frame straight into
+    // pixels laid out as the canvas takes them, which the page puts there
+    // whole: no copy into the window's pixels and no pass over every pixel.
+    if (!sdl::HasGraphicsProcessor()) {
+        c.video.canvas.reset(SDL_CreateRGBSurfaceWithFormat(0, ScreenWidth, ScreenHeight, 32,
+                                                            SDL_PIXELFORMAT_ABGR8888));
+        if (c.video.canvas == nullptr) return sdl::Fail("no drawing area");
+        c.video.renderer.reset(SDL_CreateSoftwareRenderer(c.video.canvas.get()));
+    } else
+#endif
+        c.video.renderer = sdl::CreateRenderer(window);
     SDL_Renderer* renderer = c.video.renderer.get();
     if (renderer == nullptr) return sdl::Fail("no renderer");
     SDL_RendererInfo info{};
@@ -668,7 +691,8 @@ StartResult Start() {
     Uint32 format = SDL_PIXELFORMAT_ARGB8888;
 #ifdef __EMSCRIPTEN__
     // The canvas's pixels, which the window's display mode does not tell.
-    SDL_Surface* windowSurface = c.software ? SDL_GetWindowSurface(window) : nullptr;
+    SDL_Surface* windowSurface =
+        c.software && c.video.canvas == nullptr ? SDL_GetWindowSurface(window) : nullptr;
     const Uint32 windowFormat = windowSurface != nullptr ? windowSurface->format->format
                                                          : SDL_GetWindowPixelFormat(window);
 #else
@@ -677,11 +701,15 @@ StartResult Start() {
     if (c.software && SDL_BYTESPERPIXEL(windowFormat) == 4 && !SDL_ISPIXELFORMAT_FOURCC(windowFormat) &&
         !SDL_ISPIXELFORMAT_INDEXED(windowFormat))
         format = windowFormat;
-    c.video.target.reset(SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_TARGET,
-                                           ScreenWidth, ScreenHeight));
-    if (c.video.target == nullptr) return sdl::Fail("no drawing area");
-    SDL_SetTextureBlendMode(c.video.target.get(), SDL_BLENDMODE_NONE);
-    SDL_SetRenderTarget(renderer, c.video.target.get());
+    if (c.video.canvas == nullptr) {
+        c.video.target.reset(SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_TARGET,
+                                               ScreenWidth, ScreenHeight));
+        if (c.video.target == nullptr) return sdl::Fail("no drawing area");
+        SDL_SetTextureBlendMode(c.video.target.get(), SDL_BLENDMODE_NONE);
+        SDL_SetRenderTarget(renderer, c.video.target.get());
+    } else {
+        format = c.video.canvas->format->format;
+    }
     c.areaFormat = format;
     c.unshown = sdl::WholeScreen;
     c.clipped = false;
