@@ -69,6 +69,7 @@ elseif(EMSCRIPTEN)
                 ${CMAKE_BINARY_DIR}/firstbell.js ${CMAKE_BINARY_DIR}/firstbell.wasm
                 ${CMAKE_BINARY_DIR}/firstbell.data
           DESTINATION .)
+  install(FILES ${CMAKE_BINARY_DIR}/font/ipag.ttf DESTINATION font)
   install(DIRECTORY ${FIRSTBELL_WEB_DEPS}/share/licenses/ DESTINATION licenses)
   install(FILES ${FIRSTBELL_ASSETS_DIR}/font/IPA_Font_License_Agreement_v1.0.txt
           DESTINATION licenses/IPAfont)

@@ -1,7 +1,7 @@
 # The browser build (cmake --preset web, on the emscripten toolchain): the
-# game as firstbell.js, firstbell.wasm and firstbell.data (the assets, put at
-# the root of the browser's in-memory file system, where the game reads them
-# from its working directory), with the page around it, index.html and
+# game as firstbell.js, firstbell.wasm and firstbell.data (the assets but the
+# font, put at the root of the browser's in-memory file system, where the game
+# reads them from its working directory), with the page around it, index.html and
 # page.js. The build folder can be served as it is; the installed folder
 # (and the -web.zip) holds the page, the game and every licence.
 #
@@ -31,7 +31,8 @@ target_link_options(firstbell PRIVATE
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sASYNCIFY_REMOVE=@${CMAKE_BINARY_DIR}/never-waits.json
   -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web -sEXIT_RUNTIME=1
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/js-helpers.json
-  "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@/")
+  "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@/"
+  "SHELL:--exclude-file ${PROJECT_SOURCE_DIR}/assets/font/ipag.ttf")
 file(GLOB_RECURSE FIRSTBELL_WEB_ASSETS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/*)
 set_property(TARGET firstbell APPEND PROPERTY LINK_DEPENDS ${FIRSTBELL_WEB_ASSETS})
 set_target_properties(firstbell PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
@@ -39,4 +40,7 @@ set_target_properties(firstbell PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINA
 foreach(file index.html page.js)
   configure_file(${FIRSTBELL_WEB_PAGE_DIR}/${file} ${CMAKE_BINARY_DIR}/${file} COPYONLY)
 endforeach()
+# The font is not needed for the title: the game downloads it beside the
+# page once the title is up (src/kit/sdl/browser.cpp), at the same path.
+configure_file(${PROJECT_SOURCE_DIR}/assets/font/ipag.ttf ${CMAKE_BINARY_DIR}/font/ipag.ttf COPYONLY)
 configure_file(${PROJECT_SOURCE_DIR}/packaging/icons/firstbell.png ${CMAKE_BINARY_DIR}/favicon.png COPYONLY)

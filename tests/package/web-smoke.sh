@@ -16,7 +16,7 @@ fb_need chromium unzip
 
 site=$FB_WORK/site
 unzip -q "$zip" -d "$site" || fb_fail "cannot unpack $zip"
-for f in index.html page.js firstbell.js firstbell.wasm firstbell.data \
+for f in index.html page.js firstbell.js firstbell.wasm firstbell.data font/ipag.ttf \
          licenses/SDL2/LICENSE.txt licenses/SDL2_image/LICENSE.txt \
          licenses/SDL2_mixer/LICENSE.txt licenses/SDL2_ttf/LICENSE.txt \
          licenses/FreeType/FTL.TXT licenses/IPAfont/IPA_Font_License_Agreement_v1.0.txt \

@@ -12,7 +12,8 @@
 // Checks, each with a screenshot: the title; Enter opens the opening message;
 // Esc opens the pause menu; walking changes the picture where the pupil
 // walks; the game holds while the window has lost focus; the clear screen;
-// every held picture on a 2D canvas is opaque;
+// every held picture on a 2D canvas is opaque; with the font late, text waits
+// for it;
 // the title's third entry ends the game and the page shows it. No page error
 // and no console error in the whole run. Prints the figures: time to the
 // first title frame, frames a second in play, memory, and the folder's size.
@@ -44,6 +45,8 @@ if (!lastPump) throw new Error(`no playthrough in ${keysFile}`);
 const types = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript',
                 '.wasm': 'application/wasm', '.data': 'application/octet-stream',
                 '.txt': 'text/plain; charset=utf-8' };
+// A delay for the font, which the game downloads once its title is up.
+let fontDelay = 0;
 const server = http.createServer((req, res) => {
   const name = decodeURIComponent(new URL(req.url, 'http://x').pathname);
   const file = path.join(site, name === '/' ? 'index.html' : name);
@@ -51,9 +54,13 @@ const server = http.createServer((req, res) => {
     res.writeHead(404).end();
     return;
   }
-  res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream',
-                       'Content-Length': fs.statSync(file).size });
-  fs.createReadStream(file).pipe(res);
+  const send = () => {
+    res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream',
+                         'Content-Length': fs.statSync(file).size });
+    fs.createReadStream(file).pipe(res);
+  };
+  if (file.endsWith('.ttf') && fontDelay) setTimeout(send, fontDelay);
+  else send();
 });
 await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
 const url = `http://127.0.0.1:${server.address().port}/`;
@@ -480,7 +487,9 @@ try {
   await game.close();
 
   // --- a game pad ------------------------------------------------------------------
-  // The start of the playthrough again, its keys on the pad.
+  // The start of the playthrough again, its keys on the pad; the font comes
+  // late, after the opening message is due, which waits for it.
+  fontDelay = 3000;
   const padGame = await openGame({ pad: true });
   const padTitle = await padGame.shotAt(4, 'pad-title');
   await padGame.resume();
@@ -488,6 +497,11 @@ try {
   d = await padGame.compare(padTitle, padMessage);
   check('on a game pad the south button opens the opening message', d.share > 0.05,
         `${(d.share * 100).toFixed(0)}% changed`);
+  // The message window (from row 83 of 108) as before; above it the room's
+  // sparkle has moved on while the game waited.
+  d = await padGame.compare(message, padMessage, 192, 108);
+  check('with the font late, the opening message waits for it and shows as before',
+        d.cells === 0 || d.box[3] < 83, `${d.cells} cells of 192x108 differ, within ${d.box}`);
   await padGame.resume();
   await checkWalking(padGame, ' on the D-pad');
   await padGame.close();

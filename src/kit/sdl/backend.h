@@ -95,6 +95,13 @@ double BrowserFrameSpareUs();
 // on the page's canvas, or all of them where the canvas was made anew; then
 // lets the browser show them before the next frame is drawn.
 void PutOnBrowserCanvas(SDL_Surface* pixels, const Box& drawn);
+// Files the page does not download before the game starts (the font): a
+// fetch starts (once), and a wait holds the game until the file is in place
+// or cannot be had.
+void FetchBrowserFile(const char* path);
+void AwaitBrowserFile(const char* path);
+// Starts downloading the font, once the first screen is up.
+void FetchFontSoon();
 #endif
 
 }  // namespace kit::sdl

@@ -84,6 +84,29 @@ EM_JS(void, PutPixels, (const void* pixels, int w, int h, int x, int y, int part
     else if (partW > 0 && partH > 0) put.context.putImageData(put.image, 0, 0, x, y, partW, partH);
 });
 
+// A file fetched beside the page and written into the game's file system at
+// the same path. One that cannot be had stays missing; the game reports it
+// when it opens it.
+EM_JS(void, StartFetch, (const char* path), {
+    const name = UTF8ToString(path);
+    const fetches = Module.firstbellFetches || (Module.firstbellFetches = {});
+    if (fetches[name]) return;
+    fetches[name] = fetch(name)
+        .then(response => {
+            if (!response.ok) throw new Error(name + ': ' + response.status);
+            return response.arrayBuffer();
+        })
+        .then(bytes => {
+            const slash = name.lastIndexOf('/');
+            if (slash > 0) FS.mkdirTree(name.slice(0, slash));
+            FS.writeFile(name, new Uint8Array(bytes));
+        })
+        .catch(() => {});
+});
+EM_ASYNC_JS(void, AwaitFetch, (const char* path), {
+    await Module.firstbellFetches[UTF8ToString(path)];
+});
+
 EM_JS(void, AskPageForFullScreen, (), {
     if (Module.toggleFullScreen) Module.toggleFullScreen();
 });
@@ -127,6 +150,13 @@ void PutOnBrowserCanvas(SDL_Surface* pixels, const Box& drawn) {
     // The browser shows the picture now, before the game goes on to draw
     // the next one.
     emscripten_sleep(0);
+}
+
+void FetchBrowserFile(const char* path) { StartFetch(path); }
+
+void AwaitBrowserFile(const char* path) {
+    StartFetch(path);
+    AwaitFetch(path);
 }
 
 void ToggleBrowserFullScreen() { AskPageForFullScreen(); }

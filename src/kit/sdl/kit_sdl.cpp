@@ -801,6 +801,9 @@ void Wait(int ms) {
     // The frame as drawn so far; after that the window is shown again only
     // when it asks to be (exposed, resized), from the events.
     sdl::ShowChanges();
+#ifdef __EMSCRIPTEN__
+    if (!c.waited) sdl::FetchFontSoon();  // the first screen is up
+#endif
     c.waited = true;
     // Where the game's thread decodes what is still queued, the wait's time
     // goes to that, a file at a time, once the window has had a frame's time

@@ -35,6 +35,10 @@ TextState& T() {
 TTF_Font* Font(int size) {
     TextState& t = T();
     if (auto it = t.fonts.find(size); it != t.fonts.end()) return it->second.get();
+#ifdef __EMSCRIPTEN__
+    // The browser build downloads the font after the title: text holds for it.
+    sdl::AwaitBrowserFile(FontPath);
+#endif
     // Only a regular file of at most kit::MaxFontBytes (kit/files.h): a
     // folder, a pipe, a device or a larger file is a missing font.
     SDL_RWops* file = sdl::OpenAsset(FontPath, kit::MaxFontBytes);
@@ -134,6 +138,10 @@ Box TextArea(int size, int x, int y, const std::string& text) {
 void FreeText() { T() = TextState{}; }
 
 int LineHeight() { return LineHeightFor(T().size); }
+
+#ifdef __EMSCRIPTEN__
+void FetchFontSoon() { FetchBrowserFile(FontPath); }
+#endif
 
 }  // namespace sdl
 }  // namespace kit
