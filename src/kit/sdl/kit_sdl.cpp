@@ -670,8 +670,8 @@ StartResult Start() {
 
 #ifdef __EMSCRIPTEN__
     // Without a graphics processor the CPU draws each frame straight into
-    // pixels laid out as the canvas takes them, which the page puts there
-    // whole: no copy into the window's pixels and no pass over every pixel.
+    // pixels laid out as the canvas takes them, which go onto it as they
+    // are: no copy into the window's pixels and no pass over every pixel.
     if (!sdl::HasGraphicsProcessor()) {
         c.video.canvas.reset(SDL_CreateRGBSurfaceWithFormat(0, ScreenWidth, ScreenHeight, 32,
                                                             SDL_PIXELFORMAT_ABGR8888));
