@@ -46,10 +46,10 @@ SDL_Texture* Picture(SDL_Renderer* r) {
     std::vector<Uint32> pixels(1920 * 1080);
     for (int y = 0; y < 1080; ++y)
         for (int x = 0; x < 1920; ++x)
-            pixels[y * 1920 + x] = 0xff000000u | (x * 7 % 256) << 16 | (y * 5 % 256) << 8 |
-                                   ((x ^ y) & 255);
-    SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
-                                       1920, 1080);
+            pixels[y * 1920 + x] =
+                0xff000000u | (x * 7 % 256) << 16 | (y * 5 % 256) << 8 | ((x ^ y) & 255);
+    SDL_Texture* t =
+        SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1920, 1080);
     SDL_UpdateTexture(t, nullptr, pixels.data(), 1920 * 4);
     return t;
 }

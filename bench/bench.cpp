@@ -68,7 +68,9 @@ Result Run(const fs::path& program, const std::vector<std::string>& args, const 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     if (outFile.empty()) posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    else posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    else
+        posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
     posix_spawn_file_actions_addclose(&actions, out[0]);
     posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
     std::vector<std::string> argStore{program.string()};
@@ -99,8 +101,8 @@ Result Run(const fs::path& program, const std::vector<std::string>& args, const 
         if (space != std::string::npos) r.text[line.substr(0, space)] = line.substr(space + 1);
     }
     if (!r.ok)
-        std::fprintf(stderr, "bench: %s %s failed:\n%s\n", argv[0], args.empty() ? "" : args[0].c_str(),
-                     r.out.c_str());
+        std::fprintf(stderr, "bench: %s %s failed:\n%s\n", argv[0],
+                     args.empty() ? "" : args[0].c_str(), r.out.c_str());
     return r;
 }
 
@@ -172,7 +174,8 @@ int main(int argc, char** argv) {
     {
         Result g = Run(game, {"frames", "10"}, o.assets);
         Result b = Run(bare, {"frames", "10"}, o.assets);
-        std::printf("renderer: game %s, floor %s\n", g.text["renderer"].c_str(), b.text["renderer"].c_str());
+        std::printf("renderer: game %s, floor %s\n", g.text["renderer"].c_str(),
+                    b.text["renderer"].c_str());
     }
     std::printf("%-40s %10s %10s %6s  %-14s\n", "figure", "game", "floor", "ratio", "target");
 
@@ -189,7 +192,8 @@ int main(int argc, char** argv) {
         const double gm = Median(games), bm = Median(bares), lm = Median(likes);
         Row("start-up to the first title frame", Fmt("%.0f ms", gm), Fmt("%.0f ms", bm),
             Fmt("%.2f", gm / bm), "<= 1.5x", !games.empty() && gm <= 1.5 * bm);
-        Info("  floor on the game's renderer", Fmt("%.0f ms", gm), Fmt("%.0f ms", lm), Fmt("%.2f", gm / lm));
+        Info("  floor on the game's renderer", Fmt("%.0f ms", gm), Fmt("%.0f ms", lm),
+             Fmt("%.2f", gm / lm));
     }
 
     if (Wanted(o, "frames")) {
@@ -207,25 +211,28 @@ int main(int argc, char** argv) {
                 if (k.rfind("play_", 0) != 0) continue;
                 const auto cut = k.rfind("_", k.size() - 4);  // before "_cpu_us" / "_wall_us"
                 const std::string room = k.substr(5, cut - 5);
-                if (k.size() > 7 && k.compare(k.size() - 7, 7, "_cpu_us") == 0) cpu[room].push_back(std::atof(v.c_str()));
+                if (k.size() > 7 && k.compare(k.size() - 7, 7, "_cpu_us") == 0)
+                    cpu[room].push_back(std::atof(v.c_str()));
                 else if (k.size() > 8 && k.compare(k.size() - 8, 8, "_wall_us") == 0)
                     wall[room].push_back(std::atof(v.c_str()));
             }
         }
-        const double bc = Median(bareCpu) / 1000, bw = Median(bareWall) / 1000, lc = Median(likeCpu) / 1000;
+        const double bc = Median(bareCpu) / 1000, bw = Median(bareWall) / 1000,
+                     lc = Median(likeCpu) / 1000;
         double worst = 0;
         for (auto& [room, v] : cpu) {
             const double c = Median(v) / 1000;
             worst = std::max(worst, c);
-            Row("play frame CPU, " + room, Fmt("%.2f ms", c), Fmt("%.2f ms", bc), Fmt("%.2f", c / bc),
-                "<= 1.5x", c > 0 && c <= 1.5 * bc);
+            Row("play frame CPU, " + room, Fmt("%.2f ms", c), Fmt("%.2f ms", bc),
+                Fmt("%.2f", c / bc), "<= 1.5x", c > 0 && c <= 1.5 * bc);
         }
         for (auto& [room, v] : wall) {
             const double w = Median(v) / 1000;
-            Info("play frame wall time, " + room, Fmt("%.2f ms", w), Fmt("%.2f ms", bw), Fmt("%.2f", w / bw));
+            Info("play frame wall time, " + room, Fmt("%.2f ms", w), Fmt("%.2f ms", bw),
+                 Fmt("%.2f", w / bw));
         }
-        Info("  worst room, floor on the game's renderer", Fmt("%.2f ms", worst), Fmt("%.2f ms", lc),
-             Fmt("%.2f", worst / lc));
+        Info("  worst room, floor on the game's renderer", Fmt("%.2f ms", worst),
+             Fmt("%.2f ms", lc), Fmt("%.2f", worst / lc));
     }
 
     if (Wanted(o, "pacing")) {
@@ -266,8 +273,7 @@ int main(int argc, char** argv) {
             if (driverWaits)
                 Row(screen.figure, Fmt("%.1f %%", pct), Fmt("%.1f %%", idle), "-", "<= 2 %",
                     g.ok && g.Has("idle_cpu_percent") && pct <= 2);
-            else
-                Info(screen.figure, Fmt("%.1f %%", pct), Fmt("%.1f %%", idle), "-");
+            else Info(screen.figure, Fmt("%.1f %%", pct), Fmt("%.1f %%", idle), "-");
         }
     }
 
@@ -276,20 +282,23 @@ int main(int argc, char** argv) {
         const double bm = b["peak_rss_kb"] / 1024;
         const fs::path recorder = stress / "record_playthrough", player = stress / "game_driver";
         if (fs::exists(recorder) && fs::exists(player)) {
-            const std::string script = (fs::temp_directory_path() / ("firstbell-bench-" + std::to_string(getpid()) + ".keys")).string();
+            const std::string script = (fs::temp_directory_path() /
+                                        ("firstbell-bench-" + std::to_string(getpid()) + ".keys"))
+                                           .string();
             Result rec = Run(recorder, {}, o.assets, script);
             Result g = Run(player, {"play", script}, o.assets);
             fs::remove(script);
             const double gm = g["peak_rss_kb"] / 1024;
             const bool whole = g.out.find("reached state GameClear") != std::string::npos;
-            Row(whole ? "peak memory, whole playthrough" : "peak memory, playthrough (NOT FINISHED)",
+            Row(whole ? "peak memory, whole playthrough"
+                      : "peak memory, playthrough (NOT FINISHED)",
                 Fmt("%.0f MB", gm), Fmt("%.0f MB", bm), Fmt("%.2f", gm / bm), "<= 120 MB",
                 rec.ok && g.ok && whole && gm <= 120);
         }
         Result t = Run(game, {"tour"}, o.assets);
         const double tm = t["peak_rss_kb"] / 1024;
-        Row("peak memory, every room and screen", Fmt("%.0f MB", tm), Fmt("%.0f MB", bm), Fmt("%.2f", tm / bm),
-            "<= 120 MB", t.ok && tm <= 120);
+        Row("peak memory, every room and screen", Fmt("%.0f MB", tm), Fmt("%.0f MB", bm),
+            Fmt("%.2f", tm / bm), "<= 120 MB", t.ok && tm <= 120);
     }
 
     std::printf("load average at end %s\n", LoadAverage().c_str());

@@ -48,7 +48,8 @@ void TakeFocus() {
     // for it (that would count half a second into the start-up).
     const char* driver = SDL_GetCurrentVideoDriver();
     const bool offscreen = driver != nullptr && std::strcmp(driver, "offscreen") == 0;
-    for (int i = 0; !offscreen && i < 50 && (SDL_GetWindowFlags(w) & SDL_WINDOW_INPUT_FOCUS) == 0; ++i) {
+    for (int i = 0; !offscreen && i < 50 && (SDL_GetWindowFlags(w) & SDL_WINDOW_INPUT_FOCUS) == 0;
+         ++i) {
         SDL_PumpEvents();
         SDL_Delay(10);
     }
@@ -84,8 +85,10 @@ void PrintRenderer() {
 void Finish() {
     PrintRenderer();
     if (std::getenv("BENCH_SMAPS") != nullptr) {  // where the memory is, by mapping
-        std::string cmd = "awk '/^[0-9a-f]+-/{n=$6} /^Rss:/{r[n]+=$2} END{for(k in r) if (r[k]>500) print r[k], k}' /proc/" +
-                          std::to_string(getpid()) + "/smaps | sort -rn >&2";
+        std::string cmd =
+            "awk '/^[0-9a-f]+-/{n=$6} /^Rss:/{r[n]+=$2} END{for(k in r) if (r[k]>500) print r[k], "
+            "k}' /proc/" +
+            std::to_string(getpid()) + "/smaps | sort -rn >&2";
         if (std::system(cmd.c_str()) != 0) std::fprintf(stderr, "no smaps\n");
     }
     std::printf("peak_rss_kb %ld\n", bench::PeakRssKb());
@@ -124,7 +127,7 @@ struct Room {
     const char* name;
     int x, y;
 };
-constexpr Room Rooms[] = {{"classroom", 0, 0}, {"corridor", 1, 0},  {"tool_room", 2, 0},
+constexpr Room Rooms[] = {{"classroom", 0, 0},      {"corridor", 1, 0},   {"tool_room", 2, 0},
                           {"lower_corridor", 3, 0}, {"study_room", 4, 0}, {"entrance", 0, 1}};
 
 bool FreeAt(const Collision& c, int wx, int wy, int left, int right, int top, int bottom) {
@@ -157,9 +160,7 @@ bool StandingPlace(const Collision& c, const Room& room, int& x, int& y) {
 // Every picture decoded and uploaded, as after the first seconds of a game,
 // so that no frame measured pays for it (the decoding runs on another thread
 // and would count in the process's CPU time).
-void SettleLoading() {
-    kit::Wait(2000);
-}
+void SettleLoading() { kit::Wait(2000); }
 
 // A new game in play, unpaced, every picture loaded. Every frame is drawn
 // and shown in full: standing still, the frames measured repeat one another,
@@ -226,7 +227,9 @@ int Parts(int n) {
     time("pupil", [&] { game.player->Draw(); });
     game.enemy->visible = true;
     time("monster", [&] { game.enemy->Draw(); });
-    time("message", [&] { game.comment->Update(0, 0, game.player.get(), game.enemy.get(), game.scene.get()); });
+    time("message", [&] {
+        game.comment->Update(0, 0, game.player.get(), game.enemy.get(), game.scene.get());
+    });
     time("key_help", [&] {
         kit::SetFontSize(24);
         kit::DrawText(10, 750, kit::MakeColour(255, 255, 255), "操作説明\n");
@@ -307,7 +310,8 @@ int Idle(const std::string& screen, double seconds) {
     auto g = StartGame();
     static Game* game = g.get();
     static std::string shown;
-    shown = screen;    static double limit = 0;
+    shown = screen;
+    static double limit = 0;
     static long long startNs = 0, startCpu = 0;
     static bool done = false;
     limit = seconds;

@@ -44,7 +44,8 @@ constexpr Shape Shapes[] = {{7, 150, 36, 6}, {8, 900, 17, -1}, {6, 90, 18, -1}};
 
 std::string PathFor(const char* what) {
     const char* dir = std::getenv("TMPDIR");
-    return std::string(dir != nullptr ? dir : "/tmp") + "/firstbell-fuzz-" + std::to_string(getpid()) + what;
+    return std::string(dir != nullptr ? dir : "/tmp") + "/firstbell-fuzz-" +
+           std::to_string(getpid()) + what;
 }
 
 const std::string& Path() {
@@ -56,9 +57,11 @@ const std::string& Path() {
 void Write(const std::string& bytes, std::size_t size = 0) {
     std::FILE* f = std::fopen(Path().c_str(), "wb");
     if (f == nullptr) std::abort();
-    if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size()) std::abort();
+    if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size())
+        std::abort();
     std::fclose(f);
-    if (size > bytes.size() && truncate(Path().c_str(), static_cast<off_t>(size)) != 0) std::abort();
+    if (size > bytes.size() && truncate(Path().c_str(), static_cast<off_t>(size)) != 0)
+        std::abort();
 }
 
 // The harness's own loops are left out of the coverage the fuzzer steers by
@@ -75,7 +78,8 @@ struct Grid {
 HARNESS Grid& GridFor(const Shape& s, int columns, int rows) {
     static std::vector<Grid> grids;
     for (Grid& g : grids)
-        if (g.columns == columns && g.rows == rows && static_cast<int>(g.tiles.size()) == s.slots) return g;
+        if (g.columns == columns && g.rows == rows && static_cast<int>(g.tiles.size()) == s.slots)
+            return g;
     grids.reserve(8);
     Grid g;
     g.tiles.resize(s.slots);
@@ -87,7 +91,8 @@ HARNESS Grid& GridFor(const Shape& s, int columns, int rows) {
     return grids.back();
 }
 
-HARNESS const std::vector<int>& Parse(const std::string& text, const Shape& s, int columns, int rows) {
+HARNESS const std::vector<int>& Parse(const std::string& text, const Shape& s, int columns,
+                                      int rows) {
     Grid& g = GridFor(s, columns, rows);
     std::fill(g.cells.begin(), g.cells.end(), 0);
     ParseTileGrid(text, g.tiles.data(), s.slots, g.cells.data(), columns, rows);
@@ -131,7 +136,8 @@ extern "C" HARNESS int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::siz
     const std::vector<int>& big = Parse(bytes, c, c.columns + 3, tall);
     for (int column = 0; column < c.columns; ++column)
         for (int row = 0; row < c.rows; ++row)
-            Check(big[column * tall + row] == collision[column * c.rows + row], "a larger grid reads otherwise");
+            Check(big[column * tall + row] == collision[column * c.rows + row],
+                  "a larger grid reads otherwise");
 
     // CR LF for LF.
     if (bytes.find('\r') == std::string::npos && bytes.find('\n') != std::string::npos) {
@@ -146,7 +152,8 @@ extern "C" HARNESS int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::siz
     }
 
     // A tail without separators is never stored.
-    Check(Parse(bytes + "12x 4", c, c.columns, c.rows) == collision, "bytes after the last separator were stored");
+    Check(Parse(bytes + "12x 4", c, c.columns, c.rows) == collision,
+          "bytes after the last separator were stored");
 
     // The file reader: refuses what TileGridFault names, reads the rest as parsed.
     Write(bytes);
@@ -160,7 +167,8 @@ extern "C" HARNESS int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::siz
     // decoder would; the bound is the file's size, so reads end with it.
     {
         kit::InputFile file(Path().c_str(), static_cast<std::int64_t>(bytes.size()));
-        Check(file.IsOpen() && file.Size() == static_cast<std::int64_t>(bytes.size()), "the file does not open");
+        Check(file.IsOpen() && file.Size() == static_cast<std::int64_t>(bytes.size()),
+              "the file does not open");
         std::int64_t at = 0;
         const std::int64_t end = static_cast<std::int64_t>(bytes.size());
         char buffer[64];
@@ -168,20 +176,29 @@ extern "C" HARNESS int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::siz
             const auto step = static_cast<unsigned char>(bytes[i]);
             const std::int64_t n = step >> 2;
             switch (step & 3) {
-                case 0: Check(file.Seek(n, 0) == n, "a seek from the start"); at = n; break;
+                case 0:
+                    Check(file.Seek(n, 0) == n, "a seek from the start");
+                    at = n;
+                    break;
                 case 1:
                     if (n > end) break;  // before the start
                     Check(file.Seek(-n, 2) == end - n, "a seek from the end");
                     at = end - n;
                     break;
-                case 2: Check(file.Seek(n, 1) == at + n, "a seek from the position"); at += n; break;
+                case 2:
+                    Check(file.Seek(n, 1) == at + n, "a seek from the position");
+                    at += n;
+                    break;
                 case 3: {
                     const std::int64_t got = file.Read(buffer, n);
                     const std::int64_t expected = std::max<std::int64_t>(0, std::min(n, end - at));
-                    Check(got == expected, "a read gives more or fewer bytes than the file has there");
-                    if (got > 0) Check(bytes.compare(static_cast<std::size_t>(at), static_cast<std::size_t>(got),
-                                                     buffer, static_cast<std::size_t>(got)) == 0,
-                                       "a read gives other bytes than the file's");
+                    Check(got == expected,
+                          "a read gives more or fewer bytes than the file has there");
+                    if (got > 0)
+                        Check(bytes.compare(static_cast<std::size_t>(at),
+                                            static_cast<std::size_t>(got), buffer,
+                                            static_cast<std::size_t>(got)) == 0,
+                              "a read gives other bytes than the file's");
                     if (got > 0) at += got;
                     break;
                 }
@@ -209,7 +226,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
         symlink("/dev/zero", endless.c_str()) != 0)
         std::abort();
     alarm(10);  // a read that waits on the pipe or reads on and on ends here
-    for (const std::string& path : {std::string("/nonexistent/Collision.csv"), folder, pipe, endless}) {
+    for (const std::string& path :
+         {std::string("/nonexistent/Collision.csv"), folder, pipe, endless}) {
         std::vector<int> cells;
         Check(!ReadFile(Shapes[0], cells, path), "a file that is not there, or no file, was read");
     }

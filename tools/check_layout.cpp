@@ -35,8 +35,9 @@ constexpr int Unplanned = 100000;
 // monster has been seen.
 enum Stage { KeyOne, Sighting, Hiding, KeyTwo, KeyThree, LastChase, Escape, StageCount };
 const char* const StageNames[] = {
-    "find the tool-room key", "see the monster", "hide from the chase",
-    "find the study-room key", "find the front-entrance key", "reach the entrance",
+    "find the tool-room key",        "see the monster",
+    "hide from the chase",           "find the study-room key",
+    "find the front-entrance key",   "reach the entrance",
     "escape through the front door",
 };
 
@@ -57,7 +58,7 @@ int ProgressOf(int stage) {
 
 std::string RoomName(int roomX, int roomY) {
     static const std::map<std::pair<int, int>, std::string> names = {
-        {{0, 0}, "classroom"}, {{1, 0}, "corridor"}, {{2, 0}, "tool room"},
+        {{0, 0}, "classroom"},      {{1, 0}, "corridor"},   {{2, 0}, "tool room"},
         {{3, 0}, "lower corridor"}, {{4, 0}, "study room"}, {{0, 1}, "entrance"}};
     auto it = names.find({roomX, roomY});
     if (it != names.end()) return it->second;
@@ -65,8 +66,8 @@ std::string RoomName(int roomX, int roomY) {
 }
 
 std::string Where(const State& s) {
-    return RoomName(s.roomX, s.roomY) + " at (" + std::to_string(s.x) + ", " +
-           std::to_string(s.y) + ")";
+    return RoomName(s.roomX, s.roomY) + " at (" + std::to_string(s.x) + ", " + std::to_string(s.y) +
+           ")";
 }
 
 class Checker {
@@ -87,9 +88,9 @@ public:
 private:
     struct Outcome {
         State next;
-        bool passage = false;   // the room changed
-        bool message = false;   // a message window opened
-        bool locked = false;    // ... for a locked door
+        bool passage = false;  // the room changed
+        bool message = false;  // a message window opened
+        bool locked = false;   // ... for a locked door
     };
 
     // One frame of play from s with the given arrow key held (0 for none).
@@ -183,8 +184,8 @@ private:
                 if (o.next.x > 5000 || o.next.x < -5000 || o.next.y > 5000 || o.next.y < -5000)
                     continue;
                 if (!o.passage && OnRoomGrid(o.next.roomX, o.next.roomY) &&
-                    (o.next.x < -TileSize || o.next.x > RoomWidth + TileSize || o.next.y < -TileSize ||
-                     o.next.y > RoomHeight + TileSize)) {
+                    (o.next.x < -TileSize || o.next.x > RoomWidth + TileSize ||
+                     o.next.y < -TileSize || o.next.y > RoomHeight + TileSize)) {
                     Fault("the pupil can walk off the screen: " + Where(o.next));
                     continue;
                 }
@@ -225,7 +226,8 @@ private:
             }
         }
         if (hide) {
-            if (s.roomX != 2) Fault("the hiding place is within reach outside the tool room: " + Where(s));
+            if (s.roomX != 2)
+                Fault("the hiding place is within reach outside the tool room: " + Where(s));
             if (s.stage == Hiding) {
                 goals_[Hiding].insert(Key(s));
                 State next = s;
@@ -252,12 +254,12 @@ private:
             const Outcome wrap = Step(at, 0);
             if (!OnRoomGrid(wrap.next.roomX, wrap.next.roomY))
                 Fault("a passage leads off the school: " + passage);
-            else
-                CheckArrival(at, wrap);
+            else CheckArrival(at, wrap);
             return;
         }
         if (at.roomY == 1 && at.roomX > 0) {
-            if (ProgressOf(from.stage) < 5) Fault("out of the building before the last key: " + passage);
+            if (ProgressOf(from.stage) < 5)
+                Fault("out of the building before the last key: " + passage);
             return;
         }
         if (at.x < 24 || at.x > RoomWidth - 24 || at.y < 24 || at.y > RoomHeight - 50)
@@ -277,8 +279,8 @@ private:
                 if (column < 0 || column >= Collision::Columns || row < 0 || row >= Collision::Rows)
                     continue;
                 const int tx = column * TileSize, ty = row * TileSize;
-                if (collision_.cells[column][row] == collision_.tiles[Wall] && left < tx + TileSize &&
-                    tx < right && top < ty + TileSize && ty < bottom)
+                if (collision_.cells[column][row] == collision_.tiles[Wall] &&
+                    left < tx + TileSize && tx < right && top < ty + TileSize && ty < bottom)
                     return true;
             }
         }
@@ -290,14 +292,16 @@ private:
         std::pair<int, int> best{-1, -1};
         int bestDistance = 1 << 30;
         const int wx = WorldX(s.x, s.roomX), wy = WorldY(s.y, s.roomY);
-        for (int column = std::max(0, TileOf(wx) - 3); column <= std::min(Collision::Columns - 1, TileOf(wx) + 3);
-             ++column) {
-            for (int row = std::max(0, TileOf(wy) - 3); row <= std::min(Collision::Rows - 1, TileOf(wy) + 3); ++row) {
+        for (int column = std::max(0, TileOf(wx) - 3);
+             column <= std::min(Collision::Columns - 1, TileOf(wx) + 3); ++column) {
+            for (int row = std::max(0, TileOf(wy) - 3);
+                 row <= std::min(Collision::Rows - 1, TileOf(wy) + 3); ++row) {
                 const int cell = collision_.cells[column][row];
                 if (cell != collision_.tiles[DoorForward] && cell != collision_.tiles[DoorBack] &&
                     cell != collision_.tiles[StairsForward] && cell != collision_.tiles[StairsBack])
                     continue;
-                const int dx = column * TileSize + TileSize / 2 - wx, dy = row * TileSize + TileSize / 2 - wy;
+                const int dx = column * TileSize + TileSize / 2 - wx,
+                          dy = row * TileSize + TileSize / 2 - wy;
                 if (dx * dx + dy * dy < bestDistance) {
                     bestDistance = dx * dx + dy * dy;
                     best = {column, row};
@@ -343,7 +347,8 @@ private:
         for (const auto& [key, s] : states_) {
             if (canFinish.count(key) == 0 && !(s.roomY == 1 && s.roomX == 1)) {
                 if (++traps <= 5)
-                    Fault(std::string("a place the story cannot go on from (while the story asks to ") +
+                    Fault(std::string(
+                              "a place the story cannot go on from (while the story asks to ") +
                           StageNames[s.stage] + "): " + Where(s));
             }
         }
@@ -353,10 +358,9 @@ private:
         for (int column = 0; column < Collision::Columns; ++column) {
             for (int row = 0; row < Collision::Rows; ++row) {
                 const int cell = collision_.cells[column][row];
-                const bool passage = cell == collision_.tiles[DoorForward] ||
-                                     cell == collision_.tiles[DoorBack] ||
-                                     cell == collision_.tiles[StairsForward] ||
-                                     cell == collision_.tiles[StairsBack];
+                const bool passage =
+                    cell == collision_.tiles[DoorForward] || cell == collision_.tiles[DoorBack] ||
+                    cell == collision_.tiles[StairsForward] || cell == collision_.tiles[StairsBack];
                 if (passage && usedPassages_.count({column, row}) == 0)
                     Fault("a door or stairs that is never used: world tile (" +
                           std::to_string(column) + ", " + std::to_string(row) + ")");

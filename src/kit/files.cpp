@@ -30,7 +30,9 @@ int CloseFile(int fd) { return _close(fd); }
 std::int64_t ReadFile(int fd, void* buffer, std::int64_t count) {
     return _read(fd, buffer, static_cast<unsigned>(count));
 }
-std::int64_t SeekFile(int fd, std::int64_t offset, int whence) { return _lseeki64(fd, offset, whence); }
+std::int64_t SeekFile(int fd, std::int64_t offset, int whence) {
+    return _lseeki64(fd, offset, whence);
+}
 #else
 using Stat = struct stat;
 int StatPath(const char* path, Stat* s) { return stat(path, s); }
@@ -40,7 +42,9 @@ bool IsRegular(const Stat& s) { return S_ISREG(s.st_mode); }
 // Never waits: a named pipe without a writer would hold a plain open for
 // ever (it is refused by its kind right after), and a terminal must not
 // become the game's.
-int OpenForReading(const char* path) { return open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC); }
+int OpenForReading(const char* path) {
+    return open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+}
 int CloseFile(int fd) { return close(fd); }
 std::int64_t ReadFile(int fd, void* buffer, std::int64_t count) {
     for (;;) {
@@ -148,10 +152,12 @@ FileFault ReadWholeFile(const char* path, std::int64_t limit, std::string& text)
     std::size_t have = 0;
     for (;;) {
         if (have == text.size()) {
-            if (static_cast<std::int64_t>(have) >= limit) break;  // grown to the bound since it was opened
+            if (static_cast<std::int64_t>(have) >= limit)
+                break;  // grown to the bound since it was opened
             text.resize(have + 4096);
         }
-        const std::int64_t n = file.Read(text.data() + have, static_cast<std::int64_t>(text.size() - have));
+        const std::int64_t n =
+            file.Read(text.data() + have, static_cast<std::int64_t>(text.size() - have));
         if (n < 0) {
             text.clear();
             return FileFault::CannotRead;

@@ -24,8 +24,8 @@ enum class FileFault {
     None,
     CannotOpen,  // missing, or not ours to read
     Folder,
-    NotAFile,    // a pipe, a device or a socket
-    TooLarge,    // more bytes than the reader's bound
+    NotAFile,  // a pipe, a device or a socket
+    TooLarge,  // more bytes than the reader's bound
     CannotRead,
 };
 

@@ -38,11 +38,11 @@ void End();
 // that call and every later one. Holds the game while the window is inactive
 // or minimised.
 bool Pump();
-void ClearScreen();                 // fill the drawing area with black
-void Present();                     // show the frame; paces to 60 frames a second
+void ClearScreen();  // fill the drawing area with black
+void Present();      // show the frame; paces to 60 frames a second
 
 // --- clock and waits ----------------------------------------------------
-int Clock();                        // milliseconds since start, never negative
+int Clock();  // milliseconds since start, never negative
 // Holds the game for ms milliseconds, keeping the window responsive and
 // showing the frame as drawn so far; ends at once when the window is closed.
 void Wait(int ms);
@@ -54,16 +54,15 @@ bool KeyDown(int scanCode);
 int LoadImage(const char* path);
 // Cuts a PNG into equal cells, numbered row by row from the top left, into
 // out[0..total-1]. On failure every out slot is set to -1 and false returned.
-bool LoadDividedImage(const char* path, int total, int columns, int rows,
-                      int cellWidth, int cellHeight, int* out);
+bool LoadDividedImage(const char* path, int total, int columns, int rows, int cellWidth,
+                      int cellHeight, int* out);
 // Top-left corner at (x, y).
 void DrawImage(int x, int y, int handle, bool transparent);
 // Centre pixel (width/2, height/2) lands on (cx, cy).
-void DrawScaled(int cx, int cy, double scale, double angle, int handle,
-                bool transparent, bool mirrorX);
+void DrawScaled(int cx, int cy, double scale, double angle, int handle, bool transparent,
+                bool mirrorX);
 // Stretched into [left, right) x [top, bottom).
-void DrawStretched(int left, int top, int right, int bottom, int handle,
-                   bool transparent);
+void DrawStretched(int left, int top, int right, int bottom, int handle, bool transparent);
 
 // --- text ---------------------------------------------------------------
 using Colour = unsigned int;
@@ -78,6 +77,6 @@ int LoadSound(const char* path);
 // Plays from the start on the sound's next voice (three per sound, used in
 // turn; a voice still playing restarts). Returns at once.
 void PlaySound(int handle, PlayMode mode);
-void StopSound(int handle);         // stops every voice of the sound
+void StopSound(int handle);  // stops every voice of the sound
 
 }  // namespace kit

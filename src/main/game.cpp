@@ -74,8 +74,8 @@ void PlayFrame(Game& g) {
     g.enemy->Draw();
     g.comment->Update(g.item->progress, g.collision->roomX, g.player.get(), g.enemy.get(),
                       g.scene.get());
-    g.menu->Update(g.scene.get(), g.player.get(), g.enemy.get(), g.collision.get(),
-                   g.item.get(), g.comment.get());
+    g.menu->Update(g.scene.get(), g.player.get(), g.enemy.get(), g.collision.get(), g.item.get(),
+                   g.comment.get());
 }
 
 void RunGame(Game& g) {
@@ -85,8 +85,7 @@ void RunGame(Game& g) {
         kit::Wait(300);
         RunPhase(g, Continue, [](Game& game) {
             game.menu->RestoreSnapshot(game.scene.get(), game.player.get(), game.enemy.get(),
-                                       game.collision.get(), game.item.get(),
-                                       game.comment.get());
+                                       game.collision.get(), game.item.get(), game.comment.get());
         });
         kit::Wait(100);
         RunPhase(g, Play, PlayFrame);

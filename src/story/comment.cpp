@@ -14,7 +14,9 @@ constexpr const char* StudyRoomKeyText = "自習室のカギを手に入れた";
 constexpr const char* FrontEntranceKeyText = "正面玄関のカギを手に入れた";
 constexpr const char* SomethingThereText = "............あれ...？\n何か.......いる.......？";
 constexpr const char* EpilogueText =
-    "化け物は校舎の外までは追ってこなかった...。\nあれから、何もなかったかのように日常生活を過ごしている...。\nアレが何だったのか...今でもわからない。";
+    "化け物は校舎の外までは追ってこなかった..."
+    "。\nあれから、何もなかったかのように日常生活を過ごしている...。\nアレが何だったのか..."
+    "今でもわからない。";
 
 void DrawMessage(const char* text) {
     kit::DrawText(400, 860, kit::MakeColour(255, 255, 255), text);

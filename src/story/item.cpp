@@ -88,8 +88,7 @@ void Item::Update(int roomX, int roomY, Player* player, Enemy* enemy, Comment* c
     if (itemShown) {
         for (const MarkerSpot& spot : MarkerSpots) {
             if (spot.roomX == roomX && spot.roomY == roomY) {
-                kit::DrawScaled(spot.x, spot.y, 1.0, 0.0, itemImages[player->frame8], true,
-                                false);
+                kit::DrawScaled(spot.x, spot.y, 1.0, 0.0, itemImages[player->frame8], true, false);
             }
         }
     }

@@ -23,9 +23,7 @@ struct Box {
 };
 
 // The feet of a character: walls and doors are tested against this box.
-Box WallBox(int worldX, int worldY) {
-    return {worldX - 16, worldX + 16, worldY + 10, worldY + 42};
-}
+Box WallBox(int worldX, int worldY) { return {worldX - 16, worldX + 16, worldY + 10, worldY + 42}; }
 
 // Wider and taller, so the stairs catch the player from a tile away.
 Box StairsBox(int worldX, int worldY) {
@@ -38,7 +36,9 @@ struct TileRange {
     int firstColumn, lastColumn, firstRow, lastRow;
 
     explicit TileRange(const Box& b)
-        : firstColumn(TileOf(b.left)), lastColumn(TileOf(b.right)), firstRow(TileOf(b.top)),
+        : firstColumn(TileOf(b.left)),
+          lastColumn(TileOf(b.right)),
+          firstRow(TileOf(b.top)),
           lastRow(TileOf(b.bottom)) {}
 
     bool AboveTheWorld() const { return firstRow < 0 || lastRow < 0; }
@@ -54,10 +54,11 @@ struct Penetration {
 Penetration Penetrate(const Box& b, int column, int row) {
     const int tx = column * TileSize;
     const int ty = row * TileSize;
-    const int x = std::abs(tx - b.right) < std::abs(tx + TileSize - b.left) ? tx - b.right
-                                                                           : tx + TileSize - b.left;
+    const int x = std::abs(tx - b.right) < std::abs(tx + TileSize - b.left)
+                      ? tx - b.right
+                      : tx + TileSize - b.left;
     const int y = std::abs(ty - b.bottom) < std::abs(ty + TileSize - b.top) ? ty - b.bottom
-                                                                           : ty + TileSize - b.top;
+                                                                            : ty + TileSize - b.top;
     return {x, y, std::abs(x) < std::abs(y)};
 }
 
@@ -151,11 +152,8 @@ void Collision::RoomRules(int feetTop, Player* player, Comment* comment, Item* i
                 stairStepY = -250;
             }
             break;
-        case 4:
-            item->itemShown = item->progress < 4;
-            break;
-        default:
-            break;
+        case 4: item->itemShown = item->progress < 4; break;
+        default: break;
     }
 
     // The first sighting, until the message about it has been closed.
@@ -175,8 +173,8 @@ void Collision::RoomRules(int feetTop, Player* player, Comment* comment, Item* i
 void Collision::Update(Player* player, Comment* comment, Item* item, Enemy* enemy) {
     const Box wallBox = WallBox(WorldX(player->x, roomX), WorldY(player->y, roomY));
     // How far behind the player a chasing enemy reappears after a room change.
-    const int follow = std::max(std::abs(player->x - enemy->x) + 32,
-                                std::abs(player->y - enemy->y + 10) + 42);
+    const int follow =
+        std::max(std::abs(player->x - enemy->x) + 32, std::abs(player->y - enemy->y + 10) + 42);
     const TileRange range(wallBox);
     if (range.AboveTheWorld()) return;
 
@@ -188,7 +186,8 @@ void Collision::Update(Player* player, Comment* comment, Item* item, Enemy* enem
         for (int column = range.firstColumn; column <= range.lastColumn; ++column) {
             const Penetration pen = Penetrate(wallBox, column, row);
 
-            if (IsKind(*this, column, row, Wall) && Overlaps(wallBox, column, row)) Push(player, pen);
+            if (IsKind(*this, column, row, Wall) && Overlaps(wallBox, column, row))
+                Push(player, pen);
 
             if (IsKind(*this, column, row, DoorForward)) {
                 // The door of room column n opens once progress >= n; the

@@ -107,7 +107,8 @@ const char* TileGridFault(const std::string& text) {
     // before it was cut short (a copy or a download that did not finish).
     const std::size_t lastFeed = text.rfind('\n');
     if (text.back() != '\n' && lastFeed != std::string::npos) {
-        const std::size_t before = lastFeed == 0 ? std::string::npos : text.rfind('\n', lastFeed - 1);
+        const std::size_t before =
+            lastFeed == 0 ? std::string::npos : text.rfind('\n', lastFeed - 1);
         const std::size_t lineBefore = before == std::string::npos ? 0 : before + 1;
         if (ValuesIn(text, lastFeed + 1, text.size()) < ValuesIn(text, lineBefore, lastFeed))
             return "ends part-way through a line (the file was cut short)";
@@ -115,15 +116,18 @@ const char* TileGridFault(const std::string& text) {
     return nullptr;
 }
 
-void ReadTileGrid(const std::string& path, const int* tiles, int slotCount, int* cells,
-                  int columns, int rows) {
+void ReadTileGrid(const std::string& path, const int* tiles, int slotCount, int* cells, int columns,
+                  int rows) {
     std::string text;
     switch (const kit::FileFault fault = kit::ReadWholeFile(path.c_str(), MaxTileGridBytes, text)) {
         case kit::FileFault::None: break;
-        case kit::FileFault::CannotOpen: throw StartupError("cannot open the tile grid \"" + path + "\"");
-        case kit::FileFault::CannotRead: throw StartupError("cannot read the tile grid \"" + path + "\"");
+        case kit::FileFault::CannotOpen:
+            throw StartupError("cannot open the tile grid \"" + path + "\"");
+        case kit::FileFault::CannotRead:
+            throw StartupError("cannot read the tile grid \"" + path + "\"");
         default:
-            throw StartupError("the tile grid \"" + path + "\" " + kit::Describe(fault, MaxTileGridBytes));
+            throw StartupError("the tile grid \"" + path + "\" " +
+                               kit::Describe(fault, MaxTileGridBytes));
     }
     if (const char* fault = TileGridFault(text))
         throw StartupError("the tile grid \"" + path + "\" " + fault);

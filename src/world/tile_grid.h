@@ -25,11 +25,10 @@ const char* TileGridFault(const std::string& text);
 // regular file (a folder, a pipe, a device: refused before anything is read,
 // without waiting), that holds more than MaxTileGridBytes, or that
 // TileGridFault refuses, throws StartupError naming the file.
-void ReadTileGrid(const std::string& path, const int* tiles, int slotCount, int* cells,
-                  int columns, int rows);
+void ReadTileGrid(const std::string& path, const int* tiles, int slotCount, int* cells, int columns,
+                  int rows);
 
 template <int Slots, int Columns, int Rows>
-void ReadTileGrid(const std::string& path, const int (&tiles)[Slots],
-                  int (&cells)[Columns][Rows]) {
+void ReadTileGrid(const std::string& path, const int (&tiles)[Slots], int (&cells)[Columns][Rows]) {
     ReadTileGrid(path, tiles, Slots, &cells[0][0], Columns, Rows);
 }

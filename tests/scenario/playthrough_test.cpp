@@ -29,12 +29,14 @@ namespace {
 // What the story must show on the way; each check runs when its task is over.
 std::vector<Task> CheckedStory(const Game& game) {
     std::vector<Task> tasks = WholeStory(game);
-    auto check = [&tasks](const std::string& task, std::function<void(const Game&, const Stretch&)> c) {
+    auto check = [&tasks](const std::string& task,
+                          std::function<void(const Game&, const Stretch&)> c) {
         CheckAt(tasks, task, std::move(c));
     };
 
     // The title, a new game and its opening message.
-    check("title", [](const Game& g, const Stretch&) { EXPECT_TRUE(rec::SoundLooping(g.scene->titleBgm)); });
+    check("title",
+          [](const Game& g, const Stretch&) { EXPECT_TRUE(rec::SoundLooping(g.scene->titleBgm)); });
     // The pupil's picture is chosen by the message after the pupil is drawn,
     // so the standing picture shows from the second frame on.
     check("opening", [](const Game& g, const Stretch& s) {
@@ -102,13 +104,15 @@ std::vector<Task> CheckedStory(const Game& game) {
     });
 
     // The study-room key, the monster by the study room, the last key.
-    check("pick up the study-room key", [](const Game&, const Stretch& s) { EXPECT_TRUE(s.DrewText(StudyRoomKey)); });
+    check("pick up the study-room key",
+          [](const Game&, const Stretch& s) { EXPECT_TRUE(s.DrewText(StudyRoomKey)); });
     check("the monster waits", [](const Game& g, const Stretch&) {
         EXPECT_TRUE(g.enemy->visible);
         EXPECT_EQ(g.enemy->x, 1200);
         EXPECT_EQ(g.enemy->y, 950);
     });
-    check("into the study room", [](const Game& g, const Stretch&) { EXPECT_TRUE(g.enemy->active) << "it follows"; });
+    check("into the study room",
+          [](const Game& g, const Stretch&) { EXPECT_TRUE(g.enemy->active) << "it follows"; });
     check("pick up the front-entrance key",
           [](const Game&, const Stretch& s) { EXPECT_TRUE(s.DrewText(FrontEntranceKey)); });
 
@@ -165,43 +169,48 @@ TEST_F(Playthrough, TheWholeStoryFromTheTitleToTheClearScreen) {
 }
 
 TEST_F(Playthrough, StandingInTheLightAfterTheSightingIsCaught) {
-    Run(Through(CheckedStory(*game), "into the dark storage") + std::vector<Task>{
-        // Out of the dark onto the lit floor, and no hiding: it comes through
-        // the walls after the pupil.
-        Then(Walk("onto the lit floor", TileCentre(2, 0, 20, 11),
-                  [](const Place& p) {
-                      const Place c = TileCentre(2, 0, 20, 11);
-                      return p.roomX == 2 && std::abs(p.x - c.x) < 20 && std::abs(p.y - c.y) < 20;
-                  }),
-             [](const Game& g, const Stretch&) {
-                 EXPECT_TRUE(g.enemy->active);
-                 EXPECT_TRUE(rec::SoundLooping(g.enemy->runBgm));
-             }),
-        Then(Idle("wait for it", [](const Game& g, const Stretch&) { return g.scene->state != Play; }),
-             [](const Game& g, const Stretch&) {
-                 EXPECT_EQ(g.scene->state, GameOver);
-                 EXPECT_FALSE(rec::SoundLooping(g.enemy->runBgm)) << "the catch ends the chase music";
-                 EXPECT_LT(std::abs(g.enemy->x - g.player->x), 32);
-                 EXPECT_LT(std::abs(g.enemy->y - g.player->y), 52);
-             }),
-        Then(Idle("game over", [](const Game& g, const Stretch& s) { return s.Drew(g.scene->gameOverImage); }),
-             [](const Game& g, const Stretch& s) {
-                 EXPECT_EQ(g.scene->state, GameOver);
-                 EXPECT_FALSE(s.Drew(roomTable[0][3].image)) << "no play frame after the catch";
-                 EXPECT_FALSE(s.DrewText(KeyHelp));
-             }),
-        Hold("leave the game-over screen", {Enter}, InState(Title)),
-        Then(Idle("the title after the catch",
-                  [](const Game& g, const Stretch& s) { return s.Drew(g.scene->titleImage); }),
-             [](const Game& g, const Stretch&) {
-                 EXPECT_TRUE(rec::SoundLooping(g.scene->titleBgm));
-                 EXPECT_FALSE(rec::SoundLooping(g.enemy->runBgm));
-                 EXPECT_FALSE(rec::SoundLooping(g.player->walkSound));
-                 EXPECT_EQ(PlaceOf(g), (Place{0, 0, 1300, 400})) << "a new game is set up";
-                 EXPECT_EQ(g.item->progress, 0);
-                 EXPECT_FALSE(g.enemy->active);
-             }),
-    });
+    Run(Through(CheckedStory(*game), "into the dark storage") +
+        std::vector<Task>{
+            // Out of the dark onto the lit floor, and no hiding: it comes through
+            // the walls after the pupil.
+            Then(Walk("onto the lit floor", TileCentre(2, 0, 20, 11),
+                      [](const Place& p) {
+                          const Place c = TileCentre(2, 0, 20, 11);
+                          return p.roomX == 2 && std::abs(p.x - c.x) < 20 &&
+                                 std::abs(p.y - c.y) < 20;
+                      }),
+                 [](const Game& g, const Stretch&) {
+                     EXPECT_TRUE(g.enemy->active);
+                     EXPECT_TRUE(rec::SoundLooping(g.enemy->runBgm));
+                 }),
+            Then(Idle("wait for it",
+                      [](const Game& g, const Stretch&) { return g.scene->state != Play; }),
+                 [](const Game& g, const Stretch&) {
+                     EXPECT_EQ(g.scene->state, GameOver);
+                     EXPECT_FALSE(rec::SoundLooping(g.enemy->runBgm))
+                         << "the catch ends the chase music";
+                     EXPECT_LT(std::abs(g.enemy->x - g.player->x), 32);
+                     EXPECT_LT(std::abs(g.enemy->y - g.player->y), 52);
+                 }),
+            Then(Idle("game over", [](const Game& g,
+                                      const Stretch& s) { return s.Drew(g.scene->gameOverImage); }),
+                 [](const Game& g, const Stretch& s) {
+                     EXPECT_EQ(g.scene->state, GameOver);
+                     EXPECT_FALSE(s.Drew(roomTable[0][3].image)) << "no play frame after the catch";
+                     EXPECT_FALSE(s.DrewText(KeyHelp));
+                 }),
+            Hold("leave the game-over screen", {Enter}, InState(Title)),
+            Then(Idle("the title after the catch",
+                      [](const Game& g, const Stretch& s) { return s.Drew(g.scene->titleImage); }),
+                 [](const Game& g, const Stretch&) {
+                     EXPECT_TRUE(rec::SoundLooping(g.scene->titleBgm));
+                     EXPECT_FALSE(rec::SoundLooping(g.enemy->runBgm));
+                     EXPECT_FALSE(rec::SoundLooping(g.player->walkSound));
+                     EXPECT_EQ(PlaceOf(g), (Place{0, 0, 1300, 400})) << "a new game is set up";
+                     EXPECT_EQ(g.item->progress, 0);
+                     EXPECT_FALSE(g.enemy->active);
+                 }),
+        });
     ASSERT_EQ(bot->failure(), "") << bot->Summary();
     EXPECT_NE(bot->caughtAtFrame(), -1);
     RecordProperty("frames", bot->frames());
@@ -209,44 +218,54 @@ TEST_F(Playthrough, StandingInTheLightAfterTheSightingIsCaught) {
 
 TEST_F(Playthrough, ASaveInTheToolRoomContinuesFromTheTitle) {
     Place saved;
-    Run(Through(CheckedStory(*game), "into the tool room") + std::vector<Task>{
-        Then(Hold("open the menu to save", {Esc}, [](const Game& g, const Stretch&) { return g.menu->open; }),
-             [](const Game& g, const Stretch&) { EXPECT_EQ(g.menu->cursor, Menu::CloseEntry) << "on its first entry"; }),
-        Hold("to the save entry", {Down},
-             [](const Game& g, const Stretch&) { return g.menu->cursor == Menu::SaveEntry; }),
-        Then(Hold("save", {Enter}, [](const Game& g, const Stretch& s) { return s.Plays(g.scene->enterSound) > 0; }),
-             [&](const Game& g, const Stretch&) {
-                 saved = PlaceOf(g);
-                 EXPECT_TRUE(g.menu->open) << "saving keeps the menu open";
-                 EXPECT_EQ(g.menu->snapshot.roomX, 2);
-                 EXPECT_EQ(g.menu->snapshot.progress, 1);
-             }),
-        Hold("to the title entry", {Down},
-             [](const Game& g, const Stretch&) { return g.menu->cursor == Menu::TitleEntry; }),
-        Hold("back to the title", {Enter}, InState(Title)),
-        Then(Idle("title after the save", [](const Game& g, const Stretch& s) { return s.Drew(g.scene->titleImage); }),
-             [](const Game& g, const Stretch&) {
-                 EXPECT_EQ(PlaceOf(g), (Place{0, 0, 1300, 400}));
-                 EXPECT_EQ(g.item->progress, 0);
-             }),
-        Hold("to continue", {Down},
-             [](const Game& g, const Stretch&) { return g.scene->cursor == Scene::ContinueEntry; }),
-        Hold("continue", {Enter}, InState(Play)),
-        Then(Idle("resumed", Frames(2)),
-             [&](const Game& g, const Stretch& s) {
-                 EXPECT_EQ(PlaceOf(g), saved);
-                 EXPECT_EQ(g.item->progress, 1);
-                 EXPECT_FALSE(g.comment->shown);
-                 EXPECT_FALSE(g.menu->open);
-                 EXPECT_TRUE(s.Drew(roomTable[0][2].image)) << "the tool room";
-                 EXPECT_TRUE(s.DrewText(KeyHelp));
-                 EXPECT_FALSE(s.DrewText(Opening));
-                 EXPECT_FALSE(s.DrewText(ToolRoomKey));
-             }),
-        // The story goes on from there: the key still opens the way on.
-        WalkInto("on to the corridor's east end", 1, 0, TileCentre(2, 0, 27, 16),
-                 [](const Place& p) { return p.x > 25 * TileSize; }),
-    });
+    Run(Through(CheckedStory(*game), "into the tool room") +
+        std::vector<Task>{
+            Then(Hold("open the menu to save", {Esc},
+                      [](const Game& g, const Stretch&) { return g.menu->open; }),
+                 [](const Game& g, const Stretch&) {
+                     EXPECT_EQ(g.menu->cursor, Menu::CloseEntry) << "on its first entry";
+                 }),
+            Hold("to the save entry", {Down},
+                 [](const Game& g, const Stretch&) { return g.menu->cursor == Menu::SaveEntry; }),
+            Then(Hold("save", {Enter},
+                      [](const Game& g, const Stretch& s) {
+                          return s.Plays(g.scene->enterSound) > 0;
+                      }),
+                 [&](const Game& g, const Stretch&) {
+                     saved = PlaceOf(g);
+                     EXPECT_TRUE(g.menu->open) << "saving keeps the menu open";
+                     EXPECT_EQ(g.menu->snapshot.roomX, 2);
+                     EXPECT_EQ(g.menu->snapshot.progress, 1);
+                 }),
+            Hold("to the title entry", {Down},
+                 [](const Game& g, const Stretch&) { return g.menu->cursor == Menu::TitleEntry; }),
+            Hold("back to the title", {Enter}, InState(Title)),
+            Then(Idle("title after the save",
+                      [](const Game& g, const Stretch& s) { return s.Drew(g.scene->titleImage); }),
+                 [](const Game& g, const Stretch&) {
+                     EXPECT_EQ(PlaceOf(g), (Place{0, 0, 1300, 400}));
+                     EXPECT_EQ(g.item->progress, 0);
+                 }),
+            Hold("to continue", {Down},
+                 [](const Game& g, const Stretch&) {
+                     return g.scene->cursor == Scene::ContinueEntry;
+                 }),
+            Hold("continue", {Enter}, InState(Play)),
+            Then(Idle("resumed", Frames(2)),
+                 [&](const Game& g, const Stretch& s) {
+                     EXPECT_EQ(PlaceOf(g), saved);
+                     EXPECT_EQ(g.item->progress, 1);
+                     EXPECT_FALSE(g.comment->shown);
+                     EXPECT_FALSE(g.menu->open);
+                     EXPECT_TRUE(s.Drew(roomTable[0][2].image)) << "the tool room";
+                     EXPECT_TRUE(s.DrewText(KeyHelp));
+                     EXPECT_FALSE(s.DrewText(Opening));
+                     EXPECT_FALSE(s.DrewText(ToolRoomKey));
+                 }),
+            // The story goes on from there: the key still opens the way on.
+            WalkInto("on to the corridor's east end", 1, 0, TileCentre(2, 0, 27, 16),
+                     [](const Place& p) { return p.x > 25 * TileSize; }),
+        });
     ASSERT_EQ(bot->failure(), "") << bot->Summary();
     EXPECT_EQ(bot->caughtAtFrame(), -1);
     RecordProperty("frames", bot->frames());

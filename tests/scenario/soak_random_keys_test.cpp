@@ -38,7 +38,7 @@ long Frames() {
     return env != nullptr && std::atol(env) > 0 ? std::atol(env) : DefaultFrames;
 }
 
-constexpr int GameKeys[] = {kit::key::Right, kit::key::Left, kit::key::Down, kit::key::Up,
+constexpr int GameKeys[] = {kit::key::Right, kit::key::Left,  kit::key::Down, kit::key::Up,
                             kit::key::Enter, kit::key::Space, kit::key::Esc};
 
 // The rooms past an edge that the game allows for one frame, and where the
@@ -56,7 +56,8 @@ std::vector<Snapshot> SavesAlongTheStory() {
     std::vector<playthrough::Task> tasks = story::WholeStory(*game);
     int frames = 0;
     for (auto& task : tasks) {
-        task.done = [done = std::move(task.done), &saves, &frames](const Game& g, const playthrough::Stretch& s) {
+        task.done = [done = std::move(task.done), &saves, &frames](const Game& g,
+                                                                   const playthrough::Stretch& s) {
             if (g.scene->state == Play && frames++ % 20 == 0) {
                 saves.push_back({g.player->x, g.player->y, g.enemy->x, g.enemy->y, g.enemy->active,
                                  g.enemy->visible, g.collision->roomX, g.collision->roomY,
@@ -99,9 +100,11 @@ public:
         std::string rooms, states;
         for (const auto& [r, n] : rooms_) rooms += " " + r + " (" + std::to_string(n) + ")";
         for (int s : states_) states += " " + std::to_string(s);
-        std::printf("soak: %ld frames, %d runs, %ld continued; states%s; rooms%s; highest progress %d; "
-                    "%ld catches, %ld clears\n",
-                    seen_, runs_, continues_, states.c_str(), rooms.c_str(), highestProgress_, catches_, clears_);
+        std::printf(
+            "soak: %ld frames, %d runs, %ld continued; states%s; rooms%s; highest progress %d; "
+            "%ld catches, %ld clears\n",
+            seen_, runs_, continues_, states.c_str(), rooms.c_str(), highestProgress_, catches_,
+            clears_);
     }
 
     int failures() const { return failures_; }
@@ -148,11 +151,14 @@ private:
         }
         auto bounded = [](int v, int low, int high) { return v >= low && v <= high; };
         if (!bounded(g.player->x, -2000, 4000) || !bounded(g.player->y, -2000, 3200))
-            Fail("pupil at (" + std::to_string(g.player->x) + ", " + std::to_string(g.player->y) + ")");
+            Fail("pupil at (" + std::to_string(g.player->x) + ", " + std::to_string(g.player->y) +
+                 ")");
         if (!bounded(g.enemy->x, -2000, 4000) || !bounded(g.enemy->y, -2000, 3200))
-            Fail("monster at (" + std::to_string(g.enemy->x) + ", " + std::to_string(g.enemy->y) + ")");
+            Fail("monster at (" + std::to_string(g.enemy->x) + ", " + std::to_string(g.enemy->y) +
+                 ")");
         const int title = g.scene->cursor, menu = g.menu->cursor;
-        if (title != Scene::NewGameEntry && title != Scene::ContinueEntry && title != Scene::QuitEntry)
+        if (title != Scene::NewGameEntry && title != Scene::ContinueEntry &&
+            title != Scene::QuitEntry)
             Fail("title cursor " + std::to_string(title));
         if (menu != Menu::CloseEntry && menu != Menu::SaveEntry && menu != Menu::TitleEntry)
             Fail("menu cursor " + std::to_string(menu));
@@ -173,8 +179,11 @@ private:
             // held through the waits (standing on the hiding place, Enter
             // would otherwise only hide and come out again).
             rec::ReleaseAllKeys();
-            if (!g.menu->open) rec::SetKey(g.comment->shown ? kit::key::Enter : kit::key::Esc, true);
-            else rec::SetKey(g.menu->cursor == Menu::TitleEntry ? kit::key::Enter : kit::key::Down, true);
+            if (!g.menu->open)
+                rec::SetKey(g.comment->shown ? kit::key::Enter : kit::key::Esc, true);
+            else
+                rec::SetKey(g.menu->cursor == Menu::TitleEntry ? kit::key::Enter : kit::key::Down,
+                            true);
             span_ = 0;
             return;
         }

@@ -71,20 +71,25 @@ TEST_F(FirstChaseScenario, FromTheTitleToTheCatchAndBackToTheTitle) {
     int xOnTheKey = 0;
     int progressAfterTheKey = 0;
     Run({
-        Idle("title", [](const Game& g, const Stretch& s) { return g.scene->state == Title && s.frames >= 2; }),
+        Idle("title", [](const Game& g,
+                         const Stretch& s) { return g.scene->state == Title && s.frames >= 2; }),
         Hold("new game", {Enter}, InState(Play)),
         Hold("opening", {Right}, Frames(3)),
         Hold("close opening", {Enter}, Frames(1)),
-        Hold("walk to the key", {Right}, [](const Game& g, const Stretch&) { return g.player->x >= 1376; }),
+        Hold("walk to the key", {Right},
+             [](const Game& g, const Stretch&) { return g.player->x >= 1376; }),
         Hold("pick up", {Space}, Frames(1)),
-        Idle("read", [&](const Game& g, const Stretch& s) {
-            xOnTheKey = g.player->x;
-            progressAfterTheKey = g.item->progress;
-            return s.frames >= 1;
-        }),
+        Idle("read",
+             [&](const Game& g, const Stretch& s) {
+                 xOnTheKey = g.player->x;
+                 progressAfterTheKey = g.item->progress;
+                 return s.frames >= 1;
+             }),
         Hold("close key message", {Enter}, Frames(1)),
-        Hold("walk to the door", {Right}, [](const Game& g, const Stretch&) { return g.collision->roomX == 1; }),
-        Hold("walk to the stairs", {Right}, [](const Game& g, const Stretch&) { return g.collision->roomX == 3; }),
+        Hold("walk to the door", {Right},
+             [](const Game& g, const Stretch&) { return g.collision->roomX == 1; }),
+        Hold("walk to the stairs", {Right},
+             [](const Game& g, const Stretch&) { return g.collision->roomX == 3; }),
         Idle("sighting", [](const Game& g, const Stretch&) { return g.comment->shown; }),
         Idle("look", Frames(2)),
         Hold("close sighting", {Enter}, Frames(1)),

@@ -70,7 +70,8 @@ protected:
         kit::sdl::SetFrameReuse(reuse);
         std::vector<Shown> shown;
         kit::sdl::OnShown([&shown] {
-            shown.push_back({Fingerprint(kit::sdl::ReadScreen()), Fingerprint(kit::sdl::ReadWindow())});
+            shown.push_back(
+                {Fingerprint(kit::sdl::ReadScreen()), Fingerprint(kit::sdl::ReadWindow())});
         });
         for (const auto& frame : frames) {
             for (const auto& call : frame) call();
@@ -105,13 +106,13 @@ struct WindowSize {
     int w, h;
 };
 
-class FrameRepeatInAWindow : public FrameRepeat,
-                             public ::testing::WithParamInterface<WindowSize> {
+class FrameRepeatInAWindow : public FrameRepeat, public ::testing::WithParamInterface<WindowSize> {
 protected:
     void SetUp() override {
         FrameRepeat::SetUp();
         if (GetParam().w > 0) {
-            SDL_SetWindowSize(SDL_GetWindowFromID(kit::sdl::WindowId()), GetParam().w, GetParam().h);
+            SDL_SetWindowSize(SDL_GetWindowFromID(kit::sdl::WindowId()), GetParam().w,
+                              GetParam().h);
             ASSERT_TRUE(kit::Pump());
         }
     }
@@ -139,24 +140,24 @@ TEST_P(FrameRepeatInAWindow, IsSeenAsEveryFrameDrawnInFull) {
         kit::DrawImage(480, 280, ground, false);
         kit::DrawScaled(700, 400, 3.0, 0.0, blue, true, false);
     };
-    auto glint = [&] { kit::DrawImage(640, 380, red, true); };        // under the scaled one's edge
+    auto glint = [&] { kit::DrawImage(640, 380, red, true); };  // under the scaled one's edge
     auto glintTurned = [&] { kit::DrawImage(640, 380, blue, true); };
     auto moved = [&] { kit::DrawImage(644, 383, red, true); };
-    auto far = [&] { kit::DrawImage(1800, 1000, blue, true); };      // where the window's edge mixes it
+    auto far = [&] { kit::DrawImage(1800, 1000, blue, true); };  // where the window's edge mixes it
     auto farTurned = [&] { kit::DrawImage(1800, 1000, red, true); };
     auto menu = [&] { kit::DrawText(20, 20, white, "メニュー"); };
     const Frames frames = {
         {clear, a, text},
-        {clear, a, text},         // a repeat
-        {clear, a, other},        // differs in its last call
-        {clear, a, bigger},       // the same text, another size
-        {clear, a, wait, text},   // half shown during a wait
-        {clear, a, wait, text},   // again: the half is shown again
+        {clear, a, text},        // a repeat
+        {clear, a, other},       // differs in its last call
+        {clear, a, bigger},      // the same text, another size
+        {clear, a, wait, text},  // half shown during a wait
+        {clear, a, wait, text},  // again: the half is shown again
         {clear, b, c},
-        {clear, b, c, a},         // goes on past the last frame's calls
-        {clear, b, c},            // stops short of them
+        {clear, b, c, a},  // goes on past the last frame's calls
+        {clear, b, c},     // stops short of them
         {clear, b, c},
-        {a},                      // no clear: drawn on top
+        {a},  // no clear: drawn on top
         {clear},
         {clear},
         {clear, a, text},
@@ -168,17 +169,19 @@ TEST_P(FrameRepeatInAWindow, IsSeenAsEveryFrameDrawnInFull) {
         {scene, moved, wait, far, menu},  // changes after a wait
         {scene, glint, menu},             // one picture less
     };
-    EXPECT_EQ(ExpectSeenAsInFull(frames), 20u) << "the script's pictures all differ from their neighbours";
+    EXPECT_EQ(ExpectSeenAsInFull(frames), 20u)
+        << "the script's pictures all differ from their neighbours";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sizes, FrameRepeatInAWindow,
-    ::testing::Values(WindowSize{0, 0}, WindowSize{1920, 1080}, WindowSize{1806, 1016},
-                      WindowSize{2560, 1440}, WindowSize{333, 500}),
-    [](const auto& param) {
-        return param.param.w > 0 ? std::to_string(param.param.w) + "x" + std::to_string(param.param.h)
-                                 : std::string("AsOpened");
-    });
+INSTANTIATE_TEST_SUITE_P(Sizes, FrameRepeatInAWindow,
+                         ::testing::Values(WindowSize{0, 0}, WindowSize{1920, 1080},
+                                           WindowSize{1806, 1016}, WindowSize{2560, 1440},
+                                           WindowSize{333, 500}),
+                         [](const auto& param) {
+                             return param.param.w > 0 ? std::to_string(param.param.w) + "x" +
+                                                            std::to_string(param.param.h)
+                                                      : std::string("AsOpened");
+                         });
 
 TEST_F(FrameRepeat, ARepeatedFrameIsNotShownAgainAndReadsTheSame) {
     auto frame = [&] {

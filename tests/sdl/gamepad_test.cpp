@@ -17,8 +17,8 @@ namespace {
 
 using namespace sdltest;
 
-constexpr int GameKeys[] = {kit::key::Esc, kit::key::Enter, kit::key::Space, kit::key::Up,
-                            kit::key::Down, kit::key::Left, kit::key::Right};
+constexpr int GameKeys[] = {kit::key::Esc,  kit::key::Enter, kit::key::Space, kit::key::Up,
+                            kit::key::Down, kit::key::Left,  kit::key::Right};
 
 // The game keys that read as down now, as the game would ask.
 std::vector<int> Held() {
@@ -98,8 +98,8 @@ TEST_F(Gamepad, EachButtonHoldsItsKeyUntilReleased) {
         {SDL_CONTROLLER_BUTTON_DPAD_DOWN, {Down}},
         {SDL_CONTROLLER_BUTTON_DPAD_LEFT, {Left}},
         {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, {Right}},
-        {SDL_CONTROLLER_BUTTON_A, {Enter}},   // south
-        {SDL_CONTROLLER_BUTTON_B, {Space}},   // east
+        {SDL_CONTROLLER_BUTTON_A, {Enter}},  // south
+        {SDL_CONTROLLER_BUTTON_B, {Space}},  // east
         {SDL_CONTROLLER_BUTTON_START, {Esc}},
         {SDL_CONTROLLER_BUTTON_X, {}},
         {SDL_CONTROLLER_BUTTON_Y, {}},
@@ -143,8 +143,8 @@ TEST_F(Gamepad, LeftStickPastItsDeadZoneIsAnArrow) {
         {SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767, {}},
     };
     for (const auto& c : cases) {
-        const std::string what =
-            std::string(SDL_GameControllerGetStringForAxis(c.axis)) + " at " + std::to_string(c.value);
+        const std::string what = std::string(SDL_GameControllerGetStringForAxis(c.axis)) + " at " +
+                                 std::to_string(c.value);
         pad.Axis(c.axis, c.value);
         EXPECT_EQ(Frame(), c.held) << what;
         // Back inside the dead zone, not at rest: let go all the same.

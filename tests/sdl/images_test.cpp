@@ -40,9 +40,9 @@ TEST_F(Images, TransparentDrawsBlendWithAlphaOpaqueDrawsCopy) {
         return x == 0 ? Rgba{255, 0, 0, 255} : x == 1 ? Rgba{255, 0, 0, 128} : Rgba{0, 0, 255, 0};
     };
     int glass = kit::LoadImage(WritePng(scratch, "glass.png", 3, 1, paint).c_str());
-    int white = kit::LoadImage(
-        WritePng(scratch, "white.png", 3, 1, [](int, int) { return Rgba{255, 255, 255, 255}; })
-            .c_str());
+    int white = kit::LoadImage(WritePng(scratch, "white.png", 3, 1, [](int, int) {
+                                   return Rgba{255, 255, 255, 255};
+                               }).c_str());
     ASSERT_GT(glass, 0);
 
     kit::DrawImage(10, 10, white, false);
@@ -101,21 +101,18 @@ TEST_P(Scaled, CentrePixelLandsOnThePoint) {
     EXPECT_EQ(ink.bottom - ink.top, static_cast<int>(h * scale));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Scaled,
-                         ::testing::Values(ScaledCase{5, 3, 1.0, false},
-                                           ScaledCase{4, 4, 1.0, false},
-                                           ScaledCase{4, 4, 1.0, true},
-                                           ScaledCase{5, 3, 1.0, true},
-                                           ScaledCase{6, 4, 2.0, false},
-                                           ScaledCase{6, 4, 2.0, true},
-                                           // The characters: 48x64 cells at 1.5.
-                                           ScaledCase{48, 64, 1.5, false},
-                                           ScaledCase{48, 64, 1.5, true}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Scaled,
+    ::testing::Values(ScaledCase{5, 3, 1.0, false}, ScaledCase{4, 4, 1.0, false},
+                      ScaledCase{4, 4, 1.0, true}, ScaledCase{5, 3, 1.0, true},
+                      ScaledCase{6, 4, 2.0, false}, ScaledCase{6, 4, 2.0, true},
+                      // The characters: 48x64 cells at 1.5.
+                      ScaledCase{48, 64, 1.5, false}, ScaledCase{48, 64, 1.5, true}));
 
 TEST_F(Images, MirroringReversesTheColumns) {
     // Four columns: red, green, blue, white.
-    const Rgba colours[4] = {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255},
-                             {255, 255, 255, 255}};
+    const Rgba colours[4] = {
+        {255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 255, 255}};
     int image = kit::LoadImage(
         WritePng(scratch, "m.png", 4, 1, [&](int x, int) { return colours[x]; }).c_str());
     kit::DrawScaled(100, 100, 1.0, 0.0, image, true, false);
@@ -155,9 +152,9 @@ TEST_F(Images, TransparentDrawsGiveEveryRowItsBlendedPixels) {
                     static_cast<Uint8>(alphaAt(y))};
     };
     const int glass = kit::LoadImage(WritePng(scratch, "bands.png", W, H, paint).c_str());
-    const int white = kit::LoadImage(
-        WritePng(scratch, "white.png", W, H, [](int, int) { return Rgba{255, 255, 255, 255}; })
-            .c_str());
+    const int white = kit::LoadImage(WritePng(scratch, "white.png", W, H, [](int, int) {
+                                         return Rgba{255, 255, 255, 255};
+                                     }).c_str());
     ASSERT_GT(glass, 0);
     for (const int top : {100, -20}) {
         kit::ClearScreen();
@@ -215,8 +212,8 @@ TEST_F(Images, FailedDividedLoadFillsEveryHandleWithMinusOne) {
     };
     for (const Case& c : cases) {
         std::vector<int> out(c.total, 77);
-        EXPECT_FALSE(kit::LoadDividedImage(c.path.c_str(), c.total, c.columns, c.rows, c.w,
-                                           c.h, out.data()))
+        EXPECT_FALSE(
+            kit::LoadDividedImage(c.path.c_str(), c.total, c.columns, c.rows, c.w, c.h, out.data()))
             << c.what;
         EXPECT_EQ(out, std::vector<int>(c.total, -1)) << c.what;
     }

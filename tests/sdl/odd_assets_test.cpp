@@ -92,8 +92,8 @@ INSTANTIATE_TEST_SUITE_P(Places, OddFont, ::testing::ValuesIn(oddfiles::AllOdd),
 
 // A PNG header alone, promising a picture: decoding it would take its
 // pixels' memory (3.6 GB for 30000 x 30000) before finding the data missing.
-std::string PngHeader(const Scratch& scratch, const std::string& name, std::uint32_t w, std::uint32_t h,
-                      std::size_t bytes) {
+std::string PngHeader(const Scratch& scratch, const std::string& name, std::uint32_t w,
+                      std::uint32_t h, std::size_t bytes) {
     std::string out("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
     for (std::uint32_t v : {w, h})
         for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>(v >> shift);
@@ -120,7 +120,8 @@ TEST_F(Pngs, ThoseThatCanNeverBeDrawnAreRefusedFromTheirHeader) {
 // can (near deflate's best, which the header check allows for): it is drawn.
 TEST_F(Pngs, APlainScreenStillDraws) {
     const Rgba colour{30, 60, 90, 255};
-    const std::string path = WritePng(scratch, "plain.png", 1920, 1080, [&](int, int) { return colour; });
+    const std::string path =
+        WritePng(scratch, "plain.png", 1920, 1080, [&](int, int) { return colour; });
     const int h = kit::LoadImage(path.c_str());
     ASSERT_GT(h, 0) << std::filesystem::file_size(path) << " bytes";
     kit::DrawImage(0, 0, h, false);

@@ -4,8 +4,8 @@
 #include <unistd.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <numbers>
 
@@ -56,8 +56,8 @@ std::string WriteWav(const Scratch& scratch, const std::string& name, int ms) {
     u32(o, 36 + bytes);
     o.write("WAVEfmt ", 8);
     u32(o, 16);
-    u16(o, 1);         // PCM
-    u16(o, 1);         // mono
+    u16(o, 1);  // PCM
+    u16(o, 1);  // mono
     u32(o, rate);
     u32(o, rate * 2);  // bytes per second
     u16(o, 2);         // bytes per frame
@@ -68,9 +68,7 @@ std::string WriteWav(const Scratch& scratch, const std::string& name, int ms) {
     return path;
 }
 
-std::string ToneMp3() {
-    return (std::filesystem::path(SDL_TEST_DATA_DIR) / "tone.mp3").string();
-}
+std::string ToneMp3() { return (std::filesystem::path(SDL_TEST_DATA_DIR) / "tone.mp3").string(); }
 
 void PushWindowEvent(Uint8 event) {
     SDL_Event e{};

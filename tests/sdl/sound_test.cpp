@@ -56,8 +56,9 @@ TEST_F(Sound, SoundsKeepTheirOwnVoices) {
 TEST_F(Sound, MissingSoundIsMinusOneAndDeadHandlesDoNothing) {
     EXPECT_EQ(kit::LoadSound(scratch.Path("missing.mp3").c_str()), -1);
     EXPECT_EQ(kit::LoadSound(nullptr), -1);
-    int image = kit::LoadImage(
-        WritePng(scratch, "p.png", 1, 1, [](int, int) { return Rgba{1, 2, 3, 255}; }).c_str());
+    int image = kit::LoadImage(WritePng(scratch, "p.png", 1, 1, [](int, int) {
+                                   return Rgba{1, 2, 3, 255};
+                               }).c_str());
     ASSERT_GT(image, 0);
     for (int dead : {-1, 0, 9999, image}) {
         kit::PlaySound(dead, kit::PlayMode::Loop);

@@ -86,7 +86,8 @@ TEST_F(Window, WaitLastsItsLengthAndShowsTheFrameWhenTheWindowNeedsIt) {
 
     // With nothing drawn since, a wait shows nothing, until the window asks
     // (uncovered, shown, resized).
-    for (Uint8 asks : {SDL_WINDOWEVENT_EXPOSED, SDL_WINDOWEVENT_SHOWN, SDL_WINDOWEVENT_SIZE_CHANGED}) {
+    for (Uint8 asks :
+         {SDL_WINDOWEVENT_EXPOSED, SDL_WINDOWEVENT_SHOWN, SDL_WINDOWEVENT_SIZE_CHANGED}) {
         shownBefore = kit::sdl::TimesShown();
         kit::Wait(50);
         EXPECT_EQ(kit::sdl::TimesShown(), shownBefore);
@@ -137,13 +138,12 @@ TEST_P(Hold, PumpHoldsUntilTheWindowIsBackWithSoundsPaused) {
     EXPECT_EQ(kit::sdl::VoicesPlaying(music), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, Hold,
-    ::testing::Values(HoldCase{"FocusLost", SDL_WINDOWEVENT_FOCUS_LOST,
-                               SDL_WINDOWEVENT_FOCUS_GAINED},
-                      HoldCase{"Minimised", SDL_WINDOWEVENT_MINIMIZED,
-                               SDL_WINDOWEVENT_RESTORED}),
-    [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, Hold,
+                         ::testing::Values(HoldCase{"FocusLost", SDL_WINDOWEVENT_FOCUS_LOST,
+                                                    SDL_WINDOWEVENT_FOCUS_GAINED},
+                                           HoldCase{"Minimised", SDL_WINDOWEVENT_MINIMIZED,
+                                                    SDL_WINDOWEVENT_RESTORED}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(Window, CloseWhileHeldEndsTheHold) {
     PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
@@ -167,7 +167,7 @@ class Pacing : public KitTest, public ::testing::WithParamInterface<int> {};
 TEST_P(Pacing, PresentKeepsTo60FramesASecond) {
     kit::sdl::ClaimDisplayRate(GetParam());
     kit::sdl::SetFrameReuse(false);  // every frame is shown, as in play
-    for (int i = 0; i < 40; ++i) {  // time enough to judge the display
+    for (int i = 0; i < 40; ++i) {   // time enough to judge the display
         kit::ClearScreen();
         kit::Present();
     }
@@ -334,7 +334,8 @@ public:
                 address.sun_family = AF_UNIX;
                 std::memcpy(address.sun_path + 1, name.data(), name.size());
                 const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
-                const auto size = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
+                const auto size =
+                    static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
                 if (fd < 0 || bind(fd, reinterpret_cast<sockaddr*>(&address), size) != 0) _exit(1);
                 if (listens && listen(fd, 8) != 0) _exit(1);
             }
@@ -478,8 +479,7 @@ TEST(Geometry, LetterboxKeepsTheAspectAndCentres) {
         {3840, 2160, {0, 0, 3840, 2160}},
         {0, 600, {0, 0, 0, 0}},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(Letterbox(c.w, c.h), c.box) << c.w << "x" << c.h;
+    for (const auto& c : cases) EXPECT_EQ(Letterbox(c.w, c.h), c.box) << c.w << "x" << c.h;
 }
 
 TEST(Geometry, FirstWindowFitsTheUsableDesktop) {
@@ -489,9 +489,8 @@ TEST(Geometry, FirstWindowFitsTheUsableDesktop) {
     } cases[] = {
         {3840, 2100, 1920, 1080},  // room to spare: the full size
         {1920, 1040, 1735, 976},   // a 1080p laptop with a task bar
-        {1366, 728, 1180, 664},
-        {1280, 1024, 1264, 711},
-        {300, 200, 320, 180},      // never smaller than the least size
+        {1366, 728, 1180, 664},   {1280, 1024, 1264, 711},
+        {300, 200, 320, 180},  // never smaller than the least size
     };
     for (const auto& c : cases) {
         auto size = InitialWindowSize(c.usableW, c.usableH);

@@ -74,9 +74,13 @@ std::vector<std::string> GameFiles() {
     return files;
 }
 
-bool IsGrid(const std::string& f) { return f.size() > 4 && f.compare(f.size() - 4, 4, ".csv") == 0; }
+bool IsGrid(const std::string& f) {
+    return f.size() > 4 && f.compare(f.size() - 4, 4, ".csv") == 0;
+}
 bool IsSheet(const std::string& f) { return f == "RuvoImg/collisioncheck.png"; }
-bool IsSound(const std::string& f) { return f.size() > 4 && f.compare(f.size() - 4, 4, ".mp3") == 0; }
+bool IsSound(const std::string& f) {
+    return f.size() > 4 && f.compare(f.size() - 4, 4, ".mp3") == 0;
+}
 
 std::string ReadAll(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -89,7 +93,9 @@ std::string ReadAll(const fs::path& p) {
 class BrokenAssets {
 public:
     BrokenAssets(const std::vector<std::string>& broken, Fault fault)
-        : BrokenAssets(broken, [fault](const fs::path& at, const std::string& bytes) { Write(at, bytes, fault); }) {}
+        : BrokenAssets(broken, [fault](const fs::path& at, const std::string& bytes) {
+              Write(at, bytes, fault);
+          }) {}
     BrokenAssets(const std::vector<std::string>& broken, oddfiles::Odd odd)
         : BrokenAssets(broken, [odd](const fs::path& at, const std::string& bytes) {
               if (!oddfiles::Make(at, odd, bytes)) ADD_FAILURE() << "cannot make " << at;
@@ -104,7 +110,8 @@ private:
     using Breaker = std::function<void(const fs::path& at, const std::string& realBytes)>;
     BrokenAssets(const std::vector<std::string>& broken, const Breaker& breaker) {
         std::random_device rd;
-        dir_ = fs::temp_directory_path() / ("firstbell-faults-" + std::to_string(rd()) + std::to_string(rd()));
+        dir_ = fs::temp_directory_path() /
+               ("firstbell-faults-" + std::to_string(rd()) + std::to_string(rd()));
         for (const auto& e : fs::recursive_directory_iterator(FIRSTBELL_ASSETS_DIR)) {
             const fs::path rel = fs::relative(e.path(), FIRSTBELL_ASSETS_DIR);
             if (e.is_directory()) {
@@ -146,16 +153,20 @@ bool CutOnALineEnd(const std::string& file) {
 struct Outcome {
     int status = -1;
     std::string out, err;
-    double seconds = 0;    // from start to end
-    long peakRssKb = 0;    // the game's most resident memory
+    double seconds = 0;  // from start to end
+    long peakRssKb = 0;  // the game's most resident memory
     bool timedOut = false;
-    bool Exited(int code) const { return !timedOut && WIFEXITED(status) && WEXITSTATUS(status) == code; }
+    bool Exited(int code) const {
+        return !timedOut && WIFEXITED(status) && WEXITSTATUS(status) == code;
+    }
     bool Has(const std::string& s) const { return out.find(s) != std::string::npos; }
     std::string Describe() const {
-        std::string how = timedOut            ? std::string("still running at the deadline: killed")
-                          : WIFSIGNALED(status) ? "killed by signal " + std::to_string(WTERMSIG(status))
-                                                : "exit code " + std::to_string(WEXITSTATUS(status));
-        how += " after " + std::to_string(seconds) + " s, peak " + std::to_string(peakRssKb / 1024) + " MiB";
+        std::string how = timedOut ? std::string("still running at the deadline: killed")
+                          : WIFSIGNALED(status)
+                              ? "killed by signal " + std::to_string(WTERMSIG(status))
+                              : "exit code " + std::to_string(WEXITSTATUS(status));
+        how += " after " + std::to_string(seconds) + " s, peak " +
+               std::to_string(peakRssKb / 1024) + " MiB";
         return how + "\n--- stdout\n" + out + "--- stderr\n" + err;
     }
 };
@@ -172,7 +183,8 @@ Outcome RunProgram(const char* program, const fs::path& dir, const std::vector<s
     argv.push_back(nullptr);
     std::vector<std::string> env{"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"};
     for (char** e = environ; *e != nullptr; ++e)
-        if (std::strncmp(*e, "SDL_VIDEODRIVER=", 16) != 0 && std::strncmp(*e, "SDL_AUDIODRIVER=", 16) != 0)
+        if (std::strncmp(*e, "SDL_VIDEODRIVER=", 16) != 0 &&
+            std::strncmp(*e, "SDL_AUDIODRIVER=", 16) != 0)
             env.emplace_back(*e);
     std::vector<char*> envp;
     for (std::string& e : env) envp.push_back(e.data());
@@ -184,12 +196,15 @@ Outcome RunProgram(const char* program, const fs::path& dir, const std::vector<s
     if (pid == 0) {
         const int outFd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         const int errFd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (chdir(dir.c_str()) != 0 || outFd < 0 || errFd < 0 || dup2(outFd, 1) < 0 || dup2(errFd, 2) < 0)
+        if (chdir(dir.c_str()) != 0 || outFd < 0 || errFd < 0 || dup2(outFd, 1) < 0 ||
+            dup2(errFd, 2) < 0)
             _exit(127);
         execve(program, argv.data(), envp.data());
         _exit(127);
     }
-    auto elapsed = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
+    auto elapsed = [&] {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
     rusage usage{};
     while (pid > 0) {
         if (wait4(pid, &o.status, WNOHANG, &usage) == pid) break;
@@ -209,7 +224,8 @@ Outcome RunProgram(const char* program, const fs::path& dir, const std::vector<s
 }
 
 // The game driver: the game as its main runs it, played by a script.
-Outcome RunGame(const fs::path& dir, const std::vector<std::string>& args, double deadlineSeconds = 280) {
+Outcome RunGame(const fs::path& dir, const std::vector<std::string>& args,
+                double deadlineSeconds = 280) {
     return RunProgram(GAME_DRIVER, dir, args, deadlineSeconds);
 }
 
@@ -231,12 +247,14 @@ TEST_P(BrokenFile, StopsWithItsNameOrPlaysOn) {
     ASSERT_FALSE(PlaythroughScript().empty()) << "the playthrough could not be recorded";
     const Case& c = GetParam();
     BrokenAssets assets({c.file}, c.fault);
-    const Outcome o = RunGame(assets.dir(), {"play", PlaythroughScript(), "--until-pump", std::to_string(ShortRun),
-                                             "--probe", c.file});
-    const bool required = IsSheet(c.file) || (IsGrid(c.file) && !(c.fault == Fault::Cut && CutOnALineEnd(c.file)));
+    const Outcome o = RunGame(assets.dir(), {"play", PlaythroughScript(), "--until-pump",
+                                             std::to_string(ShortRun), "--probe", c.file});
+    const bool required =
+        IsSheet(c.file) || (IsGrid(c.file) && !(c.fault == Fault::Cut && CutOnALineEnd(c.file)));
     if (required) {
         EXPECT_TRUE(o.Exited(1)) << o.Describe();
-        EXPECT_NE(o.err.find(c.file), std::string::npos) << "the message names the file: " << o.Describe();
+        EXPECT_NE(o.err.find(c.file), std::string::npos)
+            << "the message names the file: " << o.Describe();
         EXPECT_FALSE(o.Has("reached state Title")) << "no frame after a start-up error";
         return;
     }
@@ -245,13 +263,15 @@ TEST_P(BrokenFile, StopsWithItsNameOrPlaysOn) {
     if (c.fault != Fault::Cut) {  // a cut file may keep what its first half holds
         EXPECT_TRUE(o.Has(IsSound(c.file) ? "probe silent" : "probe nothing")) << o.Describe();
     }
-    RecordProperty("probe", o.Has("probe drawn") || o.Has("probe played") ? "something" : "nothing");
+    RecordProperty("probe",
+                   o.Has("probe drawn") || o.Has("probe played") ? "something" : "nothing");
 }
 
 std::vector<Case> Cases() {
     std::vector<Case> cases;
     for (const std::string& f : GameFiles())
-        for (Fault fault : {Fault::Missing, Fault::Empty, Fault::Cut, Fault::Random}) cases.push_back({f, fault});
+        for (Fault fault : {Fault::Missing, Fault::Empty, Fault::Cut, Fault::Random})
+            cases.push_back({f, fault});
     return cases;
 }
 
@@ -299,7 +319,8 @@ constexpr double RequiredDeadline = 10;
 TEST_P(OddRequiredFile, StopsStartUpAtOnceNamingIt) {
     ASSERT_FALSE(PlaythroughScript().empty());
     const OddCase& c = GetParam();
-    const std::vector<std::string> args = {"play", PlaythroughScript(), "--until-pump", std::to_string(ShortRun)};
+    const std::vector<std::string> args = {"play", PlaythroughScript(), "--until-pump",
+                                           std::to_string(ShortRun)};
     Outcome missing;
     {
         BrokenAssets assets({c.file}, Fault::Missing);
@@ -309,7 +330,8 @@ TEST_P(OddRequiredFile, StopsStartUpAtOnceNamingIt) {
     BrokenAssets assets({c.file}, c.odd);
     const Outcome o = RunGame(assets.dir(), args, RequiredDeadline);
     EXPECT_TRUE(o.Exited(1)) << o.Describe();
-    EXPECT_NE(o.err.find("\"" + c.file + "\""), std::string::npos) << "the message names the file: " << o.Describe();
+    EXPECT_NE(o.err.find("\"" + c.file + "\""), std::string::npos)
+        << "the message names the file: " << o.Describe();
     EXPECT_FALSE(o.Has("reached state Title")) << "no frame after a start-up error";
     EXPECT_LT(o.seconds, missing.seconds + 1.0) << o.Describe();
     EXPECT_LT(o.peakRssKb, missing.peakRssKb + 16 * 1024) << o.Describe();
@@ -327,7 +349,8 @@ std::vector<OddCase> OddRequiredCases() {
 
 INSTANTIATE_TEST_SUITE_P(Assets, OddRequiredFile, ::testing::ValuesIn(OddRequiredCases()),
                          [](const auto& test) {
-                             return CaseName(test.param.file) + "_" + oddfiles::Name(test.param.odd);
+                             return CaseName(test.param.file) + "_" +
+                                    oddfiles::Name(test.param.odd);
                          });
 
 // The game itself, not the driver: a grid that is a folder once ended it
@@ -336,7 +359,8 @@ INSTANTIATE_TEST_SUITE_P(Assets, OddRequiredFile, ::testing::ValuesIn(OddRequire
 TEST(TheGameItself, StopsWithOneLineWhenAGridIsAFolder) {
     BrokenAssets assets({"Item.csv"}, oddfiles::Odd::Folder);
     const Outcome o = RunProgram(FIRSTBELL_GAME, assets.dir(), {}, RequiredDeadline);
-    if (o.Exited(0) && o.err.empty()) GTEST_SKIP() << "a copy of the game runs on this machine already";
+    if (o.Exited(0) && o.err.empty())
+        GTEST_SKIP() << "a copy of the game runs on this machine already";
     EXPECT_TRUE(o.Exited(1)) << o.Describe();
     EXPECT_EQ(o.err.rfind("firstbell: ", 0), 0u) << o.Describe();
     EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << o.Describe();
@@ -354,7 +378,8 @@ TEST_P(OddEverythingElse, PlaysOnAndEachDrawsOrPlaysNothing) {
     for (const std::string& f : GameFiles())
         if (!IsRequired(f)) odd.push_back(f);
     BrokenAssets assets(odd, GetParam());
-    std::vector<std::string> args = {"play", PlaythroughScript(), "--until-pump", std::to_string(ShortRun)};
+    std::vector<std::string> args = {"play", PlaythroughScript(), "--until-pump",
+                                     std::to_string(ShortRun)};
     for (const std::string& f : odd) {
         args.push_back("--probe");
         args.push_back(f);
@@ -364,11 +389,13 @@ TEST_P(OddEverythingElse, PlaysOnAndEachDrawsOrPlaysNothing) {
     EXPECT_TRUE(o.Has("reached state Play")) << o.Describe();
     for (const std::string& f : odd)
         EXPECT_TRUE(o.Has(std::string(IsSound(f) ? "probe silent " : "probe nothing ") + f + "\n"))
-            << f << "\n" << o.Describe();
+            << f << "\n"
+            << o.Describe();
     RecordProperty("seconds", std::to_string(o.seconds));
 }
 
-INSTANTIATE_TEST_SUITE_P(AllPicturesSoundsAndFont, OddEverythingElse, ::testing::ValuesIn(oddfiles::AllOdd),
+INSTANTIATE_TEST_SUITE_P(AllPicturesSoundsAndFont, OddEverythingElse,
+                         ::testing::ValuesIn(oddfiles::AllOdd),
                          [](const auto& test) { return std::string(oddfiles::Name(test.param)); });
 
 }  // namespace

@@ -96,7 +96,8 @@ int pumps = 0;
 std::set<std::string> reached;
 
 const char* StateName(int s) {
-    static const char* names[] = {"Reset", "Continue", "Title", "Play", "Quit", "GameOver", "GameClear"};
+    static const char* names[] = {"Reset", "Continue", "Title",    "Play",
+                                  "Quit",  "GameOver", "GameClear"};
     return s >= 0 && s <= 6 ? names[s] : "?";
 }
 
@@ -162,7 +163,8 @@ void Probe(const std::string& probe) {
     if (ends(probe, ".mp3")) {
         const int sound = kit::LoadSound(probe.c_str());
         kit::PlaySound(sound, kit::PlayMode::Loop);
-        std::printf("probe %s %s\n", kit::sdl::VoicesPlaying(sound) > 0 ? "played" : "silent", probe.c_str());
+        std::printf("probe %s %s\n", kit::sdl::VoicesPlaying(sound) > 0 ? "played" : "silent",
+                    probe.c_str());
         kit::StopSound(sound);
         return;
     }
@@ -172,7 +174,8 @@ void Probe(const std::string& probe) {
         kit::DrawText(100, 100, kit::MakeColour(255, 255, 255), "操作説明 Enter");
     } else {
         const int picture = kit::LoadImage(probe.c_str());
-        if (picture == -1) {  // a failed load: the handle draws nothing, no need to read the screen back
+        if (picture ==
+            -1) {  // a failed load: the handle draws nothing, no need to read the screen back
             std::printf("probe nothing %s\n", probe.c_str());
             return;
         }
@@ -199,9 +202,11 @@ const char* WaitKind(int ms) {
     if (frameStart.state != Play) return "phase";
     if ((g.menu->open || frameStart.menuOpen) && ms == 100) return "menu";
     if (g.comment->locked && ms == 100) return "locked";
-    if (ms == 300 && (g.collision->roomX != frameStart.roomX || g.collision->roomY != frameStart.roomY))
+    if (ms == 300 &&
+        (g.collision->roomX != frameStart.roomX || g.collision->roomY != frameStart.roomY))
         return "room";
-    if (ms == 300 && (g.item->progress != frameStart.progress || g.player->hidden != frameStart.hidden))
+    if (ms == 300 &&
+        (g.item->progress != frameStart.progress || g.player->hidden != frameStart.hidden))
         return "pickup";
     return "phase";
 }
@@ -224,8 +229,8 @@ int PlayScript(const std::string& path, int untilPump, bool paced) {
         ++pumps;
         Note();
         if (game != nullptr)
-            frameStart = {game->scene->state, game->collision->roomX, game->collision->roomY,
-                          game->item->progress, game->player->hidden, game->menu->open};
+            frameStart = {game->scene->state,   game->collision->roomX, game->collision->roomY,
+                          game->item->progress, game->player->hidden,   game->menu->open};
         if (pumps > lastPump) {
             Hold(0);
             if (pumps == lastPump + 1)
@@ -300,15 +305,20 @@ int main(int argc, char** argv) {
         int until = 0;
         bool paced = false;
         for (int i = 3; i < argc; ++i) {
-            if (std::strcmp(argv[i], "--until-pump") == 0 && i + 1 < argc) until = std::atoi(argv[++i]);
+            if (std::strcmp(argv[i], "--until-pump") == 0 && i + 1 < argc)
+                until = std::atoi(argv[++i]);
             else if (std::strcmp(argv[i], "--paced") == 0) paced = true;
             else if (std::strcmp(argv[i], "--report-waits") == 0) reportWaits = true;
-            else if (std::strcmp(argv[i], "--probe") == 0 && i + 1 < argc) probes.push_back(argv[++i]);
+            else if (std::strcmp(argv[i], "--probe") == 0 && i + 1 < argc)
+                probes.push_back(argv[++i]);
         }
         return PlayScript(argv[2], until, paced);
     }
-    if (mode == "soak" && argc > 3) return Soak(std::atof(argv[2]), static_cast<unsigned>(std::atoi(argv[3])));
-    std::fprintf(stderr, "usage: game_driver play SCRIPT [--until-pump N] [--paced] [--report-waits] [--probe FILE]...\n"
-                         "       game_driver soak SECONDS SEED\n");
+    if (mode == "soak" && argc > 3)
+        return Soak(std::atof(argv[2]), static_cast<unsigned>(std::atoi(argv[3])));
+    std::fprintf(stderr,
+                 "usage: game_driver play SCRIPT [--until-pump N] [--paced] [--report-waits] "
+                 "[--probe FILE]...\n"
+                 "       game_driver soak SECONDS SEED\n");
     return 2;
 }

@@ -30,7 +30,6 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-
 struct Child {
     pid_t pid = -1;
     int out = -1;  // the child's standard output
@@ -129,12 +128,15 @@ TEST_P(CloseDuring, EndsWithin100MsWithExitCodeZero) {
     // Reading to the end of its output ends when it has gone.
     std::string rest;
     const int status = Finish(c, rest);
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - sent).count();
+    const auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - sent).count();
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
-        << (WIFSIGNALED(status) ? "killed by signal " + std::to_string(WTERMSIG(status)) : "exit code " + std::to_string(WEXITSTATUS(status)));
+        << (WIFSIGNALED(status) ? "killed by signal " + std::to_string(WTERMSIG(status))
+                                : "exit code " + std::to_string(WEXITSTATUS(status)));
     EXPECT_LT(ms, 100) << "ended " << ms << " ms after the close";
     RecordProperty("ms", static_cast<int>(ms));
-    std::printf("closed during a %s wait: gone after %lld ms\n", kind.c_str(), static_cast<long long>(ms));
+    std::printf("closed during a %s wait: gone after %lld ms\n", kind.c_str(),
+                static_cast<long long>(ms));
 }
 
 INSTANTIATE_TEST_SUITE_P(Waits, CloseDuring,

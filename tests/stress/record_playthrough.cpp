@@ -45,7 +45,8 @@ int main(int argc, char** argv) {
     bot.Run(story::WholeStory(*game), 8000);
     if (!bot.failure().empty() || bot.caughtAtFrame() >= 0) {
         std::fprintf(stderr, "record_playthrough: %s\n%s",
-                     bot.failure().empty() ? "caught" : bot.failure().c_str(), bot.Summary().c_str());
+                     bot.failure().empty() ? "caught" : bot.failure().c_str(),
+                     bot.Summary().c_str());
         return 1;
     }
     for (const auto& [pump, keys] : keysAt) std::fprintf(out, "pump %d %d\n", pump, keys);

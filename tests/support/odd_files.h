@@ -42,9 +42,7 @@ inline bool Make(const std::filesystem::path& path, Odd odd, const std::string& 
     switch (odd) {
         case Odd::Folder: return std::filesystem::create_directory(path, ec);
         case Odd::Pipe: return mkfifo(path.c_str(), 0644) == 0;
-        case Odd::EndlessDevice:
-            std::filesystem::create_symlink("/dev/zero", path, ec);
-            return !ec;
+        case Odd::EndlessDevice: std::filesystem::create_symlink("/dev/zero", path, ec); return !ec;
         case Odd::OverBound: {
             std::ofstream(path, std::ios::binary) << content;
             std::filesystem::resize_file(path, size, ec);

@@ -183,8 +183,8 @@ void Bot::Harvest() {
 void Bot::Fail(const std::string& why) {
     if (failure_.empty()) {
         failure_ = (current_ < tasks_.size() ? "\"" + tasks_[current_].name + "\": " : "") + why +
-                   " (frame " + std::to_string(frames_) + ", pupil in " +
-                   Describe(PlaceOf(game_)) + ")";
+                   " (frame " + std::to_string(frames_) + ", pupil in " + Describe(PlaceOf(game_)) +
+                   ")";
     }
     rec::CloseWindow();
 }
@@ -203,11 +203,11 @@ void Bot::OnPump(int frames) {
     if (game_.scene->state == GameOver && caughtAt_ < 0) caughtAt_ = frames;
     if (game_.scene->state == Play && game_.enemy->active) {
         const Enemy& e = *game_.enemy;
-        const int spare = std::max(std::abs(e.x - game_.player->x) - 32,
-                                   std::abs(e.y - game_.player->y) - 52);
+        const int spare =
+            std::max(std::abs(e.x - game_.player->x) - 32, std::abs(e.y - game_.player->y) - 52);
         if (spare < closest_.spare) {
-            closest_ = {spare, frames, PlaceOf(game_), e.x, e.y,
-                        current_ < tasks_.size() ? tasks_[current_].name : ""};
+            closest_ = {spare, frames, PlaceOf(game_),
+                        e.x,   e.y,    current_ < tasks_.size() ? tasks_[current_].name : ""};
         }
     }
 

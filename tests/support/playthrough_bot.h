@@ -60,8 +60,8 @@ bool Reaches(const Item& item, int x, int y, int kind);
 // What happened while one task was the bot's current task.
 struct Stretch {
     std::vector<kit::recording::Event> events;
-    int frames = 0;   // frames presented
-    int plans = 0;    // path searches made
+    int frames = 0;  // frames presented
+    int plans = 0;   // path searches made
 
     std::vector<std::string> Texts() const;
     bool DrewText(const std::string& text) const;

@@ -25,14 +25,17 @@ inline const std::string StudyRoomKey = "自習室のカギを手に入れた";
 inline const std::string FrontEntranceKey = "正面玄関のカギを手に入れた";
 inline const std::string SomethingThere = "............あれ...？\n何か.......いる.......？";
 inline const std::string Epilogue =
-    "化け物は校舎の外までは追ってこなかった...。\nあれから、何もなかったかのように日常生活を過ごしている...。\nアレが何だったのか...今でもわからない。";
+    "化け物は校舎の外までは追ってこなかった..."
+    "。\nあれから、何もなかったかのように日常生活を過ごしている...。\nアレが何だったのか..."
+    "今でもわからない。";
 inline const std::string KeyHelp = "操作説明\n";
 
 bool InRoom(const playthrough::Place& p, int roomX, int roomY);
 
 // Walks until the item layer's box of the pupil takes in a spot of the kind
 // (a pick-up spot or the hiding place) in the room of `toward`.
-playthrough::Task WalkToSpot(const Game& game, std::string name, playthrough::Place toward, int kind);
+playthrough::Task WalkToSpot(const Game& game, std::string name, playthrough::Place toward,
+                             int kind);
 
 // Holds Enter until the message window has closed.
 playthrough::Task CloseMessage(std::string name);
@@ -41,7 +44,8 @@ playthrough::Task CloseMessage(std::string name);
 std::vector<playthrough::Task> WholeStory(const Game& game);
 
 // The tasks up to and including the one named `last`.
-std::vector<playthrough::Task> Through(std::vector<playthrough::Task> tasks, const std::string& last);
+std::vector<playthrough::Task> Through(std::vector<playthrough::Task> tasks,
+                                       const std::string& last);
 
 // Adds a check to the task named `task`, run when that task is over (after
 // any check it has already).

@@ -112,8 +112,8 @@ TEST_F(EnemyTest, CatchNeedsAStrictOverlapOfTheBoxes) {
         int dx, dy;
         bool caught;
     } const cases[] = {
-        {31, 51, true},   {-31, 51, true},  {31, -51, true}, {-31, -51, true}, {0, 0, true},
-        {32, 0, false},   {-32, 0, false},  {0, 52, false},  {0, -52, false},  {32, 52, false},
+        {31, 51, true}, {-31, 51, true}, {31, -51, true}, {-31, -51, true}, {0, 0, true},
+        {32, 0, false}, {-32, 0, false}, {0, 52, false},  {0, -52, false},  {32, 52, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "dx " << c.dx << " dy " << c.dy);

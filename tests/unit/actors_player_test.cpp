@@ -102,7 +102,7 @@ TEST_F(PlayerTest, ClockGivesTheAnimationFrames) {
 TEST_F(PlayerTest, WalkingPicturesUseTheFramesOfThePreviousDraw) {
     rec::SetClock(450);  // frame 5 of both cycles
     player.Draw();
-    rec::SetClock(0);    // a later clock only counts from the next Draw
+    rec::SetClock(0);  // a later clock only counts from the next Draw
 
     Hold({kit::key::Left});
     player.Update();
@@ -120,8 +120,8 @@ TEST_F(PlayerTest, StandingShowsThePictureOfTheLastDirection) {
     struct {
         int key;
         int Player::*standing;
-    } const cases[] = {{Left, &Player::imgNormal}, {Down, &Player::imgNormalDown},
-                       {Up, &Player::imgNormalUp}};
+    } const cases[] = {
+        {Left, &Player::imgNormal}, {Down, &Player::imgNormalDown}, {Up, &Player::imgNormalUp}};
     for (const auto& c : cases) {
         Hold({c.key});
         player.Update();

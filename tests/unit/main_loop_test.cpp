@@ -68,8 +68,7 @@ TEST_F(MainLoop, QuitFromTitleEndsAfterTheTitleWaitAndTheFiveWaitsOfThePass) {
 
 TEST_F(MainLoop, NewGameRunsPlayFramesAfterTheTitleWaits) {
     const auto events = Run({
-        Idle("reset frame", Frames(1)),
-        Hold("new game", {kit::key::Enter}, Frames(1)),
+        Idle("reset frame", Frames(1)), Hold("new game", {kit::key::Enter}, Frames(1)),
         Idle("play", Frames(4)),  // the window closes before frame 6
     });
     EXPECT_EQ(rec::FramesPresented(), 6);
@@ -78,7 +77,8 @@ TEST_F(MainLoop, NewGameRunsPlayFramesAfterTheTitleWaits) {
     std::vector<int> waits;
     for (const auto& e : Only(events, Op::Wait)) waits.push_back(e.ms);
     ASSERT_GE(waits.size(), 3u);
-    EXPECT_EQ(std::vector<int>(waits.begin(), waits.begin() + 3), (std::vector<int>{100, 300, 100}));
+    EXPECT_EQ(std::vector<int>(waits.begin(), waits.begin() + 3),
+              (std::vector<int>{100, 300, 100}));
 }
 
 TEST_F(MainLoop, TitleMusicStartsInEveryResetFrameAndEnterStopsIt) {
@@ -147,8 +147,8 @@ TEST_P(CloseInPhase, EndsWithNoFurtherFrame) {
 }
 
 std::string PhaseName(const ::testing::TestParamInfo<int>& phase) {
-    static const char* const names[] = {"Reset", "Continue", "Title", "Play",
-                                        "Quit", "GameOver", "GameClear"};
+    static const char* const names[] = {"Reset", "Continue", "Title",    "Play",
+                                        "Quit",  "GameOver", "GameClear"};
     return names[phase.param];
 }
 
@@ -217,27 +217,30 @@ TEST(PlayFrameOrder, StepsRunInTheirOrder) {
         return -1;
     };
     const Game& g = *game;
-    const int footsteps = first([&](const rec::Event& e) {
-        return e.op == Op::Play && e.handle == g.player->walkSound; });
-    const int chaseMusic = first([&](const rec::Event& e) {
-        return e.op == Op::Play && e.handle == g.enemy->runBgm; });
+    const int footsteps = first(
+        [&](const rec::Event& e) { return e.op == Op::Play && e.handle == g.player->walkSound; });
+    const int chaseMusic =
+        first([&](const rec::Event& e) { return e.op == Op::Play && e.handle == g.enemy->runBgm; });
     const int keyHelp = first([](const rec::Event& e) { return e.op == Op::Text; });
     const int room = first([&](const rec::Event& e) {
-        return e.op == Op::DrawImage && e.handle == roomTable[0][0].image; });
+        return e.op == Op::DrawImage && e.handle == roomTable[0][0].image;
+    });
     const int furniture = first([](const rec::Event& e) { return e.op == Op::DrawStretched; });
     const int marker = first([&](const rec::Event& e) {
-        return e.op == Op::DrawScaled && e.handle == g.item->itemImages[g.player->frame8]; });
-    const int pupil = first([&](const rec::Event& e) {
-        return e.op == Op::DrawScaled && e.handle == g.player->image; });
-    const int monster = first([&](const rec::Event& e) {
-        return e.op == Op::DrawScaled && e.handle == g.enemy->image; });
-    const int menu = first([&](const rec::Event& e) {
-        return e.op == Op::DrawImage && e.handle == g.menu->image; });
+        return e.op == Op::DrawScaled && e.handle == g.item->itemImages[g.player->frame8];
+    });
+    const int pupil = first(
+        [&](const rec::Event& e) { return e.op == Op::DrawScaled && e.handle == g.player->image; });
+    const int monster = first(
+        [&](const rec::Event& e) { return e.op == Op::DrawScaled && e.handle == g.enemy->image; });
+    const int menu = first(
+        [&](const rec::Event& e) { return e.op == Op::DrawImage && e.handle == g.menu->image; });
     const int windowFont = first([&](const rec::Event& e) {
-        return e.op == Op::FontSize && static_cast<int>(&e - log.data()) > monster; });
+        return e.op == Op::FontSize && static_cast<int>(&e - log.data()) > monster;
+    });
 
-    const std::vector<int> order = {footsteps, chaseMusic, keyHelp, room, furniture,
-                                    marker, pupil, monster, windowFont, menu};
+    const std::vector<int> order = {footsteps, chaseMusic, keyHelp, room,       furniture,
+                                    marker,    pupil,      monster, windowFont, menu};
     for (size_t i = 0; i < order.size(); ++i) ASSERT_GE(order[i], 0) << "step " << i;
     for (size_t i = 1; i < order.size(); ++i) EXPECT_LT(order[i - 1], order[i]) << "step " << i;
     // Esc opened the menu in this frame, and its wait ends the frame.

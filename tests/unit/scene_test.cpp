@@ -69,11 +69,14 @@ std::string CursorName(const ::testing::TestParamInfo<TitleCase>& c) {
            (c.param.up ? "Up" : "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, TitleCursor, ::testing::Values(
-    TitleCase{101, 1, 0, 113, 1}, TitleCase{113, 1, 0, 125, 1}, TitleCase{125, 1, 0, 125, 0},
-    TitleCase{125, 0, 1, 113, 1}, TitleCase{101, 0, 1, 101, 0},
-    // Both arrows: Down acts first, then Up.
-    TitleCase{101, 1, 1, 101, 2}, TitleCase{113, 1, 1, 113, 2}, TitleCase{125, 1, 1, 113, 1}),
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TitleCursor,
+    ::testing::Values(TitleCase{101, 1, 0, 113, 1}, TitleCase{113, 1, 0, 125, 1},
+                      TitleCase{125, 1, 0, 125, 0}, TitleCase{125, 0, 1, 113, 1},
+                      TitleCase{101, 0, 1, 101, 0},
+                      // Both arrows: Down acts first, then Up.
+                      TitleCase{101, 1, 1, 101, 2}, TitleCase{113, 1, 1, 113, 2},
+                      TitleCase{125, 1, 1, 113, 1}),
     CursorName);
 
 TEST_F(SceneTest, HeldDownWalksToQuitThenStays) {
@@ -111,24 +114,30 @@ TEST_P(TitleEnter, ConfirmsTheEntryUnderTheCursor) {
 std::string EnterName(const ::testing::TestParamInfo<EnterCase>& c) {
     const int arrow = c.param.arrow;
     return "On" + std::to_string(c.param.cursor) +
-           (arrow == kit::key::Down ? "Down" : arrow == kit::key::Up ? "Up" : "");
+           (arrow == kit::key::Down ? "Down"
+            : arrow == kit::key::Up ? "Up"
+                                    : "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, TitleEnter, ::testing::Values(
-    EnterCase{101, 0, Play}, EnterCase{113, 0, Continue}, EnterCase{125, 0, Quit},
-    // An arrow held with Enter confirms the entry it has just moved to.
-    EnterCase{101, kit::key::Down, Continue}, EnterCase{113, kit::key::Down, Quit},
-    EnterCase{113, kit::key::Up, Play}), EnterName);
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TitleEnter,
+    ::testing::Values(EnterCase{101, 0, Play}, EnterCase{113, 0, Continue}, EnterCase{125, 0, Quit},
+                      // An arrow held with Enter confirms the entry it has just moved to.
+                      EnterCase{101, kit::key::Down, Continue},
+                      EnterCase{113, kit::key::Down, Quit}, EnterCase{113, kit::key::Up, Play}),
+    EnterName);
 
 TEST_F(SceneTest, GameOverAndClearReturnToResetOnEnterOnly) {
     for (int phase : {GameOver, GameClear}) {
         scene.state = phase;
         rec::ReleaseAllKeys();
         rec::SetKey(kit::key::Space, true);  // only Enter leaves these screens
-        if (phase == GameOver) scene.UpdateGameOver(); else scene.UpdateGameClear();
+        if (phase == GameOver) scene.UpdateGameOver();
+        else scene.UpdateGameClear();
         EXPECT_EQ(scene.state, phase);
         rec::SetKey(kit::key::Enter, true);
-        if (phase == GameOver) scene.UpdateGameOver(); else scene.UpdateGameClear();
+        if (phase == GameOver) scene.UpdateGameOver();
+        else scene.UpdateGameClear();
         EXPECT_EQ(scene.state, Reset);
     }
     // Full-screen pictures, opaque, with no sound and no wait.

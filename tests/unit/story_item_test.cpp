@@ -143,9 +143,7 @@ TEST_F(ItemTest, HidingAdvancesProgressOnlyDuringAChaseBelowThreeAndLosesAnUnsee
         {true, true, 0, 1, true},    // seen: it keeps chasing the hidden pupil
         {true, false, 1, 2, false},  // unseen: it loses the trail
         {true, true, 2, 3, true},    // a second hiding in a chase also counts
-        {true, false, 3, 3, false},
-        {false, false, 0, 0, false},
-        {false, true, 1, 1, false},
+        {true, false, 3, 3, false}, {false, false, 0, 0, false}, {false, true, 1, 1, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "active " << c.active << " visible " << c.visible

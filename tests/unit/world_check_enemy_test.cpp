@@ -23,7 +23,7 @@ struct EnemyCase {
     int x, y;                 // enemy, room (0, 0)
     std::vector<Tile> tiles;  // everything else under the box is Free
     bool active, visibleBefore;
-    int axisAfter;            // it starts at 0, so an untouched axis shows
+    int axisAfter;  // it starts at 0, so an untouched axis shows
     bool visibleAfter;
 };
 
@@ -67,14 +67,26 @@ INSTANTIATE_TEST_SUITE_P(
         EnemyCase{"empty tile last hides it", 100, 100, {{1, 2, Empty}}, true, true, 0, false},
         EnemyCase{"free tile last shows it again", 100, 100, {{1, 1, Empty}}, true, false, 0, true},
         EnemyCase{"not chasing: free never shows", 100, 100, {}, false, false, 0, false},
-        EnemyCase{"not chasing: empty never hides", 100, 100, {{1, 1, Empty}, {1, 2, Empty}},
-                  false, true, 0, true},
+        EnemyCase{"not chasing: empty never hides",
+                  100,
+                  100,
+                  {{1, 1, Empty}, {1, 2, Empty}},
+                  false,
+                  true,
+                  0,
+                  true},
         // penX 44, penY -14: met from above or below, the next step is horizontal
         EnemyCase{"wall below", 100, 100, {{1, 2, Wall}}, true, true, 1, true},
         // box 54..86: penX 10, penY 18 against (0, 1): met from the side
         EnemyCase{"wall beside", 70, 100, {{0, 1, Wall}}, true, true, -1, true},
-        EnemyCase{"wall beside turns an idle enemy too", 70, 100, {{0, 1, Wall}}, false, false,
-                  -1, false},
+        EnemyCase{"wall beside turns an idle enemy too",
+                  70,
+                  100,
+                  {{0, 1, Wall}},
+                  false,
+                  false,
+                  -1,
+                  false},
         // box 44..76 x 108..140 against (1, 2): penX -12, penY -12
         EnemyCase{"wall met diagonally", 60, 98, {{1, 2, Wall}}, true, true, 1, true},
         // with several walls the last one in scan order decides
@@ -86,8 +98,14 @@ INSTANTIATE_TEST_SUITE_P(
         // which it does not touch (so those walls do not turn it), walled
         // here so that no Free tile decides
         EnemyCase{"left of the grid", -70, 100, {{0, 1, Wall}, {0, 2, Wall}}, true, true, 0, true},
-        EnemyCase{"left of the grid stays hidden", -70, 100, {{0, 1, Wall}, {0, 2, Wall}}, true,
-                  false, 0, false},
+        EnemyCase{"left of the grid stays hidden",
+                  -70,
+                  100,
+                  {{0, 1, Wall}, {0, 2, Wall}},
+                  true,
+                  false,
+                  0,
+                  false},
         EnemyCase{"below the grid", 100, 2320, {}, true, true, 0, true},
         EnemyCase{"right of the grid", 9620, 100, {}, true, true, 0, true}),
     [](const auto& param) { return CaseName(param.param.name); });

@@ -74,8 +74,8 @@ const EffectList DoorPassage = {"door sound", "clear", "wait 300"};
 
 struct WallCase {
     const char* name;
-    int x, y;            // player, room (0, 0)
-    int column, row;     // the wall tile
+    int x, y;         // player, room (0, 0)
+    int column, row;  // the wall tile
     int endX, endY;
 };
 
@@ -94,20 +94,19 @@ TEST_P(WallPush, PushesThePlayerOut) {
     EXPECT_EQ(Effects(), EffectList{});
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, WallPush,
-    ::testing::Values(
-        // box 84..116 x 110..142: penX 44, penY -14, met vertically
-        WallCase{"wall below", 100, 100, 1, 2, 100, 86},
-        // box 54..86 x 110..142: penX 10, penY 18, met horizontally
-        WallCase{"wall to the left", 70, 100, 0, 1, 80, 100},
-        // box 80..112 x 144..176 centred on the tile: both moves tie at 48;
-        // ties count as vertical and go down
-        WallCase{"centred on the wall", 96, 134, 1, 2, 96, 182},
-        // box 84..116 x -60..-28 lies in row 0 by truncation but does not
-        // reach the tile: no overlap, no push
-        WallCase{"box above the top edge", 100, -70, 1, 0, 100, -70}),
-    [](const auto& param) { return CaseName(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, WallPush,
+                         ::testing::Values(
+                             // box 84..116 x 110..142: penX 44, penY -14, met vertically
+                             WallCase{"wall below", 100, 100, 1, 2, 100, 86},
+                             // box 54..86 x 110..142: penX 10, penY 18, met horizontally
+                             WallCase{"wall to the left", 70, 100, 0, 1, 80, 100},
+                             // box 80..112 x 144..176 centred on the tile: both moves tie at 48;
+                             // ties count as vertical and go down
+                             WallCase{"centred on the wall", 96, 134, 1, 2, 96, 182},
+                             // box 84..116 x -60..-28 lies in row 0 by truncation but does not
+                             // reach the tile: no overlap, no push
+                             WallCase{"box above the top edge", 100, -70, 1, 0, 100, -70}),
+                         [](const auto& param) { return CaseName(param.param.name); });
 
 TEST_F(CollisionTest, TwoWallsSideBySidePushTwice) {
     player.x = 128;  // box 112..144 x 110..142 over columns 1 and 2
@@ -251,8 +250,8 @@ struct FollowCase {
     int column, row;
     bool active;
     int toRoomX;
-    int endX, endY;            // player
-    int enemyX, enemyY;        // enemy after the update (it starts at 1700, 520)
+    int endX, endY;      // player
+    int enemyX, enemyY;  // enemy after the update (it starts at 1700, 520)
     const EffectList* effects;
 };
 
@@ -286,24 +285,23 @@ TEST_P(ChaseThroughPassage, PlacesTheEnemyBehindThePlayer) {
 // sets the stairs step -950.
 INSTANTIATE_TEST_SUITE_P(
     Cases, ChaseThroughPassage,
-    ::testing::Values(
-        FollowCase{"door forward from the side", DoorForward, 0, 1800, 500, 28, 8, true, 1,
-                   1320, 500, 1188, 500, &DoorPassage},
-        FollowCase{"door forward from above", DoorForward, 1, 1792, 475, 58, 8, true, 2, 1792,
-                   985, 1792, 1109, &DoorPassage},
-        FollowCase{"door back from the side", DoorBack, 1, 1800, 500, 58, 8, true, 0, 2280, 500,
-                   2412, 500, &DoorPassage},
-        FollowCase{"door back from above", DoorBack, 1, 1792, 475, 58, 8, true, 0, 1792, -35,
-                   1792, -159, &DoorPassage},
-        FollowCase{"stairs forward from above", StairsForward, 1, 1800, 500, 58, 8, true, 3,
-                   1800, -450, 1800, -582, &RoomChange},
-        FollowCase{"stairs back from above", StairsBack, 3, 1800, 500, 118, 8, true, 1, 1800,
-                   1450, 1800, 1582, &RoomChange},
-        // stairs met from the side change the room and move no one
-        FollowCase{"stairs forward from the side", StairsForward, 1, 1800, 500, 59, 8, true, 3,
-                   1800, 500, 1700, 520, &RoomChange},
-        FollowCase{"enemy not chasing stays put", DoorForward, 0, 1800, 500, 28, 8, false, 1,
-                   1320, 500, 1700, 520, &DoorPassage}),
+    ::testing::Values(FollowCase{"door forward from the side", DoorForward, 0, 1800, 500, 28, 8,
+                                 true, 1, 1320, 500, 1188, 500, &DoorPassage},
+                      FollowCase{"door forward from above", DoorForward, 1, 1792, 475, 58, 8, true,
+                                 2, 1792, 985, 1792, 1109, &DoorPassage},
+                      FollowCase{"door back from the side", DoorBack, 1, 1800, 500, 58, 8, true, 0,
+                                 2280, 500, 2412, 500, &DoorPassage},
+                      FollowCase{"door back from above", DoorBack, 1, 1792, 475, 58, 8, true, 0,
+                                 1792, -35, 1792, -159, &DoorPassage},
+                      FollowCase{"stairs forward from above", StairsForward, 1, 1800, 500, 58, 8,
+                                 true, 3, 1800, -450, 1800, -582, &RoomChange},
+                      FollowCase{"stairs back from above", StairsBack, 3, 1800, 500, 118, 8, true,
+                                 1, 1800, 1450, 1800, 1582, &RoomChange},
+                      // stairs met from the side change the room and move no one
+                      FollowCase{"stairs forward from the side", StairsForward, 1, 1800, 500, 59, 8,
+                                 true, 3, 1800, 500, 1700, 520, &RoomChange},
+                      FollowCase{"enemy not chasing stays put", DoorForward, 0, 1800, 500, 28, 8,
+                                 false, 1, 1320, 500, 1700, 520, &DoorPassage}),
     [](const auto& param) { return CaseName(param.param.name); });
 
 // --- story rules -------------------------------------------------------------
@@ -404,7 +402,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ItemCase{2, 0, 5, false, false, true}, ItemCase{2, 0, 0, true, false, false},
                       ItemCase{4, 0, 3, false, false, true}, ItemCase{4, 0, 4, false, true, false},
                       // columns 1 and 3 keep what the last room left
-                      ItemCase{1, 0, 0, false, true, true}, ItemCase{3, 0, 0, false, false, false}));
+                      ItemCase{1, 0, 0, false, true, true},
+                      ItemCase{3, 0, 0, false, false, false}));
 
 struct SightingCase {
     int roomX, progress;
@@ -479,8 +478,11 @@ TEST_F(CollisionTest, RoomsOffTheGridReadNoTiles) {
     EXPECT_EQ(collision->roomY, -1);
 
     // Off the grid by room, and left of it within a room.
-    const int places[][4] = {{-1, -1, 100, 300}, {6, 0, 100, 300}, {0, 2, 100, 300},
-                             {7, 3, 100, 300}, {0, 0, -200, 300}};
+    const int places[][4] = {{-1, -1, 100, 300},
+                             {6, 0, 100, 300},
+                             {0, 2, 100, 300},
+                             {7, 3, 100, 300},
+                             {0, 0, -200, 300}};
     for (const auto& place : places) {
         Room(place[0], place[1]);
         player.x = enemy.x = place[2];

@@ -25,10 +25,10 @@ protected:
 TEST_F(MapTest, LoadsTheSixRoomsInRowMajorOrderAndNothingOutside) {
     std::vector<std::string> loaded;
     for (const auto& e : kit::recording::Events(Op::LoadImage)) loaded.push_back(e.text);
-    EXPECT_EQ(loaded, (std::vector<std::string>{
-                          "RuvoImg/Map/ClassRoom.png", "RuvoImg/Map/Corridor1.png",
-                          "RuvoImg/Map/Floor.png", "RuvoImg/Map/Corridor2.png",
-                          "RuvoImg/Map/Floor2.png", "RuvoImg/Map/Entrance.png"}));
+    EXPECT_EQ(loaded,
+              (std::vector<std::string>{"RuvoImg/Map/ClassRoom.png", "RuvoImg/Map/Corridor1.png",
+                                        "RuvoImg/Map/Floor.png", "RuvoImg/Map/Corridor2.png",
+                                        "RuvoImg/Map/Floor2.png", "RuvoImg/Map/Entrance.png"}));
     for (int column = 1; column < RoomColumns; ++column) {
         EXPECT_EQ(roomTable[1][column].path, nullptr);
         EXPECT_EQ(roomTable[1][column].image, 0);
@@ -40,7 +40,9 @@ struct DrawCase {
     const char* picture;  // nullptr: nothing drawn
 };
 
-void PrintTo(const DrawCase& c, std::ostream* os) { *os << "[" << c.row << "][" << c.column << "]"; }
+void PrintTo(const DrawCase& c, std::ostream* os) {
+    *os << "[" << c.row << "][" << c.column << "]";
+}
 
 class MapDraw : public MapTest, public ::testing::WithParamInterface<DrawCase> {};
 

@@ -67,19 +67,35 @@ struct FormatCase {
 
 const FormatCase FormatCases[] = {
     {"plain", "1,2,3\n4,5,0\n", {{11, 12, 13, 0}, {14, 15, 10, 0}, {0, 0, 0, 0}}},
-    {"last value without a line feed is dropped", "1,2\n3,4", {{11, 12, 0, 0}, {13, 0, 0, 0}, {0, 0, 0, 0}}},
-    {"empty line stores kind 0 in column 0", "1\n\n2\n", {{11, 0, 0, 0}, {10, 0, 0, 0}, {12, 0, 0, 0}}},
-    {"two commas and a trailing comma read 0", "1,,2,\n", {{11, 10, 12, 10}, {0, 0, 0, 0}, {0, 0, 0, 0}}},
-    {"spaces, plus sign, trailing letters, lone letter", " 3 ,+3,3x,x\n", {{13, 13, 13, 10}, {0, 0, 0, 0}, {0, 0, 0, 0}}},
+    {"last value without a line feed is dropped",
+     "1,2\n3,4",
+     {{11, 12, 0, 0}, {13, 0, 0, 0}, {0, 0, 0, 0}}},
+    {"empty line stores kind 0 in column 0",
+     "1\n\n2\n",
+     {{11, 0, 0, 0}, {10, 0, 0, 0}, {12, 0, 0, 0}}},
+    {"two commas and a trailing comma read 0",
+     "1,,2,\n",
+     {{11, 10, 12, 10}, {0, 0, 0, 0}, {0, 0, 0, 0}}},
+    {"spaces, plus sign, trailing letters, lone letter",
+     " 3 ,+3,3x,x\n",
+     {{13, 13, 13, 10}, {0, 0, 0, 0}, {0, 0, 0, 0}}},
     {"CR LF reads like LF", "1,2\r\n3,4\r\n\r\n", {{11, 12, 0, 0}, {13, 14, 0, 0}, {10, 0, 0, 0}}},
-    {"NUL appends nothing", std::string("\0" "3,1\0\n", 6), {{13, 11, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}}},
+    {"NUL appends nothing",
+     std::string("\0"
+                 "3,1\0\n",
+                 6),
+     {{13, 11, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}}},
     {"kind 6 is the never-loaded slot", "6,1\n", {{0, 11, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}}},
     {"empty file", "", {{0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}}},
     // Faults in the file: a value keeps its first 9 characters; a kind
     // without a slot (negative included) stores nothing; values beyond the
     // grid are skipped.
-    {"long value keeps its first 9 characters", "0000000005,1234567890,000000001\n", {{10, 0, 11, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}}},
-    {"kind outside the slots stores nothing", "7,-1,99,-0\n", {{0, 0, 0, 10}, {0, 0, 0, 0}, {0, 0, 0, 0}}},
+    {"long value keeps its first 9 characters",
+     "0000000005,1234567890,000000001\n",
+     {{10, 0, 11, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}}},
+    {"kind outside the slots stores nothing",
+     "7,-1,99,-0\n",
+     {{0, 0, 0, 10}, {0, 0, 0, 0}, {0, 0, 0, 0}}},
     {"too many columns", "1,2,3,4,5,1,2\n5\n", {{11, 12, 13, 14}, {15, 0, 0, 0}, {0, 0, 0, 0}}},
     {"too many rows", "1\n2\n3\n4\n5\n", {{11, 0, 0, 0}, {12, 0, 0, 0}, {13, 0, 0, 0}}},
 };
@@ -88,9 +104,7 @@ void PrintTo(const FormatCase& c, std::ostream* os) { *os << c.name; }
 
 class TileGridFormat : public ::testing::TestWithParam<FormatCase> {};
 
-TEST_P(TileGridFormat, ReadsIntoCells) {
-    EXPECT_EQ(ReadSmall(GetParam().text), GetParam().rows);
-}
+TEST_P(TileGridFormat, ReadsIntoCells) { EXPECT_EQ(ReadSmall(GetParam().text), GetParam().rows); }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TileGridFormat, ::testing::ValuesIn(FormatCases),
                          [](const auto& test) { return CaseName(test.param.name); });
@@ -199,7 +213,9 @@ TEST_P(TileGridPlace, IsRefusedAtOnceNamingIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Places, TileGridPlace, ::testing::ValuesIn(PlaceCases),
-                         [](const auto& test) { return std::string(oddfiles::Name(test.param.odd)); });
+                         [](const auto& test) {
+                             return std::string(oddfiles::Name(test.param.odd));
+                         });
 
 // A grid of exactly MaxTileGridBytes is read (its rows beyond the grid are
 // skipped, as ever); one byte more is refused. A link to a grid file is

@@ -20,8 +20,8 @@ struct State {
     int totalWait = 0;
     bool pretend = false;
     int nextHandle = 1;
-    std::map<int, std::string> paths;   // live handles
-    std::set<int> sounds;               // the live handles that are sounds
+    std::map<int, std::string> paths;  // live handles
+    std::set<int> sounds;              // the live handles that are sounds
     std::set<int> looping;
     std::function<void(int)> hook;
     std::function<void(int)> waitHook;
@@ -99,10 +99,10 @@ int LoadImage(const char* path) {
     return h;
 }
 
-bool LoadDividedImage(const char* path, int total, int columns, int rows,
-                      int cellWidth, int cellHeight, int* out) {
-    bool ok = Exists(path) && total > 0 && columns > 0 && rows > 0 &&
-              total <= columns * rows && cellWidth > 0 && cellHeight > 0;
+bool LoadDividedImage(const char* path, int total, int columns, int rows, int cellWidth,
+                      int cellHeight, int* out) {
+    bool ok = Exists(path) && total > 0 && columns > 0 && rows > 0 && total <= columns * rows &&
+              cellWidth > 0 && cellHeight > 0;
     for (int i = 0; i < total; ++i) {
         out[i] = ok ? NewHandle(path) : -1;
         Record({.op = recording::Op::LoadImage, .handle = out[i], .text = path ? path : ""});
@@ -112,21 +112,34 @@ bool LoadDividedImage(const char* path, int total, int columns, int rows,
 
 void DrawImage(int x, int y, int handle, bool transparent) {
     if (!LiveImage(handle)) return;
-    Record({.op = recording::Op::DrawImage, .handle = handle, .x = x, .y = y,
+    Record({.op = recording::Op::DrawImage,
+            .handle = handle,
+            .x = x,
+            .y = y,
             .transparent = transparent});
 }
 
-void DrawScaled(int cx, int cy, double scale, double /*angle*/, int handle,
-                bool transparent, bool mirrorX) {
+void DrawScaled(int cx, int cy, double scale, double /*angle*/, int handle, bool transparent,
+                bool mirrorX) {
     if (!LiveImage(handle)) return;
-    Record({.op = recording::Op::DrawScaled, .handle = handle, .x = cx, .y = cy,
-            .scale = scale, .transparent = transparent, .mirror = mirrorX});
+    Record({.op = recording::Op::DrawScaled,
+            .handle = handle,
+            .x = cx,
+            .y = cy,
+            .scale = scale,
+            .transparent = transparent,
+            .mirror = mirrorX});
 }
 
 void DrawStretched(int left, int top, int right, int bottom, int handle, bool transparent) {
     if (!LiveImage(handle)) return;
-    Record({.op = recording::Op::DrawStretched, .handle = handle, .x = left, .y = top,
-            .x2 = right, .y2 = bottom, .transparent = transparent});
+    Record({.op = recording::Op::DrawStretched,
+            .handle = handle,
+            .x = left,
+            .y = top,
+            .x2 = right,
+            .y2 = bottom,
+            .transparent = transparent});
 }
 
 Colour MakeColour(int r, int g, int b) {
@@ -137,8 +150,7 @@ Colour MakeColour(int r, int g, int b) {
 void SetFontSize(int size) { Record({.op = recording::Op::FontSize, .size = size}); }
 
 void DrawText(int x, int y, Colour colour, const char* text) {
-    Record({.op = recording::Op::Text, .x = x, .y = y, .colour = colour,
-            .text = text ? text : ""});
+    Record({.op = recording::Op::Text, .x = x, .y = y, .colour = colour, .text = text ? text : ""});
 }
 
 int LoadSound(const char* path) {

@@ -11,23 +11,33 @@
 namespace kit::recording {
 
 enum class Op {
-    Clear, Present, Wait, DrawImage, DrawScaled, DrawStretched, FontSize,
-    Text, Play, Stop, LoadImage, LoadSound,
+    Clear,
+    Present,
+    Wait,
+    DrawImage,
+    DrawScaled,
+    DrawStretched,
+    FontSize,
+    Text,
+    Play,
+    Stop,
+    LoadImage,
+    LoadSound,
 };
 
 struct Event {
     Op op = Op::Clear;
-    int handle = 0;       // image or sound handle
-    int x = 0, y = 0;     // corner, centre, or left/top
-    int x2 = 0, y2 = 0;   // right/bottom of a stretched draw
+    int handle = 0;      // image or sound handle
+    int x = 0, y = 0;    // corner, centre, or left/top
+    int x2 = 0, y2 = 0;  // right/bottom of a stretched draw
     double scale = 1.0;
     bool transparent = false;
     bool mirror = false;
-    bool loop = false;    // Play: looped
-    int ms = 0;           // Wait: the length waited (0 once the window is closed)
-    int size = 0;         // FontSize: the size
+    bool loop = false;  // Play: looped
+    int ms = 0;         // Wait: the length waited (0 once the window is closed)
+    int size = 0;       // FontSize: the size
     Colour colour = 0;
-    std::string text;     // Text: the text; Load*: the path
+    std::string text;  // Text: the text; Load*: the path
 };
 
 // Back to a fresh state: empty log, no key down, clock 0, window open,

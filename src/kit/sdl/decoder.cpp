@@ -59,7 +59,9 @@ struct DecodeQueue {
             job.decoded_ = true;
         });
     }
-    static void Drop(DecodeJob& job) { std::call_once(job.once_, [] {}); }
+    static void Drop(DecodeJob& job) {
+        std::call_once(job.once_, [] {});
+    }
     static bool Done(const DecodeJob& job) { return job.decoded_; }
 
     // The job's expected time and the slot that learns from it: a slower
@@ -223,9 +225,8 @@ bool DecodesWaiting() {
 int DecodesQueued() {
     DecodeQueue& q = Q();
     std::lock_guard lock(q.mutex);
-    return static_cast<int>(std::count_if(q.jobs.begin(), q.jobs.end(), [](const auto& job) {
-        return !DecodeQueue::Done(*job);
-    }));
+    return static_cast<int>(std::count_if(
+        q.jobs.begin(), q.jobs.end(), [](const auto& job) { return !DecodeQueue::Done(*job); }));
 }
 
 void DecodeOnGameThread(bool on) {

@@ -23,7 +23,7 @@ namespace kit::sdl {
 // time per unit (a picture's pixels, a sound file's bytes). The first job of
 // a kind goes by the guess; later ones by what the earlier ones took.
 struct DecodeCost {
-    int kind = 0;                 // 0 to 3
+    int kind = 0;  // 0 to 3
     double units = 1;
     double guessUsPerUnit = 1000;
 };
@@ -38,7 +38,7 @@ public:
 
 private:
     friend struct DecodeQueue;
-    std::once_flag once_;             // taken by whoever decodes it, or by a stop
+    std::once_flag once_;  // taken by whoever decodes it, or by a stop
     std::atomic<bool> decoded_{false};
 };
 

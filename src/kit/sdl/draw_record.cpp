@@ -17,7 +17,9 @@ constexpr std::size_t MostCalls = 20000;
 void Execute(const DrawCall& call) {
     switch (call.kind) {
         case DrawCall::Kind::Clear: kit::ClearScreen(); break;
-        case DrawCall::Kind::Image: kit::DrawImage(call.a, call.b, call.handle, call.transparent); break;
+        case DrawCall::Kind::Image:
+            kit::DrawImage(call.a, call.b, call.handle, call.transparent);
+            break;
         case DrawCall::Kind::Scaled:
             kit::DrawScaled(call.a, call.b, call.scale, call.angle, call.handle, call.transparent,
                             call.mirror);
@@ -25,7 +27,9 @@ void Execute(const DrawCall& call) {
         case DrawCall::Kind::Stretched:
             kit::DrawStretched(call.a, call.b, call.c, call.d, call.handle, call.transparent);
             break;
-        case DrawCall::Kind::Text: DrawTextAtSize(call.c, call.a, call.b, call.colour, call.text.c_str()); break;
+        case DrawCall::Kind::Text:
+            DrawTextAtSize(call.c, call.a, call.b, call.colour, call.text.c_str());
+            break;
     }
 }
 
@@ -70,14 +74,17 @@ Box DrawRecord::Changes() const {
         changed = Union(changed, AreaOf(before_[i]).box);
         changed = Union(changed, AreaOf(calls_[i]).box);
     }
-    for (std::size_t i = same; i < before_.size(); ++i) changed = Union(changed, AreaOf(before_[i]).box);
-    for (std::size_t i = same; i < calls_.size(); ++i) changed = Union(changed, AreaOf(calls_[i]).box);
+    for (std::size_t i = same; i < before_.size(); ++i)
+        changed = Union(changed, AreaOf(before_[i]).box);
+    for (std::size_t i = same; i < calls_.size(); ++i)
+        changed = Union(changed, AreaOf(calls_[i]).box);
     changed = Intersection(changed, WholeScreen);
     // A scaled picture is drawn whole or not at all.
     for (bool grown = !changed.Empty(); grown && changed != WholeScreen;) {
         grown = false;
         for (const DrawCall& call : calls_) {
-            if (call.kind != DrawCall::Kind::Scaled && call.kind != DrawCall::Kind::Stretched) continue;
+            if (call.kind != DrawCall::Kind::Scaled && call.kind != DrawCall::Kind::Stretched)
+                continue;
             const CallArea area = AreaOf(call);
             const Box seen = Intersection(area.box, WholeScreen);
             if (!area.scaled || !seen.Overlaps(changed) || changed.Contains(seen)) continue;
@@ -93,7 +100,8 @@ void DrawRecord::Replay(std::size_t from, const Box* part) {
     if (part != nullptr) ClipDrawing(part);
     for (std::size_t i = from; i < calls_.size(); ++i) {
         const DrawCall& call = calls_[i];
-        if (part == nullptr || call.kind == DrawCall::Kind::Clear || AreaOf(call).box.Overlaps(*part))
+        if (part == nullptr || call.kind == DrawCall::Kind::Clear ||
+            AreaOf(call).box.Overlaps(*part))
             Execute(call);
     }
     if (part != nullptr) ClipDrawing(nullptr);

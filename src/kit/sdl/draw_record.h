@@ -30,7 +30,7 @@ namespace kit::sdl {
 struct DrawCall {
     enum class Kind { Clear, Image, Scaled, Stretched, Text };
     Kind kind = Kind::Clear;
-    int handle = 0;               // picture (0 for Clear and Text)
+    int handle = 0;                  // picture (0 for Clear and Text)
     int a = 0, b = 0, c = 0, d = 0;  // corners or centre; the font size for Text
     double scale = 0, angle = 0;
     bool transparent = false, mirror = false;

@@ -8,7 +8,7 @@ namespace kit::sdl {
 namespace {
 
 // The game keys a pad can hold, in the order of the bits of Pad::holding.
-constexpr int PadKeys[] = {key::Up, key::Down, key::Left, key::Right,
+constexpr int PadKeys[] = {key::Up,    key::Down,  key::Left, key::Right,
                            key::Enter, key::Space, key::Esc};
 constexpr int PadKeyCount = static_cast<int>(std::size(PadKeys));
 
@@ -96,9 +96,12 @@ void Gamepads::Apply(Pad& pad) {
     if (active_) {
         auto button = [&](SDL_GameControllerButton b) { return pad.buttons[b]; };
         if (button(SDL_CONTROLLER_BUTTON_DPAD_UP) || pad.y < -StickDeadZone) want |= Bit(key::Up);
-        if (button(SDL_CONTROLLER_BUTTON_DPAD_DOWN) || pad.y > StickDeadZone) want |= Bit(key::Down);
-        if (button(SDL_CONTROLLER_BUTTON_DPAD_LEFT) || pad.x < -StickDeadZone) want |= Bit(key::Left);
-        if (button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT) || pad.x > StickDeadZone) want |= Bit(key::Right);
+        if (button(SDL_CONTROLLER_BUTTON_DPAD_DOWN) || pad.y > StickDeadZone)
+            want |= Bit(key::Down);
+        if (button(SDL_CONTROLLER_BUTTON_DPAD_LEFT) || pad.x < -StickDeadZone)
+            want |= Bit(key::Left);
+        if (button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT) || pad.x > StickDeadZone)
+            want |= Bit(key::Right);
         if (button(SDL_CONTROLLER_BUTTON_A)) want |= Bit(key::Enter);
         if (button(SDL_CONTROLLER_BUTTON_B)) want |= Bit(key::Space);
         if (button(SDL_CONTROLLER_BUTTON_START)) want |= Bit(key::Esc);

@@ -51,7 +51,7 @@ private:
         SDL_GameController* controller = nullptr;
         SDL_JoystickID id = -1;
         std::array<bool, SDL_CONTROLLER_BUTTON_MAX> buttons{};
-        int x = 0, y = 0;     // the left stick
+        int x = 0, y = 0;      // the left stick
         unsigned holding = 0;  // the game keys it holds now, one bit each
     };
     void Open(int deviceIndex);

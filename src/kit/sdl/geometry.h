@@ -21,8 +21,8 @@ struct Box {
                o.y < Bottom();
     }
     constexpr bool Contains(const Box& o) const {
-        return o.Empty() || (!Empty() && x <= o.x && y <= o.y && o.Right() <= Right() &&
-                             o.Bottom() <= Bottom());
+        return o.Empty() ||
+               (!Empty() && x <= o.x && y <= o.y && o.Right() <= Right() && o.Bottom() <= Bottom());
     }
 };
 

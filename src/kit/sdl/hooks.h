@@ -25,8 +25,8 @@ struct Rgba {
     std::uint8_t r = 0, g = 0, b = 0, a = 0;
     friend bool operator==(const Rgba&, const Rgba&) = default;
     friend std::ostream& operator<<(std::ostream& o, const Rgba& p) {
-        return o << "rgba(" << int(p.r) << "," << int(p.g) << "," << int(p.b) << ","
-                 << int(p.a) << ")";
+        return o << "rgba(" << int(p.r) << "," << int(p.g) << "," << int(p.b) << "," << int(p.a)
+                 << ")";
     }
 };
 

@@ -44,12 +44,12 @@ namespace {
 // One file.
 struct Picture : sdl::DecodeJob {
     std::string path;
-    int width = 0, height = 0;     // from the file's header
-    std::vector<SDL_Rect> cells;   // a whole picture has one cell, itself
+    int width = 0, height = 0;    // from the file's header
+    std::vector<SDL_Rect> cells;  // a whole picture has one cell, itself
 
     // Filled by Decode.
-    sdl::Owned<SDL_Surface> pixels;    // as decoded, until uploaded
-    std::vector<char> cellOpaque;      // per cell: every pixel fully opaque
+    sdl::Owned<SDL_Surface> pixels;  // as decoded, until uploaded
+    std::vector<char> cellOpaque;    // per cell: every pixel fully opaque
     // Per cell: the bands of its rows (from its top) that have a pixel that
     // is not fully opaque, top down.
     std::vector<std::vector<std::pair<int, int>>> cellSeeThrough;
@@ -94,7 +94,8 @@ bool Opaque(const SDL_Surface* s, const SDL_Rect& r) {
     if (f->palette == nullptr && f->Amask == 0) return true;  // no alpha at all
     const int bpp = f->BytesPerPixel;
     for (int y = r.y; y < r.y + r.h; ++y) {
-        const auto* row = static_cast<const Uint8*>(s->pixels) + static_cast<std::size_t>(y) * s->pitch;
+        const auto* row =
+            static_cast<const Uint8*>(s->pixels) + static_cast<std::size_t>(y) * s->pitch;
         if (bpp == 4 && f->palette == nullptr) {  // what PNG files with alpha decode to
             const auto* pixels = reinterpret_cast<const Uint32*>(row);
             for (int x = r.x; x < r.x + r.w; ++x)
@@ -187,7 +188,8 @@ Header PngHeader(kit::InputFile& file, int& width, int& height) {
     if (std::memcmp(h, signature, 8) != 0 || std::memcmp(h + 12, "IHDR", 4) != 0)
         return Header::NotPng;
     auto be = [&](int at) {
-        return (Uint32(h[at]) << 24) | (Uint32(h[at + 1]) << 16) | (Uint32(h[at + 2]) << 8) | h[at + 3];
+        return (Uint32(h[at]) << 24) | (Uint32(h[at + 1]) << 16) | (Uint32(h[at + 2]) << 8) |
+               h[at + 3];
     };
     const Uint32 w = be(16), hh = be(20);
     if (w == 0 || hh == 0 || w > MaxSide || hh > MaxSide || Uint64{w} * hh > MaxPixels)
@@ -195,8 +197,12 @@ Header PngHeader(kit::InputFile& file, int& width, int& height) {
     // Fewer bytes than even the best packing of its pixels: a file cut
     // short, or a header alone.
     const int depth = h[24], colourType = h[25];
-    const int channels = colourType == 0 ? 1 : colourType == 2 ? 3 : colourType == 3 ? 1
-                       : colourType == 4 ? 2 : colourType == 6 ? 4 : 0;
+    const int channels = colourType == 0   ? 1
+                         : colourType == 2 ? 3
+                         : colourType == 3 ? 1
+                         : colourType == 4 ? 2
+                         : colourType == 6 ? 4
+                                           : 0;
     if (channels == 0) return Header::Never;
     const Uint64 rowBytes = 1 + (Uint64{w} * static_cast<Uint64>(depth * channels) + 7) / 8;
     if (static_cast<Uint64>(file.Size()) * MaxDeflateRatio < rowBytes * hh) return Header::Never;
@@ -309,7 +315,8 @@ double Degrees(double angle) { return angle * 180.0 / std::numbers::pi; }
 sdl::Box TurnedBox(const SDL_Rect& to, SDL_Point pivot, double degrees) {
     // SDL turns only what is not a whole number of turns.
     if (static_cast<int>(degrees / 360) == degrees / 360) return {to.x, to.y, to.w, to.h};
-    const double c = std::cos(degrees * std::numbers::pi / 180), s = std::sin(degrees * std::numbers::pi / 180);
+    const double c = std::cos(degrees * std::numbers::pi / 180),
+                 s = std::sin(degrees * std::numbers::pi / 180);
     const double px = to.x + pivot.x, py = to.y + pivot.y;
     double x0 = px, y0 = py, x1 = px, y1 = py;
     for (int corner = 0; corner < 4; ++corner) {
@@ -396,8 +403,8 @@ bool LoadDividedImage(const char* path, int total, int columns, int rows, int ce
 void DrawImage(int x, int y, int handle, bool transparent) {
     using Kind = sdl::DrawCall::Kind;
     const Image* image = ReadyImage(handle);
-    if (sdl::Record().HoldBack({.kind = Kind::Image, .handle = handle, .a = x, .b = y,
-                                .transparent = transparent}))
+    if (sdl::Record().HoldBack(
+            {.kind = Kind::Image, .handle = handle, .a = x, .b = y, .transparent = transparent}))
         return;
     if (image == nullptr) return;
     SDL_Texture* texture = Prepare(*image, transparent);
@@ -434,8 +441,13 @@ void DrawScaled(int cx, int cy, double scale, double angle, int handle, bool tra
                 bool mirrorX) {
     using Kind = sdl::DrawCall::Kind;
     const Image* image = ReadyImage(handle);
-    if (sdl::Record().HoldBack({.kind = Kind::Scaled, .handle = handle, .a = cx, .b = cy,
-                                .scale = scale, .angle = angle, .transparent = transparent,
+    if (sdl::Record().HoldBack({.kind = Kind::Scaled,
+                                .handle = handle,
+                                .a = cx,
+                                .b = cy,
+                                .scale = scale,
+                                .angle = angle,
+                                .transparent = transparent,
                                 .mirror = mirrorX}))
         return;
     if (image == nullptr || !(scale > 0.0)) return;
@@ -454,8 +466,13 @@ void DrawScaled(int cx, int cy, double scale, double angle, int handle, bool tra
 void DrawStretched(int left, int top, int right, int bottom, int handle, bool transparent) {
     using Kind = sdl::DrawCall::Kind;
     const Image* image = ReadyImage(handle);
-    if (sdl::Record().HoldBack({.kind = Kind::Stretched, .handle = handle, .a = left, .b = top,
-                                .c = right, .d = bottom, .transparent = transparent}))
+    if (sdl::Record().HoldBack({.kind = Kind::Stretched,
+                                .handle = handle,
+                                .a = left,
+                                .b = top,
+                                .c = right,
+                                .d = bottom,
+                                .transparent = transparent}))
         return;
     if (image == nullptr || left == right || top == bottom) return;
     SDL_Texture* texture = Prepare(*image, transparent);

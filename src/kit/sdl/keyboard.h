@@ -44,10 +44,10 @@ private:
     struct Key {
         int hands = 0;            // the keyboard and pads holding it
         bool onKeyboard = false;  // the keyboard is one of them
-        bool seenHeld = false;   // the game read it while it was held
-        bool tap = false;        // released before the game saw it
+        bool seenHeld = false;    // the game read it while it was held
+        bool tap = false;         // released before the game saw it
         bool tapSeen = false;
-        int tapAge = 0;          // frames presented since the release
+        int tapAge = 0;  // frames presented since the release
     };
     static constexpr int Codes = 256;
     static bool Valid(int code) { return code > 0 && code < Codes; }

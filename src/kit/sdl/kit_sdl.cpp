@@ -95,7 +95,9 @@ public:
 #ifdef __EMSCRIPTEN__
         return BrowserFrameSpareUs();
 #endif
-        const double due = deadline_ > 0 ? deadline_ : lastPresent_ > 0 ? lastPresent_ + FrameUs : 0;
+        const double due = deadline_ > 0      ? deadline_
+                           : lastPresent_ > 0 ? lastPresent_ + FrameUs
+                                              : 0;
         return due > 0 ? std::max(0.0, due - NowUs()) : 0;
     }
 
@@ -343,18 +345,14 @@ void Handle(const SDL_Event& e) {
                 c.keys.Press(e.key.keysym.scancode, (e.key.keysym.mod & KMOD_ALT) != 0))
                 ToggleFullScreen();
             break;
-        case SDL_KEYUP:
-            c.keys.Release(e.key.keysym.scancode);
-            break;
+        case SDL_KEYUP: c.keys.Release(e.key.keysym.scancode); break;
         case SDL_RENDER_TARGETS_RESET:
         case SDL_RENDER_DEVICE_RESET:
             // The drawing area's pixels are lost: drawn again whole.
             c.record.Lost();
             NoteDrawing();
             break;
-        default:
-            c.pads.Handle(e);
-            break;
+        default: c.pads.Handle(e); break;
     }
 }
 
@@ -455,7 +453,8 @@ bool CopyPartIntoWindow(Box& changed) {
         SDL_Surface* surface = SDL_GetWindowSurface(c.video.window.get());
         if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
         auto* out = static_cast<Uint8*>(surface->pixels) +
-                    static_cast<std::ptrdiff_t>(box.y + part.y) * surface->pitch + (box.x + part.x) * 4;
+                    static_cast<std::ptrdiff_t>(box.y + part.y) * surface->pitch +
+                    (box.x + part.x) * 4;
         c.scale.Scale(c.partPixels.data(), from.w * 4, part, out, surface->pitch);
         if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
         changed = {box.x + part.x, box.y + part.y, part.w, part.h};
@@ -579,9 +578,8 @@ void PushKeyEvent(int scancode, bool down, unsigned modifiers) {
     SDL_PushEvent(&e);
 }
 bool FullScreen() {
-    return C().running &&
-           (SDL_GetWindowFlags(C().video.window.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
-               SDL_WINDOW_FULLSCREEN_DESKTOP;
+    return C().running && (SDL_GetWindowFlags(C().video.window.get()) &
+                           SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
 }
 int TimesShown() { return C().timesShown; }
 int GamepadsOpen() { return C().pads.Count(); }
@@ -590,8 +588,7 @@ void SetFrameReuse(bool on) { C().record.SetEnabled(on); }
 void SetPacing(bool on) {
     Core& c = C();
     c.pacingOff = !on;
-    if (c.running)
-        c.pacer.Use(c.video.renderer.get(), on && DisplayRunsAt60(c.video.window.get()));
+    if (c.running) c.pacer.Use(c.video.renderer.get(), on && DisplayRunsAt60(c.video.window.get()));
 }
 void ClaimDisplayRate(int hz) {
     claimedDisplayRate = hz;
@@ -683,8 +680,8 @@ StartResult Start() {
     SDL_Renderer* renderer = c.video.renderer.get();
     if (renderer == nullptr) return sdl::Fail("no renderer");
     SDL_RendererInfo info{};
-    c.software = SDL_GetRendererInfo(renderer, &info) == 0 &&
-                 (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    c.software =
+        SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     // The software renderer copies the drawing area into the window's own
     // pixels: kept in their format (alpha is never shown), the copy and its
     // scaling need no conversion through a temporary whole-screen picture.
@@ -693,13 +690,13 @@ StartResult Start() {
     // The canvas's pixels, which the window's display mode does not tell.
     SDL_Surface* windowSurface =
         c.software && c.video.canvas == nullptr ? SDL_GetWindowSurface(window) : nullptr;
-    const Uint32 windowFormat = windowSurface != nullptr ? windowSurface->format->format
-                                                         : SDL_GetWindowPixelFormat(window);
+    const Uint32 windowFormat =
+        windowSurface != nullptr ? windowSurface->format->format : SDL_GetWindowPixelFormat(window);
 #else
     const Uint32 windowFormat = SDL_GetWindowPixelFormat(window);
 #endif
-    if (c.software && SDL_BYTESPERPIXEL(windowFormat) == 4 && !SDL_ISPIXELFORMAT_FOURCC(windowFormat) &&
-        !SDL_ISPIXELFORMAT_INDEXED(windowFormat))
+    if (c.software && SDL_BYTESPERPIXEL(windowFormat) == 4 &&
+        !SDL_ISPIXELFORMAT_FOURCC(windowFormat) && !SDL_ISPIXELFORMAT_INDEXED(windowFormat))
         format = windowFormat;
     if (c.video.canvas == nullptr) {
         c.video.target.reset(SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_TARGET,

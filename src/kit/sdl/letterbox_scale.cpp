@@ -82,7 +82,8 @@ std::vector<LetterboxScale::Tap> LetterboxScale::Taps(int from, int to) {
     // 16.16 fixed point: the step from one letterbox pixel to the next, in
     // area pixels, and where the first one's centre falls, less half a pixel.
     const int step = static_cast<int>((static_cast<Uint32>(from) << 16) / static_cast<Uint32>(to));
-    const int start = static_cast<int>((static_cast<Sint64>(step) * 0x8000 + 0x8000) >> 16) - 0x8000;
+    const int start =
+        static_cast<int>((static_cast<Sint64>(step) * 0x8000 + 0x8000) >> 16) - 0x8000;
     for (int i = 0; i < to; ++i) {
         const int at = start + i * step;
         if (at < 0) taps[i] = {0, 0};  // before the first pixel's centre: the first pixel

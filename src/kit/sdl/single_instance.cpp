@@ -109,7 +109,7 @@ int NewSocket() { return socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBL
 // Whether the socket connects to the address and its holder is this user. A
 // socket that does not listen, or whose queue is full, cannot show whose it
 // is: it is not taken for a copy of the game.
-constexpr char ComeForward = 'F';      // a later copy's word: come to the front
+constexpr char ComeForward = 'F';       // a later copy's word: come to the front
 constexpr std::size_t MostCallers = 8;  // connections kept waiting for their word
 
 bool PeerIsThisUser(int fd) {

@@ -47,7 +47,8 @@ struct SoundFile : sdl::DecodeJob {
         // decoding may be cut short when the kit ends.
         if (streamed) {
             // Its kind from the name first, as Mix_LoadMUS takes it.
-            const bool mp3 = path.size() >= 4 && SDL_strcasecmp(path.c_str() + path.size() - 4, ".mp3") == 0;
+            const bool mp3 =
+                path.size() >= 4 && SDL_strcasecmp(path.c_str() + path.size() - 4, ".mp3") == 0;
             if (SDL_RWops* file = sdl::OpenAsset(path.c_str(), kit::MaxSoundBytes))
                 music.reset(Mix_LoadMUSType_RW(file, mp3 ? MUS_MP3 : MUS_NONE, 1));
         } else if (SDL_RWops* file = sdl::OpenForDecoding(path.c_str(), kit::MaxSoundBytes)) {
@@ -64,7 +65,7 @@ struct SoundFile : sdl::DecodeJob {
 struct Sound {
     std::shared_ptr<SoundFile> file;  // null when playing silently
     int firstChannel = 0;
-    int next = 0;                     // the voice the next play uses
+    int next = 0;  // the voice the next play uses
 };
 
 // The decoded file, decoded now or waited for if need be; null if it is not
@@ -73,7 +74,7 @@ SoundFile* WaitForFile(Sound& sound) {
     if (sound.file == nullptr) return nullptr;
     sdl::FinishDecode(*sound.file);
     return sound.file->chunk != nullptr || sound.file->music != nullptr ? sound.file.get()
-                                                                         : nullptr;
+                                                                        : nullptr;
 }
 
 // The same without waiting: null while it is still decoding (such a sound
@@ -81,7 +82,7 @@ SoundFile* WaitForFile(Sound& sound) {
 SoundFile* FileIfDecoded(Sound& sound) {
     if (sound.file == nullptr || !sdl::Decoded(*sound.file)) return nullptr;
     return sound.file->chunk != nullptr || sound.file->music != nullptr ? sound.file.get()
-                                                                         : nullptr;
+                                                                        : nullptr;
 }
 
 struct SoundState {
@@ -181,8 +182,7 @@ bool OpenAudio() {
     SoundState& s = S();
     s = SoundState{};
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        std::fprintf(stderr, "firstbell: no audio (%s); playing without sound\n",
-                     SDL_GetError());
+        std::fprintf(stderr, "firstbell: no audio (%s); playing without sound\n", SDL_GetError());
         return false;
     }
     Mix_Init(MIX_INIT_MP3);

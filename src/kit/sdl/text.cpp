@@ -102,8 +102,12 @@ void DrawTextAtSize(int size, int x, int y, unsigned colour, const char* text) {
     // The font is opened (or found missing, and said so) at the call, even
     // when the call is held back and drawn later.
     Font(size);
-    if (Record().HoldBack({.kind = DrawCall::Kind::Text, .a = x, .b = y, .c = size,
-                           .colour = colour, .text = text}))
+    if (Record().HoldBack({.kind = DrawCall::Kind::Text,
+                           .a = x,
+                           .b = y,
+                           .c = size,
+                           .colour = colour,
+                           .text = text}))
         return;
     const int lineHeight = LineHeightFor(size);
     std::string_view rest(text);
