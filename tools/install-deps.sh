@@ -9,7 +9,7 @@ packages=(
   xvfb xauth xdotool x11-utils imagemagick openbox
   appstream desktop-file-utils
   python3 python3-pil python3-numpy fonts-ipafont-gothic fonts-ipafont-mincho lame
-  clang libclang-rt-dev
+  clang libclang-rt-dev clang-format
   emscripten chromium
 )
 
