@@ -129,15 +129,19 @@ public:
         double now = NowUs();
         if (vsync_ && whole && lastWhole_ && lastPresent_ > 0) {
             // A display may say 60 Hz while its presents come faster (vsync
-            // ignored) or at another rate: the game would run too fast or too
-            // slow. The typical gap between presents tells; a slow frame now
-            // and then does not move the median.
+            // ignored, or waited for in whole milliseconds: 62.5 a second) or
+            // at another rate: the game would run too fast or too slow. The
+            // average gap between presents tells, leaving out the shortest
+            // and longest few so that a slow frame now and then does not.
             gaps_.push_back(now - lastPresent_);
             if (gaps_.size() == GapsJudged) {
-                std::nth_element(gaps_.begin(), gaps_.begin() + GapsJudged / 2, gaps_.end());
-                const double typical = gaps_[GapsJudged / 2];
+                std::sort(gaps_.begin(), gaps_.end());
+                double sum = 0;
+                for (std::size_t i = GapsLeftOut; i < GapsJudged - GapsLeftOut; ++i)
+                    sum += gaps_[i];
+                const double typical = sum / static_cast<double>(GapsJudged - 2 * GapsLeftOut);
                 gaps_.clear();
-                if (std::abs(typical - FrameUs) > FrameUs * 0.03) Use(renderer_, false);
+                if (std::abs(typical - FrameUs) > FrameUs * 0.02) Use(renderer_, false);
             }
         }
         lastWhole_ = whole;
@@ -148,6 +152,7 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     bool vsync_ = false;
     static constexpr std::size_t GapsJudged = 31;
+    static constexpr std::size_t GapsLeftOut = 5;  // at each end
     std::vector<double> gaps_;
     double deadline_ = 0;
     double lastPresent_ = 0;
