@@ -13,18 +13,20 @@
 namespace kit::sdl {
 namespace {
 
+// The page's JavaScript below is kept as written: clang-format takes it for C++.
+// clang-format off
 // Waits for the browser's next frame tick at or after the time the last
 // frame leaves for this one, a sixtieth of a second later: every tick on a
 // 60 Hz display, two or three ticks in turn on a 144 Hz one. A frame late by
 // more than a frame starts a fresh rhythm. While the tab is hidden the browser
 // has no frame ticks, and the game holds here.
 EM_ASYNC_JS(void, WaitForFrameTick, (), {
-    const pace = Module.firstbellPace || (Module.firstbellPace = {next : 0, frames : 0});
+    const pace = Module.firstbellPace || (Module.firstbellPace = {next: 0, frames: 0});
     const frame = 1000 / 60;
     pace.frames++;
     if (Module.onGameFrame) Module.onGameFrame();
-    await new Promise(resolve = > {
-        const tick = t = > {
+    await new Promise(resolve => {
+        const tick = t => {
             if (t < pace.next - 2) {
                 requestAnimationFrame(tick);
                 return;
@@ -40,18 +42,17 @@ EM_ASYNC_JS(void, WaitForFrameTick, (), {
 // or WebGL on a software rasteriser (SwiftShader, llvmpipe): no graphics
 // processor to draw with. The page may have found out already.
 EM_JS(int, WebGLOnGraphicsProcessor, (), {
-    if (typeof Module.graphicsProcessor == = 'boolean') return Module.graphicsProcessor ? 1 : 0;
-    const gl =
-        document.createElement('canvas').getContext('webgl', {failIfMajorPerformanceCaveat : true});
+    if (typeof Module.graphicsProcessor === 'boolean') return Module.graphicsProcessor ? 1 : 0;
+    const gl = document.createElement('canvas').getContext('webgl', {failIfMajorPerformanceCaveat: true});
     if (!gl) return 0;
     let renderer = String(gl.getParameter(gl.RENDERER));
-    if (renderer == = 'WebKit WebGL') {  // masked: ask for the real name
+    if (renderer === 'WebKit WebGL') {  // masked: ask for the real name
         const info = gl.getExtension('WEBGL_debug_renderer_info');
         if (info) renderer = String(gl.getParameter(info.UNMASKED_RENDERER_WEBGL));
     }
     const lose = gl.getExtension('WEBGL_lose_context');
     if (lose) lose.loseContext();
-    return / SwiftShader | llvmpipe | softpipe | software / i.test(renderer) ? 0 : 1;
+    return /SwiftShader|llvmpipe|softpipe|software/i.test(renderer) ? 0 : 1;
 });
 
 // The next frame goes at the first tick from two milliseconds before it is due.
@@ -68,15 +69,15 @@ EM_JS(void, PutPixels, (const void* pixels, int w, int h, int x, int y, int part
     const canvas = Module.canvas;
     let put = Module.firstbellCanvas;
     let whole = false;
-    if (!put || put.canvas != = canvas) {
-        put = Module.firstbellCanvas = {canvas, context : canvas.getContext('2d')};
+    if (!put || put.canvas !== canvas) {
+        put = Module.firstbellCanvas = {canvas, context: canvas.getContext('2d')};
         whole = true;
     }
-    if (put.buffer != = HEAPU8.buffer || put.pixels != = pixels || put.w != = w || put.h != = h) {
+    if (put.buffer !== HEAPU8.buffer || put.pixels !== pixels || put.w !== w || put.h !== h) {
         put.image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, pixels, w * h * 4), w, h);
-        Object.assign(put, {buffer : HEAPU8.buffer, pixels, w, h});
+        Object.assign(put, {buffer: HEAPU8.buffer, pixels, w, h});
     }
-    if (canvas.width != = w || canvas.height != = h) {
+    if (canvas.width !== w || canvas.height !== h) {
         canvas.width = w;
         canvas.height = h;
         whole = true;
@@ -93,22 +94,20 @@ EM_JS(void, StartFetch, (const char* path), {
     const fetches = Module.firstbellFetches || (Module.firstbellFetches = {});
     if (fetches[name]) return;
     fetches[name] = fetch(name)
-                        .then(response = >
-                                         {
-                                             if (!response.ok)
-                                                 throw new Error(name + ': ' + response.status);
-                                             return response.arrayBuffer();
-                                         })
-                        .then(bytes = >
-                                      {
-                                          const slash = name.lastIndexOf('/');
-                                          if (slash > 0) FS.mkdirTree(name.slice(0, slash));
-                                          FS.writeFile(name, new Uint8Array(bytes));
-                                      })
-                        .catch(() = > {});
+        .then(response => {
+            if (!response.ok) throw new Error(name + ': ' + response.status);
+            return response.arrayBuffer();
+        })
+        .then(bytes => {
+            const slash = name.lastIndexOf('/');
+            if (slash > 0) FS.mkdirTree(name.slice(0, slash));
+            FS.writeFile(name, new Uint8Array(bytes));
+        })
+        .catch(() => {});
 });
-EM_ASYNC_JS(void, AwaitFetch, (const char* path),
-            { await Module.firstbellFetches[UTF8ToString(path)]; });
+EM_ASYNC_JS(void, AwaitFetch, (const char* path), {
+    await Module.firstbellFetches[UTF8ToString(path)];
+});
 
 EM_JS(void, AskPageForFullScreen, (), {
     if (Module.toggleFullScreen) Module.toggleFullScreen();
@@ -121,7 +120,7 @@ EM_JS(void, AskPageForFullScreen, (), {
 // the promise settles.
 EM_JS(int, TellPagePump, (), {
     const hold = Module.onGamePump ? Module.onGamePump() : undefined;
-    if (!hold || typeof hold.then != = 'function') return 0;
+    if (!hold || typeof hold.then !== 'function') return 0;
     Module.firstbellHold = hold;
     return 1;
 });
@@ -135,6 +134,7 @@ EM_ASYNC_JS(void, HoldForPage, (), {
 EM_JS(void, TellPageWait, (int ms), {
     if (Module.onGameWait) Module.onGameWait(ms);
 });
+// clang-format on
 
 [[maybe_unused]] const bool pageHooks = [] {
     OnPump([] {
