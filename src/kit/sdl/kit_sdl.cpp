@@ -422,13 +422,19 @@ void ClipDrawing(const Box* part) {
 
 namespace {
 
+// A part larger than this share of the screen is shown with the whole
+// frame: reading it back would cost about as much, and its buffer would stay
+// as large as the screen for the rest of the game.
+constexpr int LargestPartShown = ScreenWidth * ScreenHeight / 4;
+
 // Whether the part of the drawing area drawn since the window last showed it
 // can be brought into the window's pixels alone: the software renderer draws
 // straight into them and the window has kept its size, so they hold the last
 // showing's picture everywhere else.
 bool PartCanBeShown() {
     Core& c = C();
-    if (!c.software || c.video.canvas != nullptr || c.unshown.Empty() || c.unshown == WholeScreen)
+    if (!c.software || c.video.canvas != nullptr || c.unshown.Empty() ||
+        c.unshown.w * c.unshown.h > LargestPartShown)
         return false;
     // The renderer's pixels are the window's surface.
     const SDL_Surface* surface = SDL_GetWindowSurface(c.video.window.get());
