@@ -91,7 +91,7 @@
   // Found out while the game downloads, so that its start need not wait for
   // it: whether WebGL draws on a graphics processor rather than a software
   // rasteriser (no WebGL, one with a major performance caveat, SwiftShader,
-  // llvmpipe). browser.cpp asks.
+  // llvmpipe). The game asks for the answer (browser.cpp).
   function hasGraphicsProcessor() {
     const gl = document.createElement('canvas').getContext('webgl', { failIfMajorPerformanceCaveat: true });
     if (!gl) return false;

@@ -38,21 +38,11 @@ EM_ASYNC_JS(void, WaitForFrameTick, (), {
     });
 });
 
-// No WebGL, WebGL that the browser says carries a major performance caveat,
-// or WebGL on a software rasteriser (SwiftShader, llvmpipe): no graphics
-// processor to draw with. The page may have found out already.
+// The page finds out whether WebGL runs on a graphics processor while the
+// game downloads (page.js). A page that does not say gets the CPU's drawing,
+// which works everywhere.
 EM_JS(int, WebGLOnGraphicsProcessor, (), {
-    if (typeof Module.graphicsProcessor === 'boolean') return Module.graphicsProcessor ? 1 : 0;
-    const gl = document.createElement('canvas').getContext('webgl', {failIfMajorPerformanceCaveat: true});
-    if (!gl) return 0;
-    let renderer = String(gl.getParameter(gl.RENDERER));
-    if (renderer === 'WebKit WebGL') {  // masked: ask for the real name
-        const info = gl.getExtension('WEBGL_debug_renderer_info');
-        if (info) renderer = String(gl.getParameter(info.UNMASKED_RENDERER_WEBGL));
-    }
-    const lose = gl.getExtension('WEBGL_lose_context');
-    if (lose) lose.loseContext();
-    return /SwiftShader|llvmpipe|softpipe|software/i.test(renderer) ? 0 : 1;
+    return Module.graphicsProcessor === true ? 1 : 0;
 });
 
 // The next frame goes at the first tick from two milliseconds before it is due.
