@@ -7,17 +7,6 @@
 
 namespace {
 
-constexpr const char* LockedText = "鍵がかかっている";
-constexpr const char* OpeningText = "あれ？\nまだ誰も来てない？";
-constexpr const char* ToolRoomKeyText = "用具室のカギを手に入れた";
-constexpr const char* StudyRoomKeyText = "自習室のカギを手に入れた";
-constexpr const char* FrontEntranceKeyText = "正面玄関のカギを手に入れた";
-constexpr const char* SomethingThereText = "............あれ...？\n何か.......いる.......？";
-constexpr const char* EpilogueText =
-    "化け物は校舎の外までは追ってこなかった..."
-    "。\nあれから、何もなかったかのように日常生活を過ごしている...。\nアレが何だったのか..."
-    "今でもわからない。";
-
 void DrawMessage(const char* text) {
     kit::DrawText(400, 860, kit::MakeColour(255, 255, 255), text);
 }
@@ -41,23 +30,23 @@ void Comment::Update(int progress, int roomX, Player* player, Enemy* enemy, Scen
         if (progress == roomX) {
             locked = false;
         } else {
-            DrawMessage(LockedText);
+            DrawMessage(message::Locked);
         }
     } else {
         // The texts are chosen from the progress and the room column alone;
         // more than one can hold, and they are then drawn over each other.
         if (progress == 0 && roomX == 0) {
             player->image = player->imgNormal;
-            DrawMessage(OpeningText);
+            DrawMessage(message::Opening);
         } else if (progress == 1 && roomX == 0) {
-            DrawMessage(ToolRoomKeyText);
+            DrawMessage(message::ToolRoomKey);
         } else if (progress == 3 && roomX == 0) {
-            DrawMessage(StudyRoomKeyText);
+            DrawMessage(message::StudyRoomKey);
         } else if (progress == 4 && roomX == 4) {
-            DrawMessage(FrontEntranceKeyText);
+            DrawMessage(message::FrontEntranceKey);
         }
-        if (roomX == 3) DrawMessage(SomethingThereText);
-        if (progress > 4) DrawMessage(EpilogueText);
+        if (roomX == 3) DrawMessage(message::SomethingThere);
+        if (progress > 4) DrawMessage(message::Epilogue);
     }
 
     if (kit::KeyDown(kit::key::Space) || kit::KeyDown(kit::key::Enter)) {

@@ -54,13 +54,13 @@ std::vector<Task> CheckedStory(const Game& game) {
     });
     check("pick up the tool-room key", [](const Game& g, const Stretch& s) {
         EXPECT_EQ(s.Plays(g.item->pickUpSound), 1);
-        EXPECT_TRUE(s.DrewText(ToolRoomKey));
+        EXPECT_TRUE(s.DrewText(message::ToolRoomKey));
         EXPECT_TRUE(g.comment->shown);
     });
     check("into the tool room", [](const Game& g, const Stretch& s) {
         EXPECT_EQ(g.item->progress, 1);
         EXPECT_EQ(s.Plays(g.collision->doorSound), 1);
-        EXPECT_FALSE(s.DrewText(Locked)) << "the key opened the door";
+        EXPECT_FALSE(s.DrewText(message::Locked)) << "the key opened the door";
     });
 
     // Down to the landing, where the monster is first seen.
@@ -99,13 +99,13 @@ std::vector<Task> CheckedStory(const Game& game) {
         EXPECT_EQ(g.item->progress, 2);
     });
     check("down to the entrance", [](const Game& g, const Stretch& s) {
-        EXPECT_FALSE(s.DrewText(SomethingThere)) << "the monster is no news now";
+        EXPECT_FALSE(s.DrewText(message::SomethingThere)) << "the monster is no news now";
         EXPECT_FALSE(g.enemy->active);
     });
 
     // The study-room key, the monster by the study room, the last key.
     check("pick up the study-room key",
-          [](const Game&, const Stretch& s) { EXPECT_TRUE(s.DrewText(StudyRoomKey)); });
+          [](const Game&, const Stretch& s) { EXPECT_TRUE(s.DrewText(message::StudyRoomKey)); });
     check("the monster waits", [](const Game& g, const Stretch&) {
         EXPECT_TRUE(g.enemy->visible);
         EXPECT_EQ(g.enemy->x, 1200);
@@ -113,8 +113,9 @@ std::vector<Task> CheckedStory(const Game& game) {
     });
     check("into the study room",
           [](const Game& g, const Stretch&) { EXPECT_TRUE(g.enemy->active) << "it follows"; });
-    check("pick up the front-entrance key",
-          [](const Game&, const Stretch& s) { EXPECT_TRUE(s.DrewText(FrontEntranceKey)); });
+    check("pick up the front-entrance key", [](const Game&, const Stretch& s) {
+        EXPECT_TRUE(s.DrewText(message::FrontEntranceKey));
+    });
 
     // The last chase, the way out and the title again.
     check("the last chase", [](const Game& g, const Stretch&) {
@@ -259,8 +260,8 @@ TEST_F(Playthrough, ASaveInTheToolRoomContinuesFromTheTitle) {
                      EXPECT_FALSE(g.menu->open);
                      EXPECT_TRUE(s.Drew(roomTable[0][2].image)) << "the tool room";
                      EXPECT_TRUE(s.DrewText(KeyHelp));
-                     EXPECT_FALSE(s.DrewText(Opening));
-                     EXPECT_FALSE(s.DrewText(ToolRoomKey));
+                     EXPECT_FALSE(s.DrewText(message::Opening));
+                     EXPECT_FALSE(s.DrewText(message::ToolRoomKey));
                  }),
             // The story goes on from there: the key still opens the way on.
             WalkInto("on to the corridor's east end", 1, 0, TileCentre(2, 0, 27, 16),

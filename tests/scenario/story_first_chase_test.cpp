@@ -106,15 +106,15 @@ TEST_F(FirstChaseScenario, FromTheTitleToTheCatchAndBackToTheTitle) {
     EXPECT_TRUE(seen("title").Drew(g.scene->titleImage));
 
     // The opening message holds the pupil still, drawn standing sideways.
-    EXPECT_TRUE(seen("opening").DrewText(story::Opening));
+    EXPECT_TRUE(seen("opening").DrewText(message::Opening));
     EXPECT_TRUE(seen("opening").Drew(g.player->imgNormal));
     EXPECT_FALSE(seen("opening").DrewText(story::KeyHelp)) << "no key help under a message";
     EXPECT_EQ(xOnTheKey, 1378);
 
     // One key, one sound, and its message in the very frame of the pick-up.
     EXPECT_EQ(seen("pick up").Plays(g.item->pickUpSound), 1);
-    EXPECT_TRUE(seen("pick up").DrewText(story::ToolRoomKey));
-    EXPECT_TRUE(seen("read").DrewText(story::ToolRoomKey));
+    EXPECT_TRUE(seen("pick up").DrewText(message::ToolRoomKey));
+    EXPECT_TRUE(seen("read").DrewText(message::ToolRoomKey));
     EXPECT_EQ(progressAfterTheKey, 1);
 
     // Footsteps while walking; the door sound on the way through.
@@ -122,7 +122,7 @@ TEST_F(FirstChaseScenario, FromTheTitleToTheCatchAndBackToTheTitle) {
     EXPECT_EQ(seen("walk to the door").Plays(g.collision->doorSound), 1);
 
     // First seen in room 3: the message, and the monster where it waits.
-    EXPECT_TRUE(seen("look").DrewText(story::SomethingThere));
+    EXPECT_TRUE(seen("look").DrewText(message::SomethingThere));
     EXPECT_TRUE(seen("look").Drew(g.enemy->imgIdle));
 
     // Closing the message sets it loose with its music, until the catch.

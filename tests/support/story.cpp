@@ -47,7 +47,7 @@ std::vector<Task> WholeStory(const Game& game) {
                                 return g.scene->state == Title && s.Drew(g.scene->titleImage);
                             })),
         Hold("new game", {Enter}, InState(Play)),
-        Idle("opening", shown(3, drewText(Opening))),
+        Idle("opening", shown(3, drewText(message::Opening))),
         CloseMessage("close the opening"),
         Hold("open the menu", {Esc}, [](const Game& g, const Stretch&) { return g.menu->open; }),
         Idle("menu", Frames(2)),
@@ -70,7 +70,7 @@ std::vector<Task> WholeStory(const Game& game) {
         WalkInto("down to the landing", 3, 0, TileCentre(1, 0, 27, 17)),
         Idle("the monster is seen",
              [](const Game& g, const Stretch& s) {
-                 return g.comment->shown && s.DrewText(SomethingThere);
+                 return g.comment->shown && s.DrewText(message::SomethingThere);
              }),
         CloseMessage("close the sighting"),
         WalkInto("into the dark storage", 2, 0, TileCentre(3, 0, 25, 2)),
@@ -94,7 +94,7 @@ std::vector<Task> WholeStory(const Game& game) {
         WalkInto("to the entrance", 0, 1, TileCentre(4, 0, 20, 5)),
         Idle("the last chase", [](const Game& g, const Stretch&) { return g.item->progress == 5; }),
         WalkInto("out through the front doors", 1, 1, TileCentre(0, 1, 29, 28)),
-        Idle("the epilogue", shown(3, drewText(Epilogue))),
+        Idle("the epilogue", shown(3, drewText(message::Epilogue))),
         Hold("close the epilogue", {Enter}, InState(GameClear)),
         Idle("the clear screen",
              shown(3, [](const Game& g,

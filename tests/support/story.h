@@ -17,17 +17,8 @@
 
 namespace story {
 
-// What the story shows on the way.
-inline const std::string Opening = "あれ？\nまだ誰も来てない？";
-inline const std::string Locked = "鍵がかかっている";
-inline const std::string ToolRoomKey = "用具室のカギを手に入れた";
-inline const std::string StudyRoomKey = "自習室のカギを手に入れた";
-inline const std::string FrontEntranceKey = "正面玄関のカギを手に入れた";
-inline const std::string SomethingThere = "............あれ...？\n何か.......いる.......？";
-inline const std::string Epilogue =
-    "化け物は校舎の外までは追ってこなかった..."
-    "。\nあれから、何もなかったかのように日常生活を過ごしている...。\nアレが何だったのか..."
-    "今でもわからない。";
+// The key help's first line; the messages are the game's own (message:: in
+// story/comment.h).
 inline const std::string KeyHelp = "操作説明\n";
 
 bool InRoom(const playthrough::Place& p, int roomX, int roomY);

@@ -15,16 +15,7 @@ using Texts = std::vector<std::string>;
 
 namespace {
 
-const std::string Locked = "鍵がかかっている";
-const std::string Opening = "あれ？\nまだ誰も来てない？";
-const std::string ToolRoomKey = "用具室のカギを手に入れた";
-const std::string StudyRoomKey = "自習室のカギを手に入れた";
-const std::string FrontEntranceKey = "正面玄関のカギを手に入れた";
-const std::string SomethingThere = "............あれ...？\n何か.......いる.......？";
-const std::string Epilogue =
-    "化け物は校舎の外までは追ってこなかった...。\n"
-    "あれから、何もなかったかのように日常生活を過ごしている...。\n"
-    "アレが何だったのか...今でもわからない。";
+using namespace message;
 
 class CommentTest : public ::testing::Test {
 protected:
