@@ -14,6 +14,20 @@ import os
 import re
 import shutil
 import subprocess
+import warnings
+
+# numpy runs some of its maths (exp and power on whole arrays) through faster
+# code on processors with AVX-512, and that code's answers differ from the
+# plain code's in the last bit now and then: a pixel of a room came out one
+# level apart from one machine to the next. The generators use the plain code
+# on every processor, so their bytes do not depend on the machine. (This has
+# to happen before numpy is first imported; numpy warns where the processor
+# has no AVX-512 to leave out, which says nothing here.)
+os.environ.setdefault("NPY_DISABLE_CPU_FEATURES",
+                      "AVX512F AVX512CD AVX512_SKX AVX512_CLX AVX512_CNL AVX512_ICL")
+with warnings.catch_warnings():
+    warnings.simplefilter("ignore", RuntimeWarning)
+    import numpy  # noqa: F401,E402
 
 RECORD = "GENERATED-WITH.json"
 

@@ -32,12 +32,11 @@ import sys
 import tempfile
 import wave
 
-import numpy as np
-
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
-import generated_with  # noqa: E402
+import generated_with  # noqa: E402  (before numpy: see there)
+import numpy as np  # noqa: E402
 from sounds import dsp, effects, music  # noqa: E402
 
 OUT_DIR = os.path.normpath(os.path.join(HERE, "..", "assets", "RuvoSound"))
