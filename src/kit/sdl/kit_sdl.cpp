@@ -32,6 +32,7 @@
 #include "kit/sdl/hooks.h"
 #include "kit/sdl/keyboard.h"
 #include "kit/sdl/letterbox_scale.h"
+#include "kit/sdl/process_guard.h"
 #include "kit/sdl/single_instance.h"
 
 namespace kit {
@@ -376,6 +377,11 @@ void DrainEvents() {
     ComeForwardIfAsked();
     SDL_Event e;
     while (SDL_PollEvent(&e)) Handle(e);
+    // SIGTERM, SIGINT or SIGHUP: the game ends as a closed window ends it.
+    if (EndAsked() && !C().closed) {
+        C().closed = true;
+        CancelDecoding();
+    }
 }
 
 // While the window is inactive or minimised the game stands still: nothing
@@ -616,6 +622,7 @@ using sdl::C;
 StartResult Start() {
     sdl::Core& c = C();
     if (c.running) return StartResult::Ok;
+    sdl::GuardProcess();  // before any file or socket is opened
     c.claim = std::make_unique<sdl::InstanceClaim>(c.instanceName);
     if (!c.claim->Held()) {
         c.claim->AskHolderToComeForward();
@@ -671,6 +678,7 @@ StartResult Start() {
                                           SDL_WINDOWPOS_CENTERED, size.w, size.h, windowFlags));
     SDL_Window* window = c.video.window.get();
     if (window == nullptr) return sdl::Fail("cannot open the window");
+    sdl::EndWhenDisplayIsLost();
     c.video.windowId = SDL_GetWindowID(window);
     SDL_SetWindowMinimumSize(window, sdl::MinWindowW, sdl::MinWindowH);
     // Keys, not typing: an input method must not take the arrows and Enter.

@@ -122,6 +122,7 @@ fb_wait_exit() {
 
 fb_start_display() {
     local fifo=$FB_WORK/displayfd
+    rm -f "$fifo"  # a script may start a display again after stopping one
     mkfifo "$fifo"
     Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$fifo" \
         >"$FB_WORK/xvfb.log" 2>&1 &
