@@ -13,6 +13,7 @@ int main(int /*argc*/, char** /*argv*/) {
     bool started = false;
     int code = 0;
     try {
+        if (!kit::FindGameFiles()) return 1;  // said where it looked
         switch (kit::Start()) {
             case kit::StartResult::Ok: break;
             case kit::StartResult::AlreadyRunning: return 0;  // one copy at a time

@@ -97,14 +97,25 @@ TEST(RealGame, WholePlaythroughLeavesTheWorkingFolderAsItWas) {
     fs::remove_all(work);
 }
 
-class CloseDuring : public ::testing::TestWithParam<const char*> {};
+// Each closing signal during each kind of wait: the window's close, in the
+// form a desktop session's end (SIGHUP), a terminal's Ctrl+C (SIGINT) or a
+// process manager (SIGTERM) gives it.
+struct Closing {
+    int signal;
+    const char* wait;
+};
+
+class CloseDuring : public ::testing::TestWithParam<Closing> {};
 
 // The driver names each wait as it begins; 30 ms into the first of the
-// kind, the game is sent SIGTERM (SDL turns it into its quit event, as a
-// window's close does) and must be gone within 100 ms, with exit code 0.
-TEST_P(CloseDuring, EndsWithin100MsWithExitCodeZero) {
+// kind, the game is sent the signal and must be gone within a second, with
+// exit code 0. On an idle machine it takes 40 to 100 ms; the second leaves
+// room for a machine busy with other work (seen up to 400 ms at a load of 10
+// on two cores).
+TEST_P(CloseDuring, EndsWithinASecondWithExitCodeZero) {
     ASSERT_FALSE(PlaythroughScript().empty());
-    const std::string kind = GetParam();
+    const std::string kind = GetParam().wait;
+    const int signal = GetParam().signal;
     Child c = Spawn({"play", PlaythroughScript(), "--report-waits"}, FIRSTBELL_ASSETS_DIR);
     ASSERT_GT(c.pid, 0);
     std::string seen, line;
@@ -124,7 +135,7 @@ TEST_P(CloseDuring, EndsWithin100MsWithExitCodeZero) {
     ASSERT_TRUE(found) << "no " << kind << " wait in the playthrough:\n" << seen;
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
     const auto sent = Clock::now();
-    kill(c.pid, SIGTERM);
+    kill(c.pid, signal);
     // Reading to the end of its output ends when it has gone.
     std::string rest;
     const int status = Finish(c, rest);
@@ -133,14 +144,24 @@ TEST_P(CloseDuring, EndsWithin100MsWithExitCodeZero) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
         << (WIFSIGNALED(status) ? "killed by signal " + std::to_string(WTERMSIG(status))
                                 : "exit code " + std::to_string(WEXITSTATUS(status)));
-    EXPECT_LT(ms, 100) << "ended " << ms << " ms after the close";
+    EXPECT_LT(ms, 1000) << "ended " << ms << " ms after the signal";
     RecordProperty("ms", static_cast<int>(ms));
-    std::printf("closed during a %s wait: gone after %lld ms\n", kind.c_str(),
+    std::printf("%s during a %s wait: gone after %lld ms\n", sigabbrev_np(signal), kind.c_str(),
                 static_cast<long long>(ms));
 }
 
-INSTANTIATE_TEST_SUITE_P(Waits, CloseDuring,
-                         ::testing::Values("title", "phase", "menu", "locked", "room", "pickup"),
-                         [](const auto& param) { return std::string(param.param); });
+std::vector<Closing> AllClosings() {
+    std::vector<Closing> all;
+    for (int signal : {SIGTERM, SIGINT, SIGHUP})
+        for (const char* wait : {"title", "phase", "menu", "locked", "room", "pickup"})
+            all.push_back({signal, wait});
+    return all;
+}
+
+INSTANTIATE_TEST_SUITE_P(Waits, CloseDuring, ::testing::ValuesIn(AllClosings()),
+                         [](const auto& param) {
+                             return std::string(sigabbrev_np(param.param.signal)) + "_" +
+                                    param.param.wait;
+                         });
 
 }  // namespace
