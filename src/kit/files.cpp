@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <utility>
 
 #ifdef _WIN32
@@ -67,7 +68,9 @@ constexpr std::int64_t MaxRead = 1 << 30;
 
 }  // namespace
 
-std::string Describe(FileFault fault, std::int64_t limit) {
+std::string Describe(FileFault fault, std::int64_t limit, int error) {
+    if (error != 0 && (fault == FileFault::CannotOpen || fault == FileFault::CannotRead))
+        return Describe(fault, limit) + ": " + std::strerror(error);
     switch (fault) {
         case FileFault::None: return "can be read";
         case FileFault::CannotOpen: return "cannot be opened";
@@ -85,16 +88,21 @@ InputFile::InputFile(const char* path, std::int64_t limit) : limit_(limit) {
     // What stands at the name, looked at before it is opened: a device is
     // never opened (opening some does something).
     Stat s{};
-    if (StatPath(path, &s) != 0) return;
+    if (StatPath(path, &s) != 0) {
+        error_ = errno;
+        return;
+    }
     fault_ = Classify(s, limit);
     if (fault_ != FileFault::None) return;
     const int fd = OpenForReading(path);
     if (fd < 0) {
+        error_ = errno;
         fault_ = FileFault::CannotOpen;
         return;
     }
     // The name may have changed since: what was opened decides.
     if (StatOpen(fd, &s) != 0) {
+        error_ = errno;
         fault_ = FileFault::CannotRead;
     } else {
         fault_ = Classify(s, limit);
@@ -116,6 +124,7 @@ InputFile& InputFile::operator=(InputFile&& other) noexcept {
         Close();
         fd_ = std::exchange(other.fd_, -1);
         fault_ = std::exchange(other.fault_, FileFault::CannotOpen);
+        error_ = std::exchange(other.error_, 0);
         limit_ = other.limit_;
         size_ = other.size_;
         position_ = other.position_;
@@ -134,6 +143,7 @@ std::int64_t InputFile::Read(void* buffer, std::int64_t count) {
     if (count <= 0) return 0;
     const std::int64_t n = ReadFile(fd_, buffer, count);
     if (n > 0) position_ += n;
+    if (n < 0) error_ = errno;
     return n;
 }
 
@@ -144,10 +154,14 @@ std::int64_t InputFile::Seek(std::int64_t offset, int whence) {
     return at;
 }
 
-FileFault ReadWholeFile(const char* path, std::int64_t limit, std::string& text) {
+FileFault ReadWholeFile(const char* path, std::int64_t limit, std::string& text, int* error) {
     text.clear();
     InputFile file(path, limit);
-    if (!file.IsOpen()) return file.Fault();
+    if (error != nullptr) *error = 0;
+    if (!file.IsOpen()) {
+        if (error != nullptr) *error = file.Error();
+        return file.Fault();
+    }
     text.resize(static_cast<std::size_t>(file.Size()));
     std::size_t have = 0;
     for (;;) {
@@ -160,6 +174,7 @@ FileFault ReadWholeFile(const char* path, std::int64_t limit, std::string& text)
             file.Read(text.data() + have, static_cast<std::int64_t>(text.size() - have));
         if (n < 0) {
             text.clear();
+            if (error != nullptr) *error = file.Error();
             return FileFault::CannotRead;
         }
         if (n == 0) break;

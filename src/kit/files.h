@@ -30,8 +30,10 @@ enum class FileFault {
 };
 
 // "is a folder", "is larger than 1048576 bytes" and so on, to follow the
-// file's name in a message.
-std::string Describe(FileFault fault, std::int64_t limit);
+// file's name in a message; with the system's error number (errno) where
+// there is one, its own words follow: "cannot be opened: Too many open
+// files".
+std::string Describe(FileFault fault, std::int64_t limit, int error = 0);
 
 // A regular file open for reading, never read past its bound: a file that
 // grows while it is read ends at the bound.
@@ -49,6 +51,10 @@ public:
 
     bool IsOpen() const { return fd_ >= 0; }
     FileFault Fault() const { return fault_; }
+    // The system's error number of the last failure (opening or reading), or 0.
+    int Error() const { return error_; }
+    // Fault() in words, with the system's own (Describe).
+    std::string Why() const { return Describe(fault_, limit_, error_); }
     std::int64_t Limit() const { return limit_; }
     // Its size when it was opened.
     std::int64_t Size() const { return size_; }
@@ -65,13 +71,16 @@ private:
 
     int fd_ = -1;
     FileFault fault_ = FileFault::CannotOpen;
+    int error_ = 0;
     std::int64_t limit_ = 0;
     std::int64_t size_ = 0;
     std::int64_t position_ = 0;
 };
 
 // The whole file into `text`, if it opens and reads whole within `limit`
-// bytes; FileFault::None when it did.
-FileFault ReadWholeFile(const char* path, std::int64_t limit, std::string& text);
+// bytes; FileFault::None when it did. Else `error`, if given, has the
+// system's error number (or 0).
+FileFault ReadWholeFile(const char* path, std::int64_t limit, std::string& text,
+                        int* error = nullptr);
 
 }  // namespace kit

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 
 #include "kit/files.h"
 #include "main/startup_error.h"
@@ -83,6 +85,9 @@ void ParseTileGrid(const std::string& text, const int* tiles, int slotCount, int
 
 namespace {
 
+// The system's own words for why a file could not be had, to follow its name.
+std::string Reason(int error) { return error != 0 ? std::string(": ") + std::strerror(error) : ""; }
+
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 // Control characters (but tab, CR and LF) never appear in a text file; one of
@@ -119,12 +124,14 @@ const char* TileGridFault(const std::string& text) {
 void ReadTileGrid(const std::string& path, const int* tiles, int slotCount, int* cells, int columns,
                   int rows) {
     std::string text;
-    switch (const kit::FileFault fault = kit::ReadWholeFile(path.c_str(), MaxTileGridBytes, text)) {
+    int error = 0;
+    switch (const kit::FileFault fault =
+                kit::ReadWholeFile(path.c_str(), MaxTileGridBytes, text, &error)) {
         case kit::FileFault::None: break;
         case kit::FileFault::CannotOpen:
-            throw StartupError("cannot open the tile grid \"" + path + "\"");
+            throw StartupError("cannot open the tile grid \"" + path + "\"" + Reason(error));
         case kit::FileFault::CannotRead:
-            throw StartupError("cannot read the tile grid \"" + path + "\"");
+            throw StartupError("cannot read the tile grid \"" + path + "\"" + Reason(error));
         default:
             throw StartupError("the tile grid \"" + path + "\" " +
                                kit::Describe(fault, MaxTileGridBytes));

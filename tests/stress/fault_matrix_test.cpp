@@ -262,6 +262,12 @@ TEST_P(BrokenFile, StopsWithItsNameOrPlaysOn) {
     EXPECT_TRUE(o.Has("reached state Play")) << o.Describe();
     if (c.fault != Fault::Cut) {  // a cut file may keep what its first half holds
         EXPECT_TRUE(o.Has(IsSound(c.file) ? "probe silent" : "probe nothing")) << o.Describe();
+        // Said once on stderr, with the reason after the name.
+        const std::string named = "\"" + c.file + "\": ";
+        const std::size_t at = o.err.find(named);
+        EXPECT_NE(at, std::string::npos) << "the file is not named: " << o.Describe();
+        EXPECT_EQ(o.err.find(named, at + 1), std::string::npos)
+            << "the file is named twice: " << o.Describe();
     }
     RecordProperty("probe",
                    o.Has("probe drawn") || o.Has("probe played") ? "something" : "nothing");

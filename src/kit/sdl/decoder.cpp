@@ -124,7 +124,9 @@ size_t SDLCALL AssetRead(SDL_RWops* rw, void* buffer, size_t size, size_t count)
     while (got < want) {
         const std::int64_t n = a.file.Read(static_cast<char*>(buffer) + got, want - got);
         if (n < 0) {
-            SDL_SetError("cannot read the file");
+            SDL_SetError(
+                "the file %s",
+                kit::Describe(kit::FileFault::CannotRead, a.file.Limit(), a.file.Error()).c_str());
             break;
         }
         if (n == 0) break;
@@ -152,7 +154,7 @@ SDL_RWops* Open(const char* path, Sint64 limit, bool stoppable) {
     asset->file = kit::InputFile(path, limit);
     asset->stoppable = stoppable;
     if (!asset->file.IsOpen()) {
-        SDL_SetError("\"%s\" %s", path, kit::Describe(asset->file.Fault(), limit).c_str());
+        SDL_SetError("the file %s", asset->file.Why().c_str());
         return nullptr;
     }
     SDL_RWops* rw = SDL_AllocRW();

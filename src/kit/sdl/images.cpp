@@ -25,11 +25,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <numbers>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -54,6 +56,9 @@ struct Picture : sdl::DecodeJob {
     // is not fully opaque, top down.
     std::vector<std::vector<std::pair<int, int>>> cellSeeThrough;
 
+    // Why it could not be decoded, in the decoder's own words.
+    std::string failure;
+
     // On the game's thread.
     sdl::Owned<SDL_Texture> texture;
     bool settled = false;  // uploaded, or known to be undecodable
@@ -71,6 +76,15 @@ struct Image {
 
 std::vector<std::shared_ptr<Picture>> pictures;  // in load order
 std::unordered_map<int, Image> images;           // live handles
+
+// Says on stderr, once for each file, why a picture cannot be drawn. On the
+// game's thread only.
+void Report(const std::string& path, const std::string& why) {
+    static std::unordered_set<std::string> reported;
+    if (!reported.insert(path).second) return;
+    std::fprintf(stderr, "firstbell: cannot load the picture \"%s\": %s\n", path.c_str(),
+                 why.c_str());
+}
 
 // Whether every pixel of the rectangle is fully opaque, in any pixel format.
 bool Opaque(const SDL_Surface* s, const SDL_Rect& r);
@@ -118,18 +132,29 @@ void Picture::Decode() {
     // gives exactly the pixels it always gave.
     SDL_RWops* file = sdl::OpenForDecoding(path.c_str(), kit::MaxPictureBytes);
     sdl::Owned<SDL_Surface> decoded(file != nullptr ? IMG_Load_RW(file, 1) : nullptr);
-    if (decoded == nullptr) return;
-    if (decoded->w != width || decoded->h != height) return;  // not what its header promised
+    if (decoded == nullptr) {
+        failure = IMG_GetError();  // the decoding thread's own
+        return;
+    }
+    if (decoded->w != width || decoded->h != height) {
+        failure = "its pixels are not the size its header gives";
+        return;
+    }
     // Three bytes a pixel is no renderer's format: the texture would take a
     // converted copy on the game's thread. Converted here, to the four-byte
     // format without alpha that the renderer would have chosen, it need not.
     if (decoded->format->BytesPerPixel == 3 && decoded->format->palette == nullptr) {
         decoded.reset(SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_RGB888, 0));
-        if (decoded == nullptr) return;
+        if (decoded == nullptr) {
+            failure = SDL_GetError();
+            return;
+        }
     }
     for (const SDL_Rect& c : cells)
-        if (c.x < 0 || c.y < 0 || c.x + c.w > decoded->w || c.y + c.h > decoded->h)
-            return;  // cells the picture does not have
+        if (c.x < 0 || c.y < 0 || c.x + c.w > decoded->w || c.y + c.h > decoded->h) {
+            failure = "it is smaller than the cells it is cut into";
+            return;
+        }
     cellOpaque.resize(cells.size());
     cellSeeThrough.resize(cells.size());
     for (std::size_t i = 0; i < cells.size(); ++i) {
@@ -143,8 +168,12 @@ void Picture::Decode() {
 void Upload(Picture& p) {
     if (p.settled) return;
     p.settled = true;
-    if (p.pixels == nullptr) return;
+    if (p.pixels == nullptr) {
+        Report(p.path, p.failure.empty() ? "its decoding was cut short" : p.failure);
+        return;
+    }
     p.texture.reset(SDL_CreateTextureFromSurface(sdl::Graphics().renderer.get(), p.pixels.get()));
+    if (p.texture == nullptr) Report(p.path, SDL_GetError());
     p.pixels.reset();
     // Pixel art: scaled drawing picks the nearest pixel, no smoothing.
     if (p.texture != nullptr) SDL_SetTextureScaleMode(p.texture.get(), SDL_ScaleModeNearest);
@@ -225,11 +254,17 @@ Header PngHeader(const char* path, int& width, int& height) {
 std::shared_ptr<Picture> Open(const char* path, std::vector<SDL_Rect> cells, bool deferred) {
     if (!sdl::Running() || path == nullptr) return nullptr;
     kit::InputFile file(path, kit::MaxPictureBytes);
-    if (!file.IsOpen()) return nullptr;
+    if (!file.IsOpen()) {
+        Report(path, "the file " + file.Why());
+        return nullptr;
+    }
     auto p = std::make_shared<Picture>();
     p->path = path;
     const Header header = PngHeader(file, p->width, p->height);
-    if (header == Header::Never) return nullptr;
+    if (header == Header::Never) {
+        Report(path, "it is a PNG too large to draw, or cut short");
+        return nullptr;
+    }
     if (header == Header::Png) {
         if (deferred) {
             if (cells.empty()) cells.push_back({0, 0, p->width, p->height});
@@ -240,7 +275,10 @@ std::shared_ptr<Picture> Open(const char* path, std::vector<SDL_Rect> cells, boo
         }
     } else {
         sdl::Owned<SDL_Surface> s(IMG_Load_RW(sdl::OpenAsset(path, kit::MaxPictureBytes), 1));
-        if (s == nullptr) return nullptr;
+        if (s == nullptr) {
+            Report(path, IMG_GetError());
+            return nullptr;
+        }
         p->width = s->w;
         p->height = s->h;
     }

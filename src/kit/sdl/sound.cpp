@@ -20,6 +20,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "kit/files.h"
 #include "kit/kit.h"
@@ -42,6 +43,8 @@ struct SoundFile : sdl::DecodeJob {
     // Once decoded; null if it is not a sound.
     sdl::Owned<Mix_Chunk> chunk;
     sdl::Owned<Mix_Music> music;
+    std::string failure;    // why it is not a sound, in the decoder's words
+    bool reported = false;  // on the game's thread
     void Decode() override {
         // Music keeps its file open to decode as it plays: only a whole
         // decoding may be cut short when the kit ends.
@@ -54,6 +57,7 @@ struct SoundFile : sdl::DecodeJob {
         } else if (SDL_RWops* file = sdl::OpenForDecoding(path.c_str(), kit::MaxSoundBytes)) {
             chunk.reset(Mix_LoadWAV_RW(file, 1));
         }
+        if (chunk == nullptr && music == nullptr) failure = Mix_GetError();  // this thread's
     }
     // A short sound is decoded whole; music is only opened.
     sdl::DecodeCost Cost() const override {
@@ -68,13 +72,25 @@ struct Sound {
     int next = 0;  // the voice the next play uses
 };
 
+// Once for each file.
+void Report(const std::string& path, const std::string& why) {
+    static std::unordered_set<std::string> reported;
+    if (!reported.insert(path).second) return;
+    std::fprintf(stderr, "firstbell: cannot load the sound \"%s\": %s\n", path.c_str(),
+                 why.c_str());
+}
+
 // The decoded file, decoded now or waited for if need be; null if it is not
-// a sound.
+// a sound (said once on stderr, with the decoder's reason).
 SoundFile* WaitForFile(Sound& sound) {
     if (sound.file == nullptr) return nullptr;
-    sdl::FinishDecode(*sound.file);
-    return sound.file->chunk != nullptr || sound.file->music != nullptr ? sound.file.get()
-                                                                        : nullptr;
+    SoundFile& file = *sound.file;
+    sdl::FinishDecode(file);
+    if (file.chunk != nullptr || file.music != nullptr) return &file;
+    if (!file.reported)
+        Report(file.path, file.failure.empty() ? "it was not decoded" : file.failure);
+    file.reported = true;
+    return nullptr;
 }
 
 // The same without waiting: null while it is still decoding (such a sound
@@ -106,9 +122,10 @@ Sound* Find(int handle) {
 
 // The file's size in bytes, or -1 if it cannot be opened, is not a regular
 // file or is larger than MaxSoundBytes (kit/files.h): such a file loads as a
-// missing one does, and is never decoded.
+// missing one does (said on stderr), and is never decoded.
 Sint64 FileBytes(const char* path) {
     const kit::InputFile file(path, kit::MaxSoundBytes);
+    if (!file.IsOpen()) Report(path, "the file " + file.Why());
     return file.IsOpen() ? file.Size() : -1;
 }
 
