@@ -7,7 +7,7 @@ packages=(
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
   libgtest-dev googletest
   xvfb xauth xdotool x11-utils imagemagick openbox
-  appstream desktop-file-utils
+  appstream desktop-file-utils gettext
   python3 python3-pil python3-numpy fonts-ipafont-gothic fonts-ipafont-mincho lame
   clang libclang-rt-dev clang-format
   emscripten chromium

@@ -22,7 +22,7 @@ bin=$(readlink -f "$bin")
 
 fb_start_display
 fb_wait_until_no_copy_runs 300
-(cd assets && SDL_AUDIODRIVER=dummy exec "$bin") >"$FB_WORK/game.log" 2>&1 &
+(cd assets && SDL_AUDIODRIVER=dummy exec "$bin" --lang ja) >"$FB_WORK/game.log" 2>&1 &
 pid=$!
 FB_PIDS+=("$pid")
 fb_find_window 30 "$pid"

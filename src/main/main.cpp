@@ -1,12 +1,21 @@
 // firstbell: arrive at school before anyone else, find the keys, hide from
 // what walks the corridors, and get out through the front entrance.
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
+#include <string>
 
 #include "kit/kit.h"
+#include "kit/language.h"
 #include "main/game.h"
 
-int main(int /*argc*/, char** /*argv*/) {
+int main(int argc, char** argv) {
+    // The words on screen: --lang en|ja, else the system's language.
+    std::string langError;
+    kit::language::Use(kit::language::Choose(
+        argc, argv, [](const char* name) { return std::getenv(name); }, &langError));
+    if (!langError.empty()) std::fprintf(stderr, "firstbell: %s\n", langError.c_str());
+
     // Nothing thrown ends the game with an abort: a file that cannot be
     // used at start-up (a StartupError) and anything else alike end with one
     // line on stderr and exit code 1.

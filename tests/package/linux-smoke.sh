@@ -79,7 +79,7 @@ play_once() {  # label picture command...
     fb_log "$label: quit from the title with exit code 0"
 }
 
-play_once deb /usr/share/games/firstbell/RuvoImg/Title.png "$exec_line"
+play_once deb /usr/share/games/firstbell/RuvoImg/Title.png "$exec_line" --lang ja
 
 cp "$metainfo" "$FB_WORK/deb.metainfo.xml"
 $SUDO apt-get remove -y firstbell >"$FB_WORK/remove.log" 2>&1 || fb_fail "removing the package failed"
@@ -95,7 +95,7 @@ top=$(find "$FB_WORK/unpacked" -mindepth 1 -maxdepth 1 -type d | head -1)
 [ -x "$top/games/firstbell" ] || fb_fail "no launcher at games/firstbell in the .tar.gz"
 cmp -s "$top/share/metainfo/firstbell.metainfo.xml" "$FB_WORK/deb.metainfo.xml" ||
     fb_fail "the .tar.gz lacks the .deb's software-centre entry at share/metainfo/"
-play_once tgz "$top/share/games/firstbell/RuvoImg/Title.png" "$top/games/firstbell"
+play_once tgz "$top/share/games/firstbell/RuvoImg/Title.png" "$top/games/firstbell" --lang ja
 
 [ -z "$before" ] ||
     fb_log "note: firstbell $before was installed before the test and is removed now"

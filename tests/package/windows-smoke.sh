@@ -57,7 +57,7 @@ timeout 300 wineserver -w || true
 fb_log "wine prefix made in $((SECONDS - t0)) s"
 
 start_game() {  # log-name: starts the game in its own folder; pid in GAME_PID
-    (cd "$game" && exec wine firstbell.exe) >"$FB_WORK/$1.log" 2>&1 &
+    (cd "$game" && exec wine firstbell.exe --lang ja) >"$FB_WORK/$1.log" 2>&1 &
     GAME_PID=$!
     FB_PIDS+=("$GAME_PID")
 }

@@ -37,6 +37,7 @@
 
 #include "kit/files.h"
 #include "kit/kit.h"
+#include "kit/language.h"
 #include "kit/sdl/backend.h"
 #include "kit/sdl/decoder.h"
 
@@ -373,6 +374,15 @@ sdl::Box TurnedBox(const SDL_Rect& to, SDL_Point pivot, double degrees) {
             static_cast<int>(std::ceil(y1)) + Margin - top};
 }
 
+// The language's own copy of a picture (its words in that language) where it
+// has one, else the picture itself.
+std::string InLanguage(const char* path) {
+    if (path == nullptr) return {};
+    std::string own = language::LocalPath(path);
+    if (!own.empty() && kit::InputFile(own.c_str(), kit::MaxPictureBytes).IsOpen()) return own;
+    return path;
+}
+
 }  // namespace
 
 namespace sdl {
@@ -402,7 +412,8 @@ CallArea PictureArea(const DrawCall& call) {
 }  // namespace sdl
 
 int LoadImage(const char* path) {
-    std::shared_ptr<Picture> p = Open(path, {}, true);
+    std::shared_ptr<Picture> p =
+        Open(path != nullptr ? InLanguage(path).c_str() : nullptr, {}, true);
     if (p == nullptr) return -1;
     int handle = sdl::NewHandle();
     images[handle] = Image{p, 0};
@@ -412,6 +423,8 @@ int LoadImage(const char* path) {
 bool LoadDividedImage(const char* path, int total, int columns, int rows, int cellWidth,
                       int cellHeight, int* out) {
     if (out == nullptr) return false;
+    const std::string chosen = InLanguage(path);
+    if (path != nullptr) path = chosen.c_str();
     auto fail = [&] {
         for (int i = 0; i < total; ++i) out[i] = -1;
         return false;

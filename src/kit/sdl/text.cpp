@@ -11,6 +11,7 @@
 
 #include "kit/files.h"
 #include "kit/kit.h"
+#include "kit/language.h"
 #include "kit/sdl/backend.h"
 #include "kit/sdl/decoder.h"
 #include "kit/sdl/hooks.h"
@@ -93,7 +94,8 @@ void SetFontSize(int size) {
 
 void DrawText(int x, int y, Colour colour, const char* text) {
     if (!sdl::Running() || text == nullptr) return;
-    sdl::DrawTextAtSize(T().size, x, y, colour, text);
+    // The game's texts are Japanese; another language draws its catalog's.
+    sdl::DrawTextAtSize(T().size, x, y, colour, language::Translate(text));
 }
 
 namespace sdl {

@@ -98,10 +98,13 @@ fb_wait_until_no_copy_runs() {
 
 # Starts a copy of the game (fb_use_game's) in its assets folder; its pid is
 # in FB_GAME_PID. With --beside, it is started even though a copy runs.
+FB_GAME_ARGS=(--lang ja)
 fb_start_game() {
     [ "${1:-}" = --beside ] || fb_wait_until_no_copy_runs
     local n=${#FB_PIDS[@]}
-    (cd "$FB_GAME_DIR" && exec "$FB_BIN") >"$FB_WORK/game$n.log" 2>&1 &
+    # In Japanese, whatever the machine's language (the tests compare with its
+    # pictures), unless a script asks for other arguments.
+    (cd "$FB_GAME_DIR" && exec "$FB_BIN" "${FB_GAME_ARGS[@]}") >"$FB_WORK/game$n.log" 2>&1 &
     FB_GAME_PID=$!
     FB_PIDS+=("$FB_GAME_PID")
 }

@@ -1,0 +1,154 @@
+// Other languages on the real backend: every translated text fits where the
+// game draws it, in the font the game ships, and pictures come from the
+// language's own folder where it has them.
+#include "kit/language.h"
+
+#include <SDL_ttf.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "sdl/sdl_fixture.h"
+#include "support/story.h"
+
+namespace {
+
+using namespace sdltest;
+namespace lang = kit::language;
+
+// The box the message window (RuvoImg/Comment.png, drawn at (0, 825)) keeps
+// for its text, right of the portrait and above and left of the 'next' mark,
+// inside the frame's inner line.
+constexpr int BoxLeft = 400, BoxTop = 840, BoxRight = 1830, BoxBottom = 1056;
+// The corner the key help is drawn in, which every room leaves open.
+constexpr int HelpRight = 440, HelpBottom = 880;
+
+const std::vector<std::string> Messages{
+    story::Locked,           story::Opening,        story::ToolRoomKey, story::StudyRoomKey,
+    story::FrontEntranceKey, story::SomethingThere, story::Epilogue,
+};
+
+std::vector<std::string> OtherLanguages() {
+    std::vector<std::string> codes;
+    for (const std::string& code : lang::Spoken())
+        if (code != lang::Own) codes.push_back(code);
+    return codes;
+}
+
+class Languages : public KitTest, public ::testing::WithParamInterface<std::string> {
+protected:
+    void SetUp() override {
+        KitTest::SetUp();
+        kit::SetFontSize(24);
+        lang::Use(GetParam());
+        ASSERT_EQ(lang::Current(), GetParam());
+    }
+    void TearDown() override {
+        lang::Use(lang::Own);
+        KitTest::TearDown();
+    }
+};
+
+TEST_P(Languages, EveryMessageStaysInsideTheMessageWindow) {
+    const kit::Colour white = kit::MakeColour(255, 255, 255);
+    for (const std::string& text : Messages) {
+        const std::string shown = lang::Translate(text.c_str());
+        EXPECT_NE(shown, text) << "untranslated";
+        kit::ClearScreen();
+        kit::DrawText(400, 860, white, text.c_str());
+        const Ink ink = FindInk(kit::sdl::ReadScreen());
+        ASSERT_FALSE(ink.empty) << shown;
+        EXPECT_GE(ink.left, BoxLeft) << shown;
+        EXPECT_GE(ink.top, BoxTop) << shown;
+        EXPECT_LE(ink.right, BoxRight)
+            << shown << ": " << ink.right - BoxRight << " pixels too wide";
+        EXPECT_LE(ink.bottom, BoxBottom)
+            << shown << ": " << ink.bottom - BoxBottom << " pixels too low";
+    }
+}
+
+TEST_P(Languages, TheKeyHelpStaysInItsCorner) {
+    // As the play frame draws it (main/game.cpp).
+    kit::ClearScreen();
+    kit::DrawText(10, 750, kit::MakeColour(255, 255, 255), "操作説明\n");
+    kit::DrawText(10, 780, kit::MakeColour(25, 255, 25),
+                  "移動:十字キー\nアクション:EnterキーorSpaceキー\n");
+    kit::DrawText(10, 840, kit::MakeColour(25, 255, 255), "メニュー:Escキー\n");
+    const Ink ink = FindInk(kit::sdl::ReadScreen());
+    ASSERT_FALSE(ink.empty);
+    EXPECT_LE(ink.right, HelpRight);
+    EXPECT_LE(ink.bottom, HelpBottom);
+}
+
+// Each UTF-8 character of a text, as a code point.
+std::vector<Uint32> CodePoints(std::string_view s) {
+    std::vector<Uint32> out;
+    for (std::size_t i = 0; i < s.size();) {
+        const auto b = static_cast<unsigned char>(s[i]);
+        const int n = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+        Uint32 c = n == 1 ? b : b & (0x7F >> n);
+        for (int k = 1; k < n && i + k < s.size(); ++k)
+            c = (c << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+        out.push_back(c);
+        i += n;
+    }
+    return out;
+}
+
+TEST_P(Languages, TheShippedFontHasEveryCharacterOfTheCatalog) {
+    TTF_Font* font = TTF_OpenFont("font/ipag.ttf", 24);
+    ASSERT_NE(font, nullptr) << TTF_GetError();
+    const auto entries = lang::Translations(GetParam());
+    ASSERT_FALSE(entries.empty());
+    for (const lang::Translation& t : entries)
+        for (Uint32 c : CodePoints(t.translated)) {
+            if (c == '\n') continue;
+            EXPECT_TRUE(TTF_GlyphIsProvided32(font, c))
+                << "U+" << std::hex << c << " in \"" << t.translated << "\"";
+        }
+    TTF_CloseFont(font);
+}
+
+INSTANTIATE_TEST_SUITE_P(Catalogs, Languages, ::testing::ValuesIn(OtherLanguages()));
+
+// A picture is looked for in the language's folder first, and where that has
+// none the game's own is drawn.
+class LanguagePictures : public KitTest {};
+
+TEST_F(LanguagePictures, ComeFromTheLanguagesFolderWhereItHasThem) {
+    const std::string previous = std::filesystem::current_path().string();
+    std::filesystem::create_directories(scratch.Path("RuvoImg"));
+    std::filesystem::create_directories(scratch.Path("en/RuvoImg"));
+    const Rgba red{200, 0, 0, 255}, green{0, 200, 0, 255}, blue{0, 0, 200, 255};
+    WritePng(scratch, "RuvoImg/Words.png", 4, 4, [&](int, int) { return red; });
+    WritePng(scratch, "en/RuvoImg/Words.png", 4, 4, [&](int, int) { return green; });
+    WritePng(scratch, "RuvoImg/Plain.png", 8, 4, [&](int, int) { return blue; });
+    std::filesystem::current_path(scratch.Path(""));
+
+    auto drawn = [](bool divided) {
+        int handle = 0, cells[2] = {};
+        if (divided) {
+            EXPECT_TRUE(kit::LoadDividedImage("RuvoImg/Words.png", 2, 2, 1, 2, 4, cells));
+            handle = cells[0];
+        } else {
+            handle = kit::LoadImage("RuvoImg/Words.png");
+        }
+        const int plain = kit::LoadImage("RuvoImg/Plain.png");
+        kit::ClearScreen();
+        kit::DrawImage(0, 0, handle, false);
+        kit::DrawImage(10, 0, plain, false);
+        const auto s = kit::sdl::ReadScreen();
+        return std::pair{s.At(1, 1), s.At(11, 1)};
+    };
+    EXPECT_EQ(drawn(false), std::pair(red, blue));
+    lang::Use("en");
+    EXPECT_EQ(drawn(false), std::pair(green, blue));
+    EXPECT_EQ(drawn(true), std::pair(green, blue));
+    lang::Use(lang::Own);
+    EXPECT_EQ(drawn(true), std::pair(red, blue));
+    std::filesystem::current_path(previous);
+}
+
+}  // namespace

@@ -1,0 +1,219 @@
+// The language of the words on screen: how it is chosen from the command
+// line, the system and a browser's list, and what the catalogs hold.
+#include "kit/language.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "kit/recording/recording.h"
+#include "main/game.h"
+#include "support/case_name.h"
+#include "support/playthrough_bot.h"
+#include "support/story.h"
+
+namespace lang = kit::language;
+namespace rec = kit::recording;
+
+namespace {
+
+struct EnvironmentCase {
+    const char* what;
+    std::map<std::string, std::string> env;
+    std::string chosen;  // "" where the system names nothing the game speaks
+};
+
+std::ostream& operator<<(std::ostream& o, const EnvironmentCase& c) { return o << c.what; }
+
+class Environment : public ::testing::TestWithParam<EnvironmentCase> {};
+
+TEST_P(Environment, ChoosesAsGettextReadsIt) {
+    const EnvironmentCase& c = GetParam();
+    auto env = [&c](const char* name) -> const char* {
+        auto it = c.env.find(name);
+        return it == c.env.end() ? nullptr : it->second.c_str();
+    };
+    EXPECT_EQ(lang::FromEnvironment(env), c.chosen);
+    // With nothing on the command line the system's choice stands, and the
+    // game's own language where it names none.
+    const char* argv[] = {"firstbell"};
+    std::string error;
+    EXPECT_EQ(lang::Choose(1, argv, env, &error), c.chosen.empty() ? "ja" : c.chosen);
+    EXPECT_EQ(error, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Language, Environment,
+    ::testing::Values(
+        EnvironmentCase{"nothing set", {}, ""},
+        EnvironmentCase{"English LANG", {{"LANG", "en_US.UTF-8"}}, "en"},
+        EnvironmentCase{"Japanese LANG", {{"LANG", "ja_JP.UTF-8"}}, "ja"},
+        EnvironmentCase{"another language", {{"LANG", "fr_FR.UTF-8"}}, ""},
+        EnvironmentCase{"C", {{"LANG", "C"}}, ""},
+        EnvironmentCase{"POSIX", {{"LANG", "POSIX"}}, ""},
+        EnvironmentCase{
+            "bare language and modifier", {{"LANG", "en"}, {"LC_MESSAGES", "en_IE@euro"}}, "en"},
+        EnvironmentCase{"upper case", {{"LANG", "EN_us"}}, "en"},
+        EnvironmentCase{"LC_ALL before LC_MESSAGES and LANG",
+                        {{"LC_ALL", "ja_JP.UTF-8"}, {"LC_MESSAGES", "en_GB"}, {"LANG", "en_US"}},
+                        "ja"},
+        EnvironmentCase{"LC_MESSAGES before LANG",
+                        {{"LC_MESSAGES", "en_GB.UTF-8"}, {"LANG", "ja_JP.UTF-8"}},
+                        "en"},
+        EnvironmentCase{"an empty variable counts as unset",
+                        {{"LC_ALL", ""}, {"LC_MESSAGES", ""}, {"LANG", "en_US.UTF-8"}},
+                        "en"},
+        EnvironmentCase{"LANGUAGE before the locale",
+                        {{"LANGUAGE", "en_US:ja"}, {"LANG", "ja_JP.UTF-8"}},
+                        "en"},
+        EnvironmentCase{
+            "Japanese first in LANGUAGE", {{"LANGUAGE", "ja:en"}, {"LANG", "en_US.UTF-8"}}, "ja"},
+        EnvironmentCase{"English after another language",
+                        {{"LANGUAGE", "fr_FR:en_GB:ja"}, {"LANG", "fr_FR.UTF-8"}},
+                        "en"},
+        EnvironmentCase{"LANGUAGE is the whole list: the locale is not tried after it",
+                        {{"LANGUAGE", "fr:de"}, {"LANG", "en_US.UTF-8"}},
+                        ""},
+        EnvironmentCase{
+            "empty entries in LANGUAGE", {{"LANGUAGE", "::en:"}, {"LANG", "de_DE"}}, "en"},
+        EnvironmentCase{"empty LANGUAGE", {{"LANGUAGE", ""}, {"LANG", "en_US.UTF-8"}}, "en"},
+        EnvironmentCase{"the C locale ignores LANGUAGE", {{"LANGUAGE", "en"}, {"LANG", "C"}}, ""},
+        EnvironmentCase{"C.UTF-8 too", {{"LANGUAGE", "en"}, {"LC_ALL", "C.UTF-8"}}, ""},
+        EnvironmentCase{"no locale ignores LANGUAGE", {{"LANGUAGE", "en_US"}}, ""},
+        EnvironmentCase{"malformed: a word", {{"LANG", "english"}}, ""},
+        EnvironmentCase{"malformed: one letter", {{"LANG", "e"}}, ""},
+        EnvironmentCase{"malformed: nothing after the language", {{"LANG", "en_"}}, ""},
+        EnvironmentCase{"malformed: digits", {{"LANGUAGE", "12:en"}, {"LANG", "ja_JP"}}, "en"}),
+    [](const auto& p) { return CaseName(p.param.what); });
+
+struct ListCase {
+    const char* list;  // navigator.languages, joined with commas
+    std::string chosen;
+};
+
+TEST(Language, ABrowsersListChoosesItsFirstLanguageTheGameSpeaks) {
+    const ListCase cases[] = {
+        {"en-US,ja", "en"},
+        {"ja-JP,en-US", "ja"},
+        {"fr-FR,en-GB,ja", "en"},
+        {"de-DE,fr", ""},
+        {"", ""},
+        {"zh-Hant-TW,EN", "en"},
+        {"x-klingon,ja", "ja"},
+        {"en-US;q=0.9", "en"},
+        {" ja , en", "ja"},
+    };
+    for (const ListCase& c : cases) EXPECT_EQ(lang::FirstSpoken(c.list, ","), c.chosen) << c.list;
+}
+
+struct ArgumentsCase {
+    std::vector<const char*> args;  // after the program's name
+    std::string chosen;
+    bool error;
+};
+
+TEST(Language, TheCommandLineWinsOverTheSystem) {
+    const ArgumentsCase cases[] = {
+        {{"--lang", "en"}, "en", false},
+        {{"--lang=ja"}, "ja", false},
+        {{"--lang", "en-GB"}, "en", false},
+        {{"--lang", "en", "--lang", "ja"}, "ja", false},
+        {{"--lang", "fr"}, "", true},
+        {{"--lang="}, "", true},
+        {{"--lang"}, "", true},
+        {{"--language", "en"}, "", false},
+        {{"-psn_0_1234", "--lang", "EN"}, "en", false},
+    };
+    auto english = [](const char* name) -> const char* {
+        return std::string(name) == "LANG" ? "en_US.UTF-8" : nullptr;
+    };
+    for (const ArgumentsCase& c : cases) {
+        std::vector<const char*> argv{"firstbell"};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        const int argc = static_cast<int>(argv.size());
+        std::string error;
+        EXPECT_EQ(lang::FromArguments(argc, argv.data(), &error), c.chosen) << c.args.size();
+        EXPECT_EQ(!error.empty(), c.error) << error;
+        // Japanese asked for on an English system; English where the command
+        // line asks for nothing the game speaks.
+        EXPECT_EQ(lang::Choose(argc, argv.data(), english, nullptr),
+                  c.chosen.empty() ? "en" : c.chosen);
+    }
+    std::string error;
+    const char* unknown[] = {"firstbell", "--lang", "xx"};
+    lang::FromArguments(3, unknown, &error);
+    EXPECT_EQ(error, "no language \"xx\" (the game speaks ja, en)");
+}
+
+// Leaves the game speaking Japanese, as every other test expects.
+class Speaking : public ::testing::Test {
+protected:
+    void TearDown() override { lang::Use(lang::Own); }
+};
+
+TEST_F(Speaking, EnglishTranslatesTextsAndLooksForPicturesInItsFolder) {
+    EXPECT_EQ(lang::Current(), "ja");
+    EXPECT_EQ(std::string(lang::Translate(story::Opening.c_str())), story::Opening);
+    EXPECT_EQ(lang::LocalPath("RuvoImg/Title.png"), "");
+
+    lang::Use("en");
+    EXPECT_EQ(lang::Current(), "en");
+    EXPECT_EQ(std::string(lang::Translate(story::Opening.c_str())), "Huh?\nNobody's here yet?");
+    EXPECT_EQ(std::string(lang::Translate("not one of the game's texts")),
+              "not one of the game's texts");
+    EXPECT_EQ(lang::LocalPath("RuvoImg/Title.png"), "en/RuvoImg/Title.png");
+
+    lang::Use("xx");  // no such catalog: the game's own language
+    EXPECT_EQ(lang::Current(), "ja");
+    EXPECT_EQ(std::string(lang::Translate(story::Opening.c_str())), story::Opening);
+}
+
+std::size_t Lines(const std::string& text) {
+    std::size_t n = 1;
+    for (char c : text) n += c == '\n';
+    return n;
+}
+
+// Every text a whole game draws, from the title to the clear screen through
+// a locked door, every key, the monster and the epilogue, has its translation
+// in every catalog, with as many line breaks where a text is drawn in pieces
+// at fixed places (the key help), and none is left in Japanese.
+TEST_F(Speaking, EveryCatalogTranslatesEveryTextOfAWholeGame) {
+    playthrough::InAssetsDir assets;
+    rec::Reset();
+    auto game = CreateGame();
+    std::set<std::string> drawn;
+    {
+        std::vector<playthrough::Task> tasks = story::WholeStory(*game);
+        for (playthrough::Task& task : tasks)
+            task = playthrough::Then(std::move(task),
+                                     [&drawn](const Game&, const playthrough::Stretch& s) {
+                                         for (const std::string& t : s.Texts()) drawn.insert(t);
+                                     });
+        playthrough::Bot bot(*game);
+        bot.Run(std::move(tasks), 8000);
+        ASSERT_EQ(bot.failure(), "");
+    }
+    rec::Reset();
+    ASSERT_GE(drawn.size(), 10u) << "the story draws every message and the key help";
+
+    for (const std::string& code : lang::Spoken()) {
+        if (code == lang::Own) continue;
+        lang::Use(code);
+        for (const std::string& text : drawn) {
+            const std::string shown = lang::Translate(text.c_str());
+            EXPECT_NE(shown, text) << code << " has no translation of \"" << text << "\"";
+            if (text.ends_with('\n')) {
+                EXPECT_TRUE(shown.ends_with('\n')) << shown;
+                EXPECT_EQ(Lines(shown), Lines(text)) << shown;
+            }
+            for (unsigned char c : shown)
+                EXPECT_LT(c, 0xE3) << code << ": kana or kanji in " << shown;
+        }
+    }
+}
+
+}  // namespace
