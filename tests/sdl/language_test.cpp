@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "sdl/sdl_fixture.h"
-#include "support/story.h"
+#include "story/comment.h"
 
 namespace {
 
@@ -26,8 +26,8 @@ constexpr int BoxLeft = 400, BoxTop = 840, BoxRight = 1830, BoxBottom = 1056;
 constexpr int HelpRight = 440, HelpBottom = 880;
 
 const std::vector<std::string> Messages{
-    story::Locked,           story::Opening,        story::ToolRoomKey, story::StudyRoomKey,
-    story::FrontEntranceKey, story::SomethingThere, story::Epilogue,
+    message::Locked,           message::Opening,        message::ToolRoomKey, message::StudyRoomKey,
+    message::FrontEntranceKey, message::SomethingThere, message::Epilogue,
 };
 
 std::vector<std::string> OtherLanguages() {

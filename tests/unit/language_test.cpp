@@ -11,6 +11,7 @@
 
 #include "kit/recording/recording.h"
 #include "main/game.h"
+#include "story/comment.h"
 #include "support/case_name.h"
 #include "support/playthrough_bot.h"
 #include "support/story.h"
@@ -156,19 +157,19 @@ protected:
 
 TEST_F(Speaking, EnglishTranslatesTextsAndLooksForPicturesInItsFolder) {
     EXPECT_EQ(lang::Current(), "ja");
-    EXPECT_EQ(std::string(lang::Translate(story::Opening.c_str())), story::Opening);
+    EXPECT_EQ(std::string(lang::Translate(message::Opening)), std::string(message::Opening));
     EXPECT_EQ(lang::LocalPath("RuvoImg/Title.png"), "");
 
     lang::Use("en");
     EXPECT_EQ(lang::Current(), "en");
-    EXPECT_EQ(std::string(lang::Translate(story::Opening.c_str())), "Huh?\nNobody's here yet?");
+    EXPECT_EQ(std::string(lang::Translate(message::Opening)), "Huh?\nNobody's here yet?");
     EXPECT_EQ(std::string(lang::Translate("not one of the game's texts")),
               "not one of the game's texts");
     EXPECT_EQ(lang::LocalPath("RuvoImg/Title.png"), "en/RuvoImg/Title.png");
 
     lang::Use("xx");  // no such catalog: the game's own language
     EXPECT_EQ(lang::Current(), "ja");
-    EXPECT_EQ(std::string(lang::Translate(story::Opening.c_str())), story::Opening);
+    EXPECT_EQ(std::string(lang::Translate(message::Opening)), std::string(message::Opening));
 }
 
 std::size_t Lines(const std::string& text) {
