@@ -67,6 +67,65 @@ TEST_F(Sound, MissingSoundIsMinusOneAndDeadHandlesDoNothing) {
     }
 }
 
+void PushAudioDeviceEvent(Uint32 type) {
+    SDL_Event e{};
+    e.type = type;
+    e.adevice.which = type == SDL_AUDIODEVICEREMOVED ? 2 : 0;
+    e.adevice.iscapture = 0;
+    SDL_PushEvent(&e);
+}
+
+// The sound device goes away and comes back (SDL's events, pushed: the dummy
+// driver's device itself never goes). Meanwhile the game is silent and goes
+// on playing, stopping and loading sounds; afterwards what loops plays
+// again, the looped music among it, and a sound played once does not.
+TEST_F(Sound, WhatLoopsPlaysAgainWhenTheDeviceComesBack) {
+    int blip = kit::LoadSound(WriteWav(scratch, "blip.wav", 3000).c_str());
+    int loop = kit::LoadSound(WriteWav(scratch, "loop.wav", 100).c_str());
+    int stopped = kit::LoadSound(WriteWav(scratch, "stopped.wav", 100).c_str());
+    int music = kit::LoadSound(WriteWav(scratch, "music.wav", 5000).c_str());  // streamed
+    kit::PlaySound(blip, kit::PlayMode::Once);
+    kit::PlaySound(loop, kit::PlayMode::Loop);
+    kit::PlaySound(stopped, kit::PlayMode::Loop);
+    kit::PlaySound(music, kit::PlayMode::Loop);
+    for (int h : {blip, loop, stopped, music}) ASSERT_EQ(VoicesPlaying(h), 1) << h;
+
+    PushAudioDeviceEvent(SDL_AUDIODEVICEREMOVED);
+    EXPECT_TRUE(kit::Pump());
+    EXPECT_FALSE(kit::sdl::AudioOpen());
+    for (int h : {blip, loop, stopped, music}) EXPECT_EQ(VoicesPlaying(h), 0) << h;
+    int later = kit::LoadSound(WriteWav(scratch, "later.wav", 100).c_str());
+    EXPECT_GT(later, 0);
+    kit::PlaySound(later, kit::PlayMode::Loop);
+    kit::PlaySound(blip, kit::PlayMode::Once);
+    kit::StopSound(stopped);
+    kit::Wait(600);  // SDL announces devices in bursts: a try at most every half second
+
+    PushAudioDeviceEvent(SDL_AUDIODEVICEADDED);
+    EXPECT_TRUE(kit::Pump());
+    ASSERT_TRUE(kit::sdl::AudioOpen());
+    EXPECT_EQ(VoicesPlaying(loop), 1);
+    EXPECT_EQ(VoicesPlaying(music), 1);
+    EXPECT_EQ(VoicesPlaying(later), 1);
+    EXPECT_EQ(VoicesPlaying(blip), 0) << "a sound played once is over";
+    EXPECT_EQ(VoicesPlaying(stopped), 0);
+    kit::PlaySound(blip, kit::PlayMode::Once);
+    EXPECT_EQ(VoicesPlaying(blip), 1);
+}
+
+// Gone and not announced again: the game tries again on its own every two
+// seconds, and finds the device.
+TEST_F(Sound, TheGameLooksForTheDeviceAgainOnItsOwn) {
+    int loop = kit::LoadSound(WriteWav(scratch, "loop.wav", 100).c_str());
+    kit::PlaySound(loop, kit::PlayMode::Loop);
+    PushAudioDeviceEvent(SDL_AUDIODEVICEREMOVED);
+    EXPECT_TRUE(kit::Pump());
+    EXPECT_FALSE(kit::sdl::AudioOpen());
+    kit::Wait(2500);
+    EXPECT_TRUE(kit::sdl::AudioOpen());
+    EXPECT_EQ(VoicesPlaying(loop), 1);
+}
+
 class NoAudioDevice : public UnstartedKitTest {};
 
 // No sound card: the game starts and plays silently. Sounds whose file
@@ -88,6 +147,11 @@ TEST_F(NoAudioDevice, GameStartsAndPlaysSilently) {
     PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
     PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
     EXPECT_TRUE(kit::Pump());
+    // Nor does word of a device, with no audio at all.
+    PushAudioDeviceEvent(SDL_AUDIODEVICEADDED);
+    PushAudioDeviceEvent(SDL_AUDIODEVICEREMOVED);
+    EXPECT_TRUE(kit::Pump());
+    EXPECT_FALSE(kit::sdl::AudioOpen());
     if (was != nullptr) setenv("SDL_AUDIODRIVER", before.c_str(), 1);
     else unsetenv("SDL_AUDIODRIVER");
 }

@@ -75,6 +75,12 @@ bool OpenAudio();
 void CloseAudio();
 void PauseAllSounds();
 void ResumeAllSounds();
+// A sound device added or removed (SDL's events): the mixer closes when its
+// device goes, and opens on the next one that comes, playing again what
+// loops. TendSound, called at every look at the events, tries again now
+// and then once a device has gone.
+void AudioDeviceEvent(const SDL_Event& e);
+void TendSound();
 
 // Releases every texture and chunk the loaders made (at End).
 void FreeImages();

@@ -352,6 +352,8 @@ void Handle(const SDL_Event& e) {
                 ToggleFullScreen();
             break;
         case SDL_KEYUP: c.keys.Release(e.key.keysym.scancode); break;
+        case SDL_AUDIODEVICEADDED:
+        case SDL_AUDIODEVICEREMOVED: AudioDeviceEvent(e); break;
         case SDL_RENDER_TARGETS_RESET:
         case SDL_RENDER_DEVICE_RESET:
             // The drawing area's pixels are lost: drawn again whole.
@@ -377,6 +379,7 @@ void DrainEvents() {
     ComeForwardIfAsked();
     SDL_Event e;
     while (SDL_PollEvent(&e)) Handle(e);
+    TendSound();
     // SIGTERM, SIGINT or SIGHUP: the game ends as a closed window ends it.
     if (EndAsked() && !C().closed) {
         C().closed = true;

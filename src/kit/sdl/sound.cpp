@@ -16,7 +16,9 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -67,9 +69,15 @@ struct SoundFile : sdl::DecodeJob {
 };
 
 struct Sound {
+    std::string path;
+    Sint64 bytes = 0;
     std::shared_ptr<SoundFile> file;  // null when playing silently
     int firstChannel = 0;
     int next = 0;  // the voice the next play uses
+    // The voices that loop, whether heard or not: what plays again when the
+    // sound device comes back.
+    bool loops[Voices] = {};
+    bool Streamed() const { return bytes > StreamedFileBytes; }
 };
 
 // Once for each file.
@@ -105,8 +113,24 @@ struct SoundState {
     bool open = false;
     bool paused = false;
     int channels = 0;
-    int musicOwner = 0;  // the handle whose music the stream plays, or 0
+    int musicOwner = 0;   // the handle whose music the stream plays, or 0
+    int musicLooped = 0;  // the music that loops, heard or not, or 0
     std::unordered_map<int, Sound> sounds;
+
+    // Without a device (none at the start, or it went away), the mixer
+    // opens again when one comes: at SDL's word that a device was added,
+    // and, once a device has gone, every RetryMs as well (a sound server
+    // that comes back is not always announced).
+    bool subsystem = false;  // SDL's audio is up: it reports devices
+    bool waiting = false;    // for a device
+    bool retrying = false;   // on the clock too
+    Uint64 lastTry = 0;
+    // The mixer's format, kept when it opens again: the decoded sounds are
+    // in it.
+    int frequency = 44100;
+    Uint16 format = MIX_DEFAULT_FORMAT;
+    int outputs = 2;
+    std::string driver;  // the audio driver that had a device
 };
 
 SoundState& S() {
@@ -132,26 +156,33 @@ Sint64 FileBytes(const char* path) {
 // Whether the music stream is playing this sound now.
 bool StreamPlays(int handle) { return S().musicOwner == handle && Mix_PlayingMusic() != 0; }
 
+// While the mixer is open: queues the sound's file for decoding, and gives a
+// short sound its voices if it has none yet.
+void Attach(Sound& sound) {
+    SoundState& s = S();
+    const bool hasVoices = sound.file != nullptr;
+    sound.file = std::make_shared<SoundFile>();
+    sound.file->path = sound.path;
+    sound.file->bytes = sound.bytes;
+    sound.file->streamed = sound.Streamed();
+    sdl::QueueDecode(sound.file);
+    if (!sound.file->streamed && !hasVoices) {
+        sound.firstChannel = s.channels;
+        s.channels += Voices;
+        Mix_AllocateChannels(s.channels);
+    }
+}
+
 }  // namespace
 
 int LoadSound(const char* path) {
     if (!sdl::Running() || path == nullptr) return -1;
     SoundState& s = S();
     Sound sound;
-    const Sint64 bytes = FileBytes(path);
-    if (bytes < 0) return -1;
-    if (s.open) {
-        sound.file = std::make_shared<SoundFile>();
-        sound.file->path = path;
-        sound.file->bytes = bytes;
-        sound.file->streamed = bytes > StreamedFileBytes;
-        sdl::QueueDecode(sound.file);
-        if (!sound.file->streamed) {
-            sound.firstChannel = s.channels;
-            s.channels += Voices;
-            Mix_AllocateChannels(s.channels);
-        }
-    }
+    sound.bytes = FileBytes(path);
+    if (sound.bytes < 0) return -1;
+    sound.path = path;
+    if (s.open) Attach(sound);
     int handle = sdl::NewHandle();
     s.sounds[handle] = sound;
     return handle;
@@ -160,27 +191,38 @@ int LoadSound(const char* path) {
 void PlaySound(int handle, PlayMode mode) {
     Sound* sound = Find(handle);
     if (sound == nullptr) return;
-    SoundFile* file = WaitForFile(*sound);
-    if (file == nullptr) return;
-    if (file->streamed) {
+    SoundState& s = S();
+    const bool loop = mode == PlayMode::Loop;
+    if (sound->Streamed()) {
+        s.musicLooped = loop ? handle : 0;
+        if (!s.open) return;  // silent until a device comes
+        SoundFile* file = WaitForFile(*sound);
+        if (file == nullptr) return;
         // Starting the stream restarts it from the beginning.
         Mix_HaltMusic();
-        Mix_PlayMusic(file->music.get(), mode == PlayMode::Loop ? -1 : 0);
-        S().musicOwner = handle;
-        if (S().paused) Mix_PauseMusic();
+        Mix_PlayMusic(file->music.get(), loop ? -1 : 0);
+        s.musicOwner = handle;
+        if (s.paused) Mix_PauseMusic();
         return;
     }
-    Mix_Chunk* chunk = file->chunk.get();
-    int channel = sound->firstChannel + sound->next;
+    const int voice = sound->next;
     sound->next = (sound->next + 1) % Voices;
+    sound->loops[voice] = loop;
+    if (!s.open) return;
+    SoundFile* file = WaitForFile(*sound);
+    if (file == nullptr) return;
+    const int channel = sound->firstChannel + voice;
     // Playing on a busy channel restarts it with this play.
-    Mix_PlayChannel(channel, chunk, mode == PlayMode::Loop ? -1 : 0);
-    if (S().paused) Mix_Pause(channel);
+    Mix_PlayChannel(channel, file->chunk.get(), loop ? -1 : 0);
+    if (s.paused) Mix_Pause(channel);
 }
 
 void StopSound(int handle) {
     Sound* sound = Find(handle);
     if (sound == nullptr) return;
+    std::fill(std::begin(sound->loops), std::end(sound->loops), false);
+    if (S().musicLooped == handle) S().musicLooped = 0;
+    if (!S().open) return;
     SoundFile* file = FileIfDecoded(*sound);
     if (file == nullptr) return;
     if (file->streamed) {
@@ -195,6 +237,75 @@ void StopSound(int handle) {
 
 namespace sdl {
 
+namespace {
+
+#ifdef __EMSCRIPTEN__
+// The browser asks the page for sound between the game's frames: a buffer
+// that outlasts a frame or two keeps the sound whole.
+constexpr int BufferSamples = 2048;
+#else
+constexpr int BufferSamples = 512;
+#endif
+// How often the mixer tries to open again once its device has gone.
+constexpr Uint64 RetryMs = 2000;
+// And never more often than this, however many devices SDL announces.
+constexpr Uint64 LeastRetryMs = 500;
+
+// The device has gone (SDL's word, or a failed start): the mixer closes,
+// and what was playing is silent until a device comes back. The decoded
+// sounds are kept: they are in the mixer's format, which opens again the
+// same. The music streams are closed with the mixer and opened anew.
+void LoseDevice() {
+    SoundState& s = S();
+    if (!s.open) return;
+    // Decodings under way are for this mixer: they end first.
+    for (auto& [handle, sound] : s.sounds)
+        if (sound.file != nullptr) FinishDecode(*sound.file);
+    Mix_HaltChannel(-1);
+    Mix_HaltMusic();
+    s.musicOwner = 0;
+    for (auto& [handle, sound] : s.sounds)
+        if (sound.file != nullptr) sound.file->music.reset();
+    Mix_CloseAudio();
+    s.open = false;
+    s.waiting = s.retrying = true;
+    s.lastTry = SDL_GetTicks64();
+    std::fprintf(stderr,
+                 "firstbell: the sound device went away; playing silently until it is back\n");
+}
+
+// Opens the mixer on the device that is there now, in its first format, and
+// plays again what loops. False while there is none.
+bool FindDevice() {
+    SoundState& s = S();
+    s.lastTry = SDL_GetTicks64();
+    // The driver afresh: a sound server that has come back is reached anew.
+    if (s.retrying && !s.driver.empty() && SDL_AudioInit(s.driver.c_str()) != 0) return false;
+    // Exactly the first format: SDL converts to the device's.
+    if (Mix_OpenAudioDevice(s.frequency, s.format, s.outputs, BufferSamples, nullptr, 0) != 0)
+        return false;
+    if (const char* driver = SDL_GetCurrentAudioDriver()) s.driver = driver;
+    s.open = true;
+    s.waiting = s.retrying = false;
+    Mix_AllocateChannels(s.channels);
+    for (auto& [handle, sound] : s.sounds)
+        if (sound.file == nullptr || sound.Streamed()) Attach(sound);
+    for (auto& [handle, sound] : s.sounds) {
+        if (sound.Streamed()) continue;
+        for (int v = 0; v < Voices; ++v) {
+            if (!sound.loops[v]) continue;
+            if (SoundFile* file = WaitForFile(sound)) {
+                Mix_PlayChannel(sound.firstChannel + v, file->chunk.get(), -1);
+                if (s.paused) Mix_Pause(sound.firstChannel + v);
+            }
+        }
+    }
+    if (const int music = s.musicLooped) PlaySound(music, PlayMode::Loop);
+    return true;
+}
+
+}  // namespace
+
 bool OpenAudio() {
     SoundState& s = S();
     s = SoundState{};
@@ -202,24 +313,38 @@ bool OpenAudio() {
         std::fprintf(stderr, "firstbell: no audio (%s); playing without sound\n", SDL_GetError());
         return false;
     }
+    s.subsystem = true;
     Mix_Init(MIX_INIT_MP3);
-#ifdef __EMSCRIPTEN__
-    // The browser asks the page for sound between the game's frames: a
-    // buffer that outlasts a frame or two keeps the sound whole.
-    constexpr int bufferSamples = 2048;
-#else
-    constexpr int bufferSamples = 512;
-#endif
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, bufferSamples) != 0) {
+    if (Mix_OpenAudio(s.frequency, s.format, s.outputs, BufferSamples) != 0) {
+        // SDL still says when a device is added.
         std::fprintf(stderr, "firstbell: no audio device (%s); playing without sound\n",
                      Mix_GetError());
-        Mix_Quit();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        s.waiting = true;
         return false;
     }
+    Mix_QuerySpec(&s.frequency, &s.format, &s.outputs);
+    if (const char* driver = SDL_GetCurrentAudioDriver()) s.driver = driver;
     Mix_AllocateChannels(0);
     s.open = true;
     return true;
+}
+
+void AudioDeviceEvent(const SDL_Event& e) {
+    SoundState& s = S();
+    if (!s.subsystem || e.adevice.iscapture != 0) return;
+    // The mixer is the game's only open device: a removed one is its own.
+    if (e.type == SDL_AUDIODEVICEREMOVED) {
+        LoseDevice();
+    } else if (e.type == SDL_AUDIODEVICEADDED && s.waiting &&
+               SDL_GetTicks64() - s.lastTry >= LeastRetryMs && FindDevice()) {
+        std::fprintf(stderr, "firstbell: the sound is back\n");
+    }
+}
+
+void TendSound() {
+    SoundState& s = S();
+    if (s.waiting && s.retrying && SDL_GetTicks64() - s.lastTry >= RetryMs && FindDevice())
+        std::fprintf(stderr, "firstbell: the sound is back\n");
 }
 
 void FreeSounds() {
@@ -240,8 +365,8 @@ void FreeSounds() {
 
 void CloseAudio() {
     SoundState& s = S();
-    if (s.open) {
-        Mix_CloseAudio();
+    if (s.open) Mix_CloseAudio();
+    if (s.subsystem) {
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
@@ -268,7 +393,7 @@ bool AudioOpen() { return S().open; }
 
 int VoicesPlaying(int handle) {
     Sound* sound = Find(handle);
-    if (sound == nullptr) return 0;
+    if (sound == nullptr || !S().open) return 0;
     SoundFile* file = FileIfDecoded(*sound);
     if (file == nullptr) return 0;
     if (file->streamed) return StreamPlays(handle) ? 1 : 0;
@@ -279,7 +404,7 @@ int VoicesPlaying(int handle) {
 
 int VoicesPaused(int handle) {
     Sound* sound = Find(handle);
-    if (sound == nullptr) return 0;
+    if (sound == nullptr || !S().open) return 0;
     SoundFile* file = FileIfDecoded(*sound);
     if (file == nullptr) return 0;
     if (file->streamed) return StreamPlays(handle) && Mix_PausedMusic() != 0 ? 1 : 0;
