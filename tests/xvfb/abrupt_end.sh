@@ -3,7 +3,8 @@
 # - the X server going away ends it within a second, with exit code 1 and
 #   one line on stderr;
 # - SIGTERM, SIGINT and SIGHUP end it within a second with exit code 0, as a
-#   closed window does, on the title and while it is held (inactive);
+#   closed window does, on the title, in play (the opening message up,
+#   walking, the pause menu open) and while it is held (inactive);
 # - after each, a copy started at once finds no claim left and opens its
 #   window;
 # - started with its standard descriptors closed, it runs normally, with
@@ -16,6 +17,9 @@ source "$(dirname "$0")/lib/common.bash"
 
 fb_use_game "$1" "$2"
 fb_start_display
+# A copy that cannot reach the X server says so, rather than run unseen on
+# another of SDL's drivers.
+export SDL_VIDEODRIVER=x11
 
 # The title is up in the window of copy $FB_GAME_PID.
 title_up() {
@@ -23,6 +27,15 @@ title_up() {
     fb_focus
     fb_geometry
     fb_wait_for_picture "$1" "$(fb_expected_title 101)" 0 0 1920 1080 20 20
+}
+
+# A copy started at once finds no claim left and opens its window. (Only a
+# copy of another test that runs at the same time, under the same user, may
+# hold the claim: fb_start_game waits for it to end. A copy that has ended
+# holds nothing: the kernel frees the claim with the process.)
+next_copy() {
+    fb_start_game
+    title_up "after-$1"
 }
 
 # Waits for process $1 to end, within a second of t0; FB_EXIT has its code.
@@ -52,31 +65,45 @@ fb_log "display lost: said \"$said\""
 
 # A copy started right after finds no claim left.
 fb_start_display
-fb_start_game --beside
-title_up after-lost-display
+next_copy lost-display
 
 # --- the closing signals ------------------------------------------------------
-for signal in TERM INT HUP; do
+# After keys $3..., signal $2 ends the running copy within a second with exit
+# code 0.
+ends_on_signal() {
+    local label=$1 signal=$2
+    shift 2
+    if (($# > 0)); then
+        fb_keys "$@"
+        sleep 1
+    fi
     t0=$(date +%s%N)
     kill -s "$signal" "$FB_GAME_PID"
-    ended_within_a_second "SIG$signal on the title" "$FB_GAME_PID"
-    ((FB_EXIT == 0)) || fb_fail "SIG$signal on the title: exit code $FB_EXIT"
-    fb_start_game --beside
-    title_up "after-$signal"
-done
+    ended_within_a_second "SIG$signal $label" "$FB_GAME_PID"
+    ((FB_EXIT == 0)) || fb_fail "SIG$signal $label: exit code $FB_EXIT"
+}
 
+for signal in TERM INT HUP; do
+    ends_on_signal "on the title" "$signal"
+    next_copy "$signal"
+done
+# In play: with the opening message up, walking, and in the pause menu.
+ends_on_signal "with the opening message" TERM Return
+next_copy message
+ends_on_signal "walking" INT Return Return Right
+next_copy walking
+ends_on_signal "in the pause menu" HUP Return Return Escape
+next_copy menu
 # While another window has the keyboard the game is held, and still ends.
 fb_xwin unfocus
 sleep 0.5
-t0=$(date +%s%N)
-kill -s HUP "$FB_GAME_PID"
-ended_within_a_second "SIGHUP while held" "$FB_GAME_PID"
-((FB_EXIT == 0)) || fb_fail "SIGHUP while held: exit code $FB_EXIT"
+ends_on_signal "while held" HUP
 
 # --- standard descriptors closed ----------------------------------------------
 # As some launchers start a program. Without the guard the single-copy socket
 # and the X connection took descriptors 1 and 2, and the first message went
 # into the X connection.
+fb_wait_until_no_copy_runs
 (cd "$FB_GAME_DIR" && exec "$FB_BIN" <&- >&- 2>&-) &
 FB_GAME_PID=$!
 FB_PIDS+=("$FB_GAME_PID")
@@ -95,6 +122,7 @@ ended_within_a_second "SIGTERM with closed descriptors" "$FB_GAME_PID"
 # has already gone.
 exec {deaf}> >(exec true)
 sleep 0.5
+fb_wait_until_no_copy_runs
 (cd "$FB_GAME_DIR" && SDL_AUDIODRIVER=none-such exec "$FB_BIN" >&"$deaf" 2>&"$deaf") &
 FB_GAME_PID=$!
 FB_PIDS+=("$FB_GAME_PID")
