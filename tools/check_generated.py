@@ -3,7 +3,7 @@
 with the committed ones, byte for byte.
 
     /usr/bin/python3 tools/check_generated.py maps       # assets/*.csv, tools/layout/rooms.txt
-    /usr/bin/python3 tools/check_generated.py pictures   # assets/RuvoImg/
+    /usr/bin/python3 tools/check_generated.py pictures   # assets/RuvoImg/, assets/<lang>/RuvoImg/
     /usr/bin/python3 tools/check_generated.py sounds     # assets/RuvoSound/
 
 The maps are plain Python and must always come out the same. The pictures
@@ -87,10 +87,17 @@ def skip_unless_made_with(folder, current):
 
 
 def check_pictures(tmp):
-    from images import common
+    from images import common, words
     skip_unless_made_with(common.OUT, generated_with.picture_tools())
     run("make_images.py", tmp)
-    return folder_pairs(common.OUT, tmp, "assets/RuvoImg")
+    pairs = folder_pairs(common.OUT, tmp, "assets/RuvoImg")
+    # every other language's set, with words from its catalog
+    for lang in words.languages():
+        committed, made = common.lang_out(lang), os.path.join(tmp, lang)
+        skip_unless_made_with(committed, generated_with.picture_tools())
+        run("make_images.py", made, "--lang", lang)
+        pairs += folder_pairs(committed, made, os.path.join("assets", lang, "RuvoImg"))
+    return pairs
 
 
 def check_sounds(tmp):

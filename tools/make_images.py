@@ -6,12 +6,18 @@ Run with Debian's Python, which has python3-pil and python3-numpy:
     /usr/bin/python3 tools/make_images.py            # everything
     /usr/bin/python3 tools/make_images.py rooms      # only some groups
     /usr/bin/python3 tools/make_images.py --out DIR  # into DIR, not assets/RuvoImg/
+    /usr/bin/python3 tools/make_images.py --lang en  # the pictures with words, in
+                                                     # English, into assets/en/RuvoImg/
 
 Groups: screens, ui, pupil, monster, tiles, rooms. The output is
 deterministic: every random texture uses a fixed seed, so a rerun writes
 identical files. The room pictures are painted from assets/Collision.csv,
 assets/Item.csv and tools/images/rooms.py's per-room decoration, so rerun the
-tool after the layout changes. Fonts: fonts-ipafont-gothic and
+tool after the layout changes. Another language's set holds only the
+pictures with words in them (the title, game-over and clear screens, the
+pause menu, the rooms with plates and signs), lettered from the catalog
+po/<code>.po; the game draws the Japanese picture wherever that set has
+none. Every label must fit its plate or button, or the tool stops. Fonts: fonts-ipafont-gothic and
 fonts-ipafont-mincho.
 
 Beside the pictures, GENERATED-WITH.json records the versions of Pillow,
@@ -26,7 +32,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import generated_with  # noqa: E402
-from images import common  # noqa: E402
+from images import common, words  # noqa: E402
 
 
 def groups():
@@ -41,15 +47,26 @@ def groups():
     }
 
 
+# The groups with words painted in them.
+WITH_WORDS = ("screens", "ui", "rooms")
+
+
 def main(argv):
     table = groups()
     parser = argparse.ArgumentParser(description="Generates the game's pictures.")
     parser.add_argument("groups", nargs="*", metavar="group",
                         help="only these groups (%s)" % ", ".join(table))
-    parser.add_argument("--out", metavar="DIR", default=common.OUT,
-                        help="write into DIR instead of assets/RuvoImg/")
+    parser.add_argument("--out", metavar="DIR",
+                        help="write into DIR instead of assets/RuvoImg/ (assets/LANG/RuvoImg/)")
+    parser.add_argument("--lang", default=words.OWN,
+                        choices=[words.OWN] + words.languages(),
+                        help="the language of the words in the pictures (default: %(default)s)")
     args = parser.parse_args(argv)
-    wanted = args.groups or list(table)
+    words.use(args.lang)
+    if args.out is None:
+        args.out = common.OUT if args.lang == words.OWN else common.lang_out(args.lang)
+    wanted = args.groups or [g for g in table
+                              if args.lang == words.OWN or g in WITH_WORDS]
     for name in wanted:
         if name not in table:
             sys.exit("unknown group %r (have: %s)" % (name, ", ".join(table)))

@@ -33,13 +33,15 @@ def unquote(s, where):
     return "".join(out)
 
 
-def read_po(path):
-    """The (msgid, msgstr) pairs of a catalog that a program should use."""
+def read_po(path, context=None):
+    """The (msgid, msgstr) pairs of a catalog that a program should use: those
+    without a context (the game's texts), or those of one context (the words
+    painted into a picture, tools/images/words.py)."""
     entries, cur, key, flags = [], {}, None, set()
 
     def flush():
         nonlocal cur, key, flags
-        if "msgid" in cur and "msgctxt" not in cur and "msgid_plural" not in cur:
+        if "msgid" in cur and cur.get("msgctxt") == context and "msgid_plural" not in cur:
             msgid, msgstr = cur["msgid"], cur.get("msgstr", "")
             if msgid and msgstr and "fuzzy" not in flags:
                 entries.append((msgid, msgstr))

@@ -35,6 +35,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -66,6 +67,12 @@ std::vector<std::string> GameFiles() {
     std::vector<std::string> files;
     for (const auto& e : fs::recursive_directory_iterator(FIRSTBELL_ASSETS_DIR)) {
         if (!e.is_regular_file()) continue;
+        // Another language's pictures (en/RuvoImg/...): the driver plays in
+        // Japanese and never loads them; they go through the same loader.
+        const std::string top = fs::relative(e.path(), FIRSTBELL_ASSETS_DIR).begin()->string();
+        if (top.size() <= 3 &&
+            std::all_of(top.begin(), top.end(), [](char c) { return c >= 'a' && c <= 'z'; }))
+            continue;
         const std::string ext = e.path().extension().string();
         if (ext == ".png" || ext == ".mp3" || ext == ".csv" || ext == ".ttf")
             files.push_back(fs::relative(e.path(), FIRSTBELL_ASSETS_DIR).string());

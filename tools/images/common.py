@@ -11,6 +11,11 @@ ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 ASSETS = os.path.join(ROOT, "assets")
 OUT = os.path.join(ASSETS, "RuvoImg")
 
+
+def lang_out(lang):
+    """Where another language's pictures go: the game looks there first."""
+    return os.path.join(ASSETS, lang, "RuvoImg")
+
 GOTHIC = "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf"
 MINCHO = "/usr/share/fonts/opentype/ipafont-mincho/ipam.ttf"
 SCREEN_W, SCREEN_H = 1920, 1080

@@ -15,6 +15,7 @@ painted at half size (32-pixel tiles) and doubled, with small lettering
 added afterwards at full size. The lower-left corner stays open for the key
 help, in a shadow that makes it an unlit corner of the room.
 """
+import math
 import os
 from collections import deque
 
@@ -26,6 +27,7 @@ from tile_grid import (COLLISION_COLUMNS as COLS, COLLISION_ROWS as ROWS,
                        STAIRS_BACK as STAIRS_B, STAIRS_FORWARD as STAIRS_F, WALL,
                        read_grid)
 
+from . import words
 from .common import ASSETS, EXIT_GREEN, LAMP, font, rng, shade, to_image
 
 T = 32                       # tile size at half scale
@@ -770,7 +772,7 @@ def blackboard(cv, R, c0, c1):
     cv.rect(x + 10, y1 + 2, x + 14, y1 + 3, (232, 232, 226))
     cv.rect(x + 18, y1 + 2, x + 21, y1 + 3, (230, 150, 150))
     cv.rect(x1 - 20, y1 + 1, x1 - 12, y1 + 3, (92, 92, 104))         # eraser
-    cv.labels.append(("chalk", (x1 - 28) * 2, (y0 + 4) * 2))
+    cv.labels.append(("chalk", (x1 - 28) * 2, (y0 + 4) * 2, (x1 - 3) * 2))
 
 
 def clock(cv, cx, cy, r=7):
@@ -930,7 +932,9 @@ def hose_cabinet(cv, x0, x1, y):
     cv.rect(x0 + 6, top + 4, x1 - 6, top + 11, (150, 30, 30))               # label plate
     cv.rect(x1 - 8, top + 18, x1 - 6, top + 26, (210, 196, 190))            # handle
     cv.rect(x0 + 4, (top + bottom) // 2 + 6, x1 - 4, (top + bottom) // 2 + 7, (118, 24, 26))
-    cv.text(cx, top + 7.5, "消火栓", 13, (226, 206, 200, 255))
+    label = words.tr("room", "消火栓")
+    words.fits("fire-hose plate", label, font(13).getlength(label), (x1 - x0 - 12) * 2)
+    cv.text(cx, top + 7.5, label, 13, (226, 206, 200, 255))
     # the lamp
     ly = top - 8
     cv.draw(lambda d: (d.ellipse([cx - 5, ly - 5, cx + 5, ly + 5], fill=(120, 24, 24)),
@@ -966,6 +970,8 @@ def banner(cv, x0, x1, y0, text, size=17):
     cv.rect(x0, y0, x1, y0 + 14, (200, 192, 170))
     cv.rect(x0, y0, x1, y0 + 1, (150, 142, 124))
     cv.rect(x0, y0 + 13, x1, y0 + 14, (150, 142, 124))
+    text = words.tr("room", text)
+    words.fits("banner", text, font(size).getlength(text), (x1 - x0) * 2 - 8)
     cv.text((x0 + x1) / 2, y0 + 7, text, size, (46, 44, 50, 255))
 
 
@@ -973,6 +979,8 @@ def framed(cv, x0, y0, x1, y1, title, size=13, paper=(210, 204, 186)):
     """A framed paper on the wall with a title in brush letters."""
     cv.rect(x0 - 2, y0 - 2, x1 + 2, y1 + 2, (84, 62, 46))
     cv.rect(x0, y0, x1, y1, paper)
+    title = words.tr("room", title)
+    words.fits("framed paper", title, font(size).getlength(title), (x1 - x0) * 2 - 8)
     cv.text((x0 + x1) / 2, (y0 + y1) / 2, title, size, (46, 44, 50, 255))
 
 
@@ -1514,12 +1522,17 @@ def letter(cv, img):
     d = ImageDraw.Draw(img)
     for lab in cv.labels:
         if lab[0] == "chalk":
-            _, x, y = lab
+            _, x, y, right = lab
             f = font(18)
-            d.text((x, y - 2 * cv.yoff), "日直", font=f, fill=(170, 190, 178, 200))
+            duty = words.tr("room", "日直")
+            x = min(x, right - int(math.ceil(f.getlength(duty))))   # kept on the board
+            d.text((x, y - 2 * cv.yoff), duty, font=f, fill=(170, 190, 178, 200))
         elif lab[0] == "locker":
             _, x, y = lab
-            d.text((x, y - 2 * cv.yoff), "そうじ", font=font(11), fill=(60, 62, 70, 255),
+            name = words.tr("room", "そうじ")
+            # across the locker's door (T - 6 half-scale pixels wide)
+            words.fits("cleaning locker", name, font(11).getlength(name), (T - 6) * 2 - 8)
+            d.text((x, y - 2 * cv.yoff), name, font=font(11), fill=(60, 62, 70, 255),
                    anchor="mm")
         elif lab[0] == "plate":
             _, x, y, text, size = lab
@@ -1532,7 +1545,11 @@ def letter(cv, img):
 
 def plate(cv, cx, cy, text, w=None, size=15):
     """A small white room plate (half-scale centre), lettered at full size."""
-    w = w or (len(text) * size // 2 + 8) // 2 + 2
+    text = words.tr("room", text)
+    # Japanese letters are as wide as the font is high; others are measured.
+    width = len(text) * size if words.lang() == words.OWN else math.ceil(font(size).getlength(text))
+    w = w or (width // 2 + 8) // 2 + 2
+    words.fits("plate", text, font(size).getlength(text), (2 * w - 2) * 2)
     cv.mass[max(0, cy - 6):max(0, cy + 6), max(0, cx - w):max(0, cx + w)] = 0   # stays readable
     cv.rect(cx - w, cy - 6, cx + w, cy + 6, (60, 64, 80))
     cv.rect(cx - w + 1, cy - 5, cx + w - 1, cy + 5, (176, 182, 196))
@@ -1567,5 +1584,9 @@ def make():
     world = load_world()
     out = {}
     for (rx, ry), rel in ROOMS.items():
-        out[rel] = paint_room(world, rx, ry)
+        before = words.translated
+        img = paint_room(world, rx, ry)
+        # another language's set holds only the rooms with words in them
+        if words.lang() == words.OWN or words.translated > before:
+            out[rel] = img
     return out

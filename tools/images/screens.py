@@ -9,7 +9,7 @@ import math
 import numpy as np
 from PIL import Image, ImageDraw, ImageFilter
 
-from . import monster, pupil
+from . import monster, pupil, words
 from .common import (EXIT_GREEN, GOTHIC, INK, LAMP, MINCHO, Pix, SCREEN_H, SCREEN_W,
                      add_light, draw_text, font, glow_layer, radial, rng, to_image,
                      upscale, vgradient)
@@ -222,9 +222,15 @@ def _vignette(img, strength, cx=0.5, cy=0.5):
     return to_image(a[:, :, :3])
 
 
+# The widest a title entry may be: the darkened corner it reads on.
+TITLE_ENTRY_ROOM = 420
+
+
 def _menu_labels(img, entries, size, colour, shadow=INK, dx=58):
     f = font(size)
     for (cx, cy), label in entries:
+        label = words.tr("title", label)
+        words.fits("title entry", label, f.getlength(label), TITLE_ENTRY_ROOM)
         draw_text(img, (cx + dx, cy + CURSOR_SIZE // 2), label, f, colour, stroke=3,
                   stroke_fill=shadow, anchor="lm")
 
@@ -272,10 +278,14 @@ def title():
     a *= (1.0 - 0.45 * tband)[:, :, None]
     img = to_image(a).convert("RGBA")
     # lettering
-    draw_text(img, (110, 120), TITLE, font(150, MINCHO), (232, 236, 250), stroke=2,
+    name = words.tr("title", TITLE)
+    words.fits("title", name, font(150, MINCHO).getlength(name), SCREEN_W - 220)
+    draw_text(img, (110, 120), name, font(150, MINCHO), (232, 236, 250), stroke=2,
               stroke_fill=(20, 24, 44), glow=(90, 120, 210), glow_radius=18)
     f = font(44)
-    spaced = " ".join(SUBTITLE)
+    spaced = " ".join(words.tr("title", SUBTITLE))
+    # as long as the line over it at most
+    words.fits("subtitle", spaced, f.getlength(spaced), 790 - 122)
     draw_text(img, (122, 318), spaced, f, LAMP, stroke=2, stroke_fill=INK,
               glow=(160, 100, 30), glow_radius=10)
     d = ImageDraw.Draw(img)
@@ -310,11 +320,14 @@ def game_over():
         d.ellipse([px - 10, py - 5, px + 10, py + 5], fill=(255, 246, 220, 255))
     img = _vignette(img.convert("RGB"), 1.4, 0.6, 0.42)
     img = img.convert("RGBA")
-    draw_text(img, (130, 330), "つかまった…", font(150, MINCHO), (236, 40, 44),
+    # left of the monster's face
+    big = _placed("game over", "つかまった…", font(150, MINCHO), 130, 1100)
+    draw_text(img, (130, 330), big, font(150, MINCHO), (236, 40, 44),
               stroke=3, stroke_fill=(20, 0, 4), glow=(160, 0, 10), glow_radius=22)
-    draw_text(img, (142, 545), "C A U G H T", font(40), (170, 110, 116), stroke=2,
-              stroke_fill=(10, 0, 2))
-    draw_text(img, (142, 930), "Enterキーでタイトルへ", font(44), (236, 220, 222), stroke=3,
+    draw_text(img, (142, 545), _placed("game over", "C A U G H T", font(40), 142, 1000),
+              font(40), (170, 110, 116), stroke=2, stroke_fill=(10, 0, 2))
+    draw_text(img, (142, 930), _placed("game over", "Enterキーでタイトルへ", font(44), 142, 1000),
+              font(44), (236, 220, 222), stroke=3,
               stroke_fill=(10, 0, 2), glow=(120, 0, 10), glow_radius=8)
     return img.convert("RGB")
 
@@ -346,15 +359,26 @@ def game_clear():
     band = radial(SCREEN_W, SCREEN_H, 520, 250, 900, 320, power=1.0)
     a[:, :, :3] *= (1.0 - 0.25 * band)[:, :, None]
     img = Image.fromarray(np.clip(a, 0, 255).astype(np.uint8), "RGBA")
-    draw_text(img, (120, 120), "脱出成功", font(170, MINCHO), (255, 252, 244), stroke=3,
+    # left of the sunrise
+    draw_text(img, (120, 120), _placed("clear", "脱出成功", font(170, MINCHO), 120, 1220),
+              font(170, MINCHO), (255, 252, 244), stroke=3,
               stroke_fill=(120, 70, 60), glow=(255, 160, 90), glow_radius=20)
-    draw_text(img, (130, 340), "E S C A P E D", font(42), (120, 64, 56), stroke=2,
-              stroke_fill=(255, 240, 220))
-    draw_text(img, (130, 410), "朝が来た。", font(40, MINCHO), (90, 50, 50), stroke=2,
-              stroke_fill=(255, 240, 226))
-    draw_text(img, (1180, 990), "Enterキーでタイトルへ", font(44), (255, 255, 255), stroke=3,
-              stroke_fill=(110, 60, 50))
+    draw_text(img, (130, 340), _placed("clear", "E S C A P E D", font(42), 130, 1220),
+              font(42), (120, 64, 56), stroke=2, stroke_fill=(255, 240, 220))
+    draw_text(img, (130, 410), _placed("clear", "朝が来た。", font(40, MINCHO), 130, 1220),
+              font(40, MINCHO), (90, 50, 50), stroke=2, stroke_fill=(255, 240, 226))
+    draw_text(img, (1180, 990), _placed("clear", "Enterキーでタイトルへ", font(44), 1180,
+                                        SCREEN_W - 20),
+              font(44), (255, 255, 255), stroke=3, stroke_fill=(110, 60, 50))
     return img.convert("RGB")
+
+
+def _placed(context, text, f, left, right):
+    """The current language's words for a line drawn from x = left, which
+    must end by x = right."""
+    line = words.tr(context, text)
+    words.fits(context, line, f.getlength(line), right - left)
+    return line
 
 
 # --- interface pieces -------------------------------------------------------
@@ -402,10 +426,13 @@ def menu():
     d = ImageDraw.Draw(img)
     ox, oy = MENU_POS
     f = font(36)
+    pause = font(18).getlength("PAUSE")
     for i, ((cx, cy), label) in enumerate(MENU_ENTRIES):
         x, y = cx - ox, cy - oy
         if i:
             d.line([(40, y - 16), (w - 40, y - 16)], fill=(70, 80, 116, 255), width=1)
+        # left of the "PAUSE" in the corner
+        label = _placed("pause menu", label, f, x + 54, w - 40 - pause)
         draw_text(img, (x + 54, y + CURSOR_SIZE // 2), label, f, (236, 238, 246), stroke=2,
                   stroke_fill=INK, anchor="lm")
     draw_text(img, (w - 30, 24), "PAUSE", font(18), (130, 140, 180), anchor="ra")
@@ -439,4 +466,6 @@ def make_screens():
 
 
 def make_ui():
+    if words.lang() != words.OWN:
+        return {"Menu.png": menu()}   # the others have no words
     return {"Select.png": cursor(), "Menu.png": menu(), "Comment.png": comment()}
