@@ -9,6 +9,7 @@
 //
 // Run from the assets folder, e.g. under Xvfb:
 //     cd assets && xvfb-run -s "-screen 0 1920x1080x24" ../build/dev/tools/screenshots /tmp/shots
+// In Japanese unless asked for another language: --lang en.
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "kit/kit.h"
+#include "kit/language.h"
 #include "kit/sdl/hooks.h"
 #include "main/game.h"
 #include "main/startup_error.h"
@@ -170,6 +172,7 @@ int TakeAll(Game& g, const std::filesystem::path& folder) {
     SetRoom(g, Rooms[5]);
     g.collision->roomX = 1;
     g.item->progress = 5;
+    g.comment->locked = false;  // left over from the rooms' locked doors
     PlayFrames(g, 2);
     save("message-epilogue");
 
@@ -185,7 +188,18 @@ int TakeAll(Game& g, const std::filesystem::path& folder) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::filesystem::path folder = argc > 1 ? argv[1] : "/tmp/firstbell-shots";
+    std::string error;
+    kit::language::Use(kit::language::FromArguments(argc, argv, &error));
+    if (!error.empty()) {
+        std::fprintf(stderr, "screenshots: %s\n", error.c_str());
+        return 1;
+    }
+    std::filesystem::path folder = "/tmp/firstbell-shots";
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--lang") ++i;
+        else if (!arg.starts_with("--lang=")) folder = arg;
+    }
     std::filesystem::create_directories(folder);
     kit::sdl::SetInstanceName("firstbell-screenshots");
     if (kit::Start() != kit::StartResult::Ok) return 1;

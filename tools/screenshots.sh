@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Builds the game and takes a picture of every screen under Xvfb:
 #     tools/screenshots.sh [output folder]   (default /tmp/firstbell-shots)
-# The contact sheet of the six rooms is also kept as docs/rooms.png.
+# In every language: Japanese into the folder, each other one (po/<code>.po)
+# into a folder of its code inside it. The contact sheet of the six rooms is
+# also kept as docs/rooms.png, and each other language's as
+# docs/rooms-<code>.png beside it with its title screen, docs/title-<code>.png.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out=$(realpath -m "${1:-/tmp/firstbell-shots}")
@@ -9,7 +12,15 @@ tools/install-deps.sh
 cmake --preset dev -DFIRSTBELL_TESTS=ON >/dev/null
 cmake --build --preset dev --target screenshots
 (cd assets && SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1920x1080x24" \
-    ../build/dev/tools/screenshots "$out")
+    ../build/dev/tools/screenshots --lang ja "$out")
 mkdir -p docs
 cp "$out/rooms.png" docs/rooms.png
 echo "docs/rooms.png"
+for po in po/*.po; do
+    lang=$(basename "$po" .po)
+    (cd assets && SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1920x1080x24" \
+        ../build/dev/tools/screenshots --lang "$lang" "$out/$lang")
+    cp "$out/$lang/rooms.png" "docs/rooms-$lang.png"
+    convert "$out/$lang/title.png" -filter Triangle -resize 960x540 "docs/title-$lang.png"
+    echo "docs/rooms-$lang.png docs/title-$lang.png"
+done
