@@ -31,11 +31,13 @@ enum class StartResult {
                      // come to the front): end quietly
     Failed,          // the platform cannot start; the reason is on stderr
 };
-// Before Start: finds the game's files (pictures, sounds, grids, font) in the
-// working directory, else beside the program, else in the data folder the
-// installed packages put them in, and makes that folder the working
-// directory, so that the game's relative paths reach them. False when none
-// holds them; then stderr says where it looked and how to start the game.
+// First thing in the program: makes the process safe to run (standard
+// descriptors, signals: see kit/sdl/process_guard.h), then finds the game's
+// files (pictures, sounds, grids, font) in the working directory, else
+// beside the program, else in the data folder the installed packages put
+// them in, and makes that folder the working directory, so that the game's
+// relative paths reach them. False when none holds them; then stderr says
+// where it looked and how to start the game.
 bool FindGameFiles();
 // Opens the window and audio.
 StartResult Start();

@@ -10,6 +10,10 @@
 #include "main/game.h"
 
 int main(int argc, char** argv) {
+    // First of all, before anything is printed or opened: the process made
+    // safe to run, and the game's files found.
+    if (!kit::FindGameFiles()) return 1;  // said where it looked
+
     // The words on screen: --lang en|ja, else the system's language.
     std::string langError;
     kit::language::Use(kit::language::Choose(
@@ -22,7 +26,6 @@ int main(int argc, char** argv) {
     bool started = false;
     int code = 0;
     try {
-        if (!kit::FindGameFiles()) return 1;  // said where it looked
         switch (kit::Start()) {
             case kit::StartResult::Ok: break;
             case kit::StartResult::AlreadyRunning: return 0;  // one copy at a time
