@@ -64,7 +64,7 @@ if(WIN32)
   set(CPACK_GENERATOR ZIP)
   set(CPACK_SYSTEM_NAME win64)
 elseif(EMSCRIPTEN)
-  install(FILES ${CMAKE_BINARY_DIR}/index.html ${CMAKE_BINARY_DIR}/page.js
+  install(FILES ${CMAKE_BINARY_DIR}/index.html ${CMAKE_BINARY_DIR}/lang.js ${CMAKE_BINARY_DIR}/page.js
                 ${CMAKE_BINARY_DIR}/favicon.png
                 ${CMAKE_BINARY_DIR}/firstbell.js ${CMAKE_BINARY_DIR}/firstbell.wasm
                 ${CMAKE_BINARY_DIR}/firstbell.data

@@ -5,6 +5,9 @@
 'use strict';
 (function () {
   const $ = (id) => document.getElementById(id);
+  // The page's words in its language (lang.js).
+  const language = window.firstbellLanguage || { lang: 'ja', t: (text) => text };
+  const T = language.t;
   const stage = $('stage');
   const canvas = $('canvas');
   let started = false;   // the game has shown its first frame
@@ -17,7 +20,7 @@
   function showProgress(share) {
     const percent = Math.floor(Math.max(0, Math.min(1, share)) * 100);
     $('fill').style.width = percent + '%';
-    $('percent').textContent = percent < 100 ? percent + '%' : '100% · 準備しています';
+    $('percent').textContent = percent < 100 ? percent + '%' : '100% · ' + T('準備しています');
   }
 
   function audio() {
@@ -107,6 +110,7 @@
 
   window.Module = {
     canvas,
+    arguments: ['--lang', language.lang],
     graphicsProcessor: hasGraphicsProcessor(),
     // The data file's download: "Downloading data... (loaded/total)".
     setStatus(text) {
@@ -136,7 +140,7 @@
     // "おわる" on the title, or a game that could not start.
     onExit(status) {
       if (status !== 0) {
-        fail(lastError || 'ゲームを始められませんでした');
+        fail(lastError || T('ゲームを始められませんでした'));
         return;
       }
       ended = true;
@@ -146,7 +150,7 @@
       $('again').focus();
     },
     onAbort() {
-      fail('ゲームが止まりました');
+      fail(T('ゲームが止まりました'));
     },
   };
 })();

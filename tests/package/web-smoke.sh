@@ -16,7 +16,7 @@ fb_need chromium unzip
 
 site=$FB_WORK/site
 unzip -q "$zip" -d "$site" || fb_fail "cannot unpack $zip"
-for f in index.html page.js firstbell.js firstbell.wasm firstbell.data font/ipag.ttf \
+for f in index.html lang.js page.js firstbell.js firstbell.wasm firstbell.data font/ipag.ttf \
          licenses/SDL2/LICENSE.txt licenses/SDL2_image/LICENSE.txt \
          licenses/SDL2_mixer/LICENSE.txt licenses/SDL2_ttf/LICENSE.txt \
          licenses/FreeType/FTL.TXT licenses/IPAfont/IPA_Font_License_Agreement_v1.0.txt \
@@ -47,3 +47,8 @@ fi
 fb_log "playing in Chromium"
 timeout 600 node "$root/tests/web/play.mjs" "$site" "$FB_WORK/playthrough.keys" "$FB_SHOTS/web" ||
     fb_fail "the browser playthrough failed; screenshots in $FB_SHOTS/web"
+
+# In English: a browser with the en-US locale, page and game; and the switch.
+fb_log "playing in English"
+timeout 300 node "$root/tests/web/english.mjs" "$site" "$FB_SHOTS/web" ||
+    fb_fail "the English browser run failed; screenshots in $FB_SHOTS/web"

@@ -86,7 +86,9 @@ function check(name, ok, detail = '') {
 // recorded keys, on the keyboard or, with `pad`, on a fake game pad; every
 // wait lets them go. Returns the page and what drives it.
 async function openGame({ pad = false } = {}) {
-  const context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
+  // A Japanese browser: the recorded playthrough is compared with the Japanese
+  // pictures (english.mjs plays in English).
+  const context = await browser.newContext({ viewport: { width: 1280, height: 800 }, locale: 'ja-JP' });
   const page = await context.newPage();
   page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
   page.on('console', (m) => {

@@ -1,0 +1,84 @@
+// The page's language, and the game's: "?lang=en" or "?lang=ja" in the
+// address, else the choice made with the 日本語 / English switch (kept in
+// localStorage), else the browser's languages, the first of them the game
+// speaks; Japanese where none is. The game gets it as "--lang" (page.js).
+// Loaded before page.js, which takes its words from here.
+'use strict';
+(function () {
+  const KEY = 'firstbell-lang';
+  const SPOKEN = ['ja', 'en'];
+  // English for each of the page's Japanese words.
+  const ENGLISH = {
+    '音はクリックかキーを押すと鳴ります': 'Sound starts with a click or a key press',
+    '全画面 (Alt+Enter)': 'Full screen (Alt+Enter)',
+    '全画面': 'Full screen',
+    'ゲームを終了しました': 'The game has ended',
+    'もう一度あそぶ': 'Play again',
+    'ゲームを始められませんでした': 'The game could not start',
+    '読みなおす': 'Reload',
+    'ゲームが止まりました': 'The game has stopped',
+    '準備しています': 'getting ready',
+    '言語': 'Language',
+  };
+
+  // "en" for "en", "en-US", "EN_gb"; "" for anything else.
+  function codeOf(tag) {
+    const m = /^([a-z]{2,3})(?:[-_.@].|$)/i.exec(String(tag || '').trim());
+    return m ? m[1].toLowerCase() : '';
+  }
+  function choose(asked, remembered, languages) {
+    for (const tag of [asked, remembered, ...(languages || [])]) {
+      const code = codeOf(tag);
+      if (SPOKEN.includes(code)) return code;
+    }
+    return 'ja';
+  }
+
+  let remembered = null;
+  try { remembered = localStorage.getItem(KEY); } catch (e) { /* storage off */ }
+  const asked = new URLSearchParams(location.search).get('lang');
+  const lang = choose(asked, remembered,
+                      navigator.languages && navigator.languages.length ? navigator.languages
+                                                                        : [navigator.language]);
+  const t = (text) => (lang === 'ja' ? text : (ENGLISH[text] || text));
+  window.firstbellLanguage = { lang, t, choose };
+
+  // The page's own words, as index.html has them.
+  document.documentElement.lang = lang;
+  if (lang !== 'ja') {
+    const walk = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
+    for (let n = walk.nextNode(); n; n = walk.nextNode()) {
+      const text = n.nodeValue.trim();
+      if (ENGLISH[text]) n.nodeValue = n.nodeValue.replace(text, ENGLISH[text]);
+    }
+    for (const el of document.querySelectorAll('[title], [aria-label]')) {
+      for (const a of ['title', 'aria-label']) {
+        if (el.hasAttribute(a)) el.setAttribute(a, t(el.getAttribute(a)));
+      }
+    }
+  }
+
+  // The switch, outside the picture: the game starts again in the language
+  // chosen, and the page remembers it.
+  const box = document.createElement('div');
+  box.id = 'lang';
+  box.setAttribute('role', 'group');
+  box.setAttribute('aria-label', t('言語'));
+  for (const [code, name] of [['ja', '日本語'], ['en', 'English']]) {
+    const b = document.createElement('button');
+    b.type = 'button';
+    b.lang = code;
+    b.textContent = name;
+    b.setAttribute('aria-pressed', String(code === lang));
+    b.addEventListener('click', (e) => {
+      e.currentTarget.blur();  // Enter and Space are the game's
+      if (code === lang) return;
+      try { localStorage.setItem(KEY, code); } catch (err) { /* storage off */ }
+      const url = new URL(location.href);
+      url.searchParams.delete('lang');
+      location.replace(url.href);
+    });
+    box.appendChild(b);
+  }
+  document.getElementById('stage').appendChild(box);
+})();

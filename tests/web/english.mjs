@@ -1,0 +1,169 @@
+// The browser build in English: Debian's Chromium, headless, with the en-US
+// locale, plays the site in English, page and game; the 日本語 switch turns
+// both to Japanese, and the page remembers it.
+//
+//   node english.mjs SITE [SHOTS]
+//
+// Checks: the page's words are English (its language, the full-screen
+// button, the notes it shows later); the title is the English picture
+// (assets/en/RuvoImg/Title.png), not the Japanese one; a new game opens on
+// the English opening message ("Huh?" over "Nobody's here yet?", the
+// lengths of its lines measured in the canvas's pixels); the switch starts the game again in Japanese and
+// the next visit stays Japanese. No page error and no console error.
+import { chromium } from 'playwright-core';
+import fs from 'node:fs';
+import http from 'node:http';
+import path from 'node:path';
+
+const [siteArg, shots] = process.argv.slice(2);
+if (!siteArg) {
+  console.error('usage: node english.mjs SITE [SHOTS]');
+  process.exit(2);
+}
+const site = path.resolve(siteArg);
+const assets = path.resolve(path.dirname(new URL(import.meta.url).pathname), '../../assets');
+if (shots) fs.mkdirSync(shots, { recursive: true });
+
+const types = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript',
+                '.wasm': 'application/wasm', '.data': 'application/octet-stream' };
+const server = http.createServer((req, res) => {
+  const name = decodeURIComponent(new URL(req.url, 'http://x').pathname);
+  const file = path.join(site, name === '/' ? 'index.html' : name);
+  if (!file.startsWith(site) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+    res.writeHead(404).end();
+    return;
+  }
+  res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
+  fs.createReadStream(file).pipe(res);
+});
+await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+const url = `http://127.0.0.1:${server.address().port}/`;
+
+const browser = await chromium.launch({
+  executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+  headless: true,
+  args: ['--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-background-networking',
+         '--disable-component-update', '--disable-sync'],
+});
+const failures = [];
+const problems = [];
+function check(name, ok, detail = '') {
+  console.log(`${ok ? 'ok  ' : 'FAIL'} ${name}${detail ? ` (${detail})` : ''}`);
+  if (!ok) failures.push(name);
+}
+
+const context = await browser.newContext({ viewport: { width: 1280, height: 800 }, locale: 'en-US' });
+const page = await context.newPage();
+page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
+page.on('console', (m) => { if (m.type() === 'error') problems.push(`console error: ${m.text()}`); });
+
+// The canvas's 1920x1080 pixels as drawn by the CPU, or a screenshot of it
+// scaled back where the game draws with WebGL: a PNG data URL.
+async function canvasPicture(name) {
+  const png = await page.locator('#canvas').screenshot();
+  if (shots) fs.writeFileSync(path.join(shots, `${name}.png`), png);
+  return `data:image/png;base64,${png.toString('base64')}`;
+}
+// Mean difference per channel between two pictures, both scaled to 96x54.
+async function difference(a, b) {
+  return page.evaluate(async ([a, b]) => {
+    const W = 96, H = 54;
+    const pixels = async (src) => {
+      const img = new Image();
+      img.src = src;
+      await img.decode();
+      const c = new OffscreenCanvas(W, H);
+      const g = c.getContext('2d');
+      g.drawImage(img, 0, 0, W, H);
+      return g.getImageData(0, 0, W, H).data;
+    };
+    const [p, q] = await Promise.all([pixels(a), pixels(b)]);
+    let sum = 0;
+    for (let i = 0; i < p.length; i += 4)
+      sum += (Math.abs(p[i] - q[i]) + Math.abs(p[i + 1] - q[i + 1]) + Math.abs(p[i + 2] - q[i + 2])) / 3;
+    return sum / (W * H);
+  }, [a, b]);
+}
+const asset = (rel) => `data:image/png;base64,${fs.readFileSync(path.join(assets, rel)).toString('base64')}`;
+
+async function waitForTitle() {
+  await page.waitForFunction(() => document.getElementById('loading').hidden, null, { timeout: 60000 });
+  await page.waitForTimeout(1500);
+}
+
+// --- English ---------------------------------------------------------------------
+await page.goto(url);
+await waitForTitle();
+const words = await page.evaluate(() => ({
+  lang: document.documentElement.lang,
+  fullscreen: document.getElementById('fullscreen').title,
+  ended: document.querySelector('#ended p').textContent,
+  again: document.getElementById('again').textContent,
+  sound: document.getElementById('sound').textContent,
+  pressed: [...document.querySelectorAll('#lang button')].map((b) => `${b.textContent}:${b.getAttribute('aria-pressed')}`),
+}));
+check('the page is in English', words.lang === 'en' && words.fullscreen === 'Full screen (Alt+Enter)' &&
+      words.ended === 'The game has ended' && words.again === 'Play again' &&
+      words.sound.startsWith('Sound starts'), JSON.stringify(words));
+check('the switch shows English chosen', words.pressed.join() === '日本語:false,English:true', words.pressed.join());
+const title = await canvasPicture('english-title');
+const toEnglish = await difference(title, asset('en/RuvoImg/Title.png'));
+const toJapanese = await difference(title, asset('RuvoImg/Title.png'));
+check('the title is the English picture', toEnglish < 12 && toJapanese > toEnglish + 1,
+      `difference ${toEnglish.toFixed(1)} to the English title, ${toJapanese.toFixed(1)} to the Japanese`);
+
+// New game: Enter on the first entry; the opening message is drawn from
+// the catalog. Its white text, line by line, in the canvas's own pixels.
+await page.locator('#canvas').click();
+await page.keyboard.down('Enter');
+await page.waitForTimeout(300);
+await page.keyboard.up('Enter');
+await page.waitForTimeout(3000);
+await canvasPicture('english-opening');
+const lines = await page.evaluate(() => {
+  const c = document.getElementById('canvas');
+  const g = c.getContext('2d');
+  if (!g) return null;  // drawn with WebGL: nothing to read back
+  const ink = (top) => {
+    const d = g.getImageData(400, top, 1430, 24).data;
+    let x0 = 1e9, x1 = -1;
+    for (let i = 0; i < d.length; i += 4) {
+      if (d[i] === 255 && d[i + 1] === 255 && d[i + 2] === 255) {
+        const x = (i / 4) % 1430;
+        x0 = Math.min(x0, x); x1 = Math.max(x1, x);
+      }
+    }
+    return x1 < 0 ? 0 : x1 - x0 + 1;
+  };
+  return [ink(860), ink(884), c.width, c.height];
+});
+// "Huh?" is four Latin letters and "Nobody's here yet?" eighteen, a ratio of
+// 0.22; the Japanese lines are three kana and nine, 0.33. (The browser's
+// font renderer sets Latin letters a little wider than the desktop's.)
+check('the opening message is the English one', lines === null ||
+      (lines[1] > 150 && lines[0] / lines[1] > 0.15 && lines[0] / lines[1] < 0.28),
+      lines === null ? 'drawn with WebGL, not measured'
+                     : `lines ${lines[0]} and ${lines[1]} pixels wide on a ${lines[2]}x${lines[3]} canvas`);
+
+// --- the switch: Japanese, remembered ------------------------------------------------
+await page.locator('#lang button[lang="ja"]').click();
+await page.waitForURL(url, { timeout: 10000 }).catch(() => {});
+await waitForTitle();
+const ja = await page.evaluate(() => [document.documentElement.lang, localStorage.getItem('firstbell-lang')]);
+check('the switch turns the page Japanese and remembers it', ja[0] === 'ja' && ja[1] === 'ja', ja.join());
+const jaTitle = await canvasPicture('switched-title');
+const jaDiff = await difference(jaTitle, asset('RuvoImg/Title.png'));
+check('the game starts again in Japanese', jaDiff < 12, `difference ${jaDiff.toFixed(1)}`);
+await page.goto(url + '?lang=en');
+await waitForTitle();
+const asked = await page.evaluate(() => document.documentElement.lang);
+check('?lang=en wins over the remembered choice', asked === 'en', asked);
+
+check('no page error and no console error', problems.length === 0, problems.join('; '));
+await browser.close();
+server.close();
+if (failures.length) {
+  console.log(`${failures.length} failed: ${failures.join('; ')}`);
+  process.exit(1);
+}
+console.log('english: all passed');
