@@ -104,7 +104,7 @@ ends_on_signal "while held" HUP
 # and the X connection took descriptors 1 and 2, and the first message went
 # into the X connection.
 fb_wait_until_no_copy_runs
-(cd "$FB_GAME_DIR" && exec "$FB_BIN" <&- >&- 2>&-) &
+(cd "$FB_GAME_DIR" && exec "$FB_BIN" "${FB_GAME_ARGS[@]}" <&- >&- 2>&-) &
 FB_GAME_PID=$!
 FB_PIDS+=("$FB_GAME_PID")
 title_up closed-descriptors
@@ -123,7 +123,7 @@ ended_within_a_second "SIGTERM with closed descriptors" "$FB_GAME_PID"
 exec {deaf}> >(exec true)
 sleep 0.5
 fb_wait_until_no_copy_runs
-(cd "$FB_GAME_DIR" && SDL_AUDIODRIVER=none-such exec "$FB_BIN" >&"$deaf" 2>&"$deaf") &
+(cd "$FB_GAME_DIR" && SDL_AUDIODRIVER=none-such exec "$FB_BIN" "${FB_GAME_ARGS[@]}" >&"$deaf" 2>&"$deaf") &
 FB_GAME_PID=$!
 FB_PIDS+=("$FB_GAME_PID")
 exec {deaf}>&-

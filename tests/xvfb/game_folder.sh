@@ -16,7 +16,7 @@ mkdir -p "$elsewhere"
 plays_from_elsewhere() {
     local label=$1 program=$2
     fb_wait_until_no_copy_runs
-    (cd "$elsewhere" && exec "$program") >"$FB_WORK/$label.log" 2>&1 &
+    (cd "$elsewhere" && exec "$program" "${FB_GAME_ARGS[@]}") >"$FB_WORK/$label.log" 2>&1 &
     FB_GAME_PID=$!
     FB_PIDS+=("$FB_GAME_PID")
     fb_find_window
