@@ -1,10 +1,10 @@
 // The floor the game is measured against: a bare SDL program that does only
 // what any SDL game on this machine must do.
 //
-//   bench_bare start    open a 1920x1080 window with a renderer, present one
+//   bench_bare start    open a screen-sized window with a renderer, present one
 //                       cleared frame, print "shown <monotonic ns>", exit
 //   bench_bare frames N draw N bare frames (clear, one full-screen
-//                       1920x1080 copy, present) as fast as they go; print
+//                       screen-sized copy, present) as fast as they go; print
 //                       the CPU and wall time of one frame
 //   bench_bare idle S   wait S seconds in the event loop; print the CPU used
 //
@@ -23,8 +23,13 @@
 #include <vector>
 
 #include "bench/measure.h"
+#include "src/kit/kit.h"
 
 namespace {
+
+// The game's drawing area.
+constexpr int W = kit::ScreenWidth;
+constexpr int H = kit::ScreenHeight;
 
 bool HasGraphicsProcessor() {
     std::error_code ec;
@@ -43,14 +48,13 @@ SDL_Renderer* OpenRenderer(SDL_Window* window, bool likeGame) {
 
 // A full-screen picture with every pixel different, like a room background.
 SDL_Texture* Picture(SDL_Renderer* r) {
-    std::vector<Uint32> pixels(1920 * 1080);
-    for (int y = 0; y < 1080; ++y)
-        for (int x = 0; x < 1920; ++x)
-            pixels[y * 1920 + x] =
+    std::vector<Uint32> pixels(W * H);
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x)
+            pixels[y * W + x] =
                 0xff000000u | (x * 7 % 256) << 16 | (y * 5 % 256) << 8 | ((x ^ y) & 255);
-    SDL_Texture* t =
-        SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1920, 1080);
-    SDL_UpdateTexture(t, nullptr, pixels.data(), 1920 * 4);
+    SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, W, H);
+    SDL_UpdateTexture(t, nullptr, pixels.data(), W * 4);
     return t;
 }
 
@@ -64,8 +68,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bench_bare: %s\n", SDL_GetError());
         return 1;
     }
-    SDL_Window* window = SDL_CreateWindow("bench_bare", SDL_WINDOWPOS_CENTERED,
-                                          SDL_WINDOWPOS_CENTERED, 1920, 1080, 0);
+    SDL_Window* window =
+        SDL_CreateWindow("bench_bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, W, H, 0);
     SDL_Renderer* r = window != nullptr ? OpenRenderer(window, likeGame) : nullptr;
     if (r == nullptr) {
         std::fprintf(stderr, "bench_bare: %s\n", SDL_GetError());

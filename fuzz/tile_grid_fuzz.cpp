@@ -30,6 +30,7 @@
 
 #include "kit/files.h"
 #include "main/startup_error.h"
+#include "world/school.h"
 #include "world/tile_grid.h"
 
 namespace {
@@ -40,7 +41,9 @@ struct Shape {
 };
 
 // "Collision.csv", "Tool.csv", "Item.csv".
-constexpr Shape Shapes[] = {{7, 150, 36, 6}, {8, 900, 17, -1}, {6, 90, 18, -1}};
+constexpr Shape Shapes[] = {{7, CollisionGridColumns, CollisionGridRows, 6},
+                            {8, ToolGridColumns, ToolGridRows, -1},
+                            {6, ItemGridColumns, ItemGridRows, -1}};
 
 std::string PathFor(const char* what) {
     const char* dir = std::getenv("TMPDIR");

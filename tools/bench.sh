@@ -9,13 +9,14 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/install-deps.sh
+source tools/lib/school.bash
 cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DFIRSTBELL_BENCH=ON \
     -DFIRSTBELL_TESTS=ON >/dev/null
 cmake --build build-bench --target bench bench_bare bench_game game_driver record_playthrough
 
 status=0
 echo "== Xvfb (X11, drawn by the CPU)"
-SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1920x1080x24" build-bench/bench/bench "$@" || status=1
+SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 $XVFB_SCREEN" build-bench/bench/bench "$@" || status=1
 echo
 echo "== offscreen driver"
 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy build-bench/bench/bench "$@" || status=1

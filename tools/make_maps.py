@@ -33,9 +33,10 @@ Characters in the room pictures:
 import argparse
 import os
 
-from tile_grid import (CHAR_KIND, COLLISION_COLUMNS, COLLISION_ROWS, EMPTY,
-                       ROOM_COLUMNS as COLS, ROOM_ROWS as ROWS, WALKABLE_CHARS,
-                       WALL, write_grid)
+from school import (COLLISION_GRID_COLUMNS as COLLISION_COLUMNS,
+                    COLLISION_GRID_ROWS as COLLISION_ROWS, ROOM_TILE_COLUMNS as COLS,
+                    ROOM_TILE_ROWS as ROWS)
+from tile_grid import CHAR_KIND, EMPTY, WALKABLE_CHARS, WALL, write_grid
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 MAPS = ('Collision.csv', 'Tool.csv', 'Item.csv')

@@ -7,8 +7,9 @@
 // directly, and saves the drawing area as PNG files into the folder it is
 // given.
 //
-// Run from the assets folder, e.g. under Xvfb:
-//     cd assets && xvfb-run -s "-screen 0 1920x1080x24" ../build/dev/tools/screenshots /tmp/shots
+// Run from the assets folder, under an X server at least the size of the
+// drawing area; tools/screenshots.sh builds it and runs it under Xvfb:
+//     tools/screenshots.sh /tmp/shots
 // In Japanese unless asked for another language: --lang en.
 #include <SDL.h>
 #include <SDL_image.h>

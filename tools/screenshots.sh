@@ -9,18 +9,19 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 out=$(realpath -m "${1:-/tmp/firstbell-shots}")
 tools/install-deps.sh
+source tools/lib/school.bash
 cmake --preset dev -DFIRSTBELL_TESTS=ON >/dev/null
 cmake --build --preset dev --target screenshots
-(cd assets && SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1920x1080x24" \
+(cd assets && SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 $XVFB_SCREEN" \
     ../build/dev/tools/screenshots --lang ja "$out")
 mkdir -p docs
 cp "$out/rooms.png" docs/rooms.png
 echo "docs/rooms.png"
 for po in po/*.po; do
     lang=$(basename "$po" .po)
-    (cd assets && SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1920x1080x24" \
+    (cd assets && SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 $XVFB_SCREEN" \
         ../build/dev/tools/screenshots --lang "$lang" "$out/$lang")
     cp "$out/$lang/rooms.png" "docs/rooms-$lang.png"
-    convert "$out/$lang/title.png" -filter Triangle -resize 960x540 "docs/title-$lang.png"
+    convert "$out/$lang/title.png" -filter Triangle -resize "$((SCREEN_WIDTH / 2))x$((SCREEN_HEIGHT / 2))" "docs/title-$lang.png"
     echo "docs/rooms-$lang.png docs/title-$lang.png"
 done

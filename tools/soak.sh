@@ -11,12 +11,13 @@ cd "$(dirname "$0")/.."
 seconds=${1:-600}
 seed=${2:-1}
 tools/install-deps.sh
+source tools/lib/school.bash
 cmake --preset dev -DFIRSTBELL_TESTS=ON >/dev/null
 cmake --build --preset dev --target game_driver
 
 log=$(mktemp /tmp/firstbell-soak.XXXXXX)
 trap 'rm -f "$log"' EXIT
-(cd assets && SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1920x1080x24" \
+(cd assets && SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 $XVFB_SCREEN" \
     ../build/dev/tests/stress/game_driver soak "$seconds" "$seed" >"$log")
 
 awk -v seconds="$seconds" '

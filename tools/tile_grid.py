@@ -16,10 +16,7 @@ CHAR_KIND = {'.': FREE, ',': EMPTY, ' ': EMPTY, '#': WALL, 'F': DOOR_FORWARD,
              'B': DOOR_BACK, 'U': STAIRS_FORWARD, 'D': STAIRS_BACK}
 WALKABLE_CHARS = set('.,FBUD')
 
-# A room is 30 tiles across; the screen shows 17 rows of them (the last one
-# only in part). The collision grid holds the whole school.
-ROOM_COLUMNS, ROOM_ROWS = 30, 17
-COLLISION_COLUMNS, COLLISION_ROWS = 150, 36
+# The grids' sizes are the game's, in tools/school.py.
 
 # A value keeps at most this many characters, as in the game.
 MAX_VALUE_LENGTH = 9

@@ -1,6 +1,7 @@
 #include "actors/player.h"
 
 #include "kit/kit.h"
+#include "world/school.h"
 
 namespace {
 
@@ -13,9 +14,12 @@ void Player::Load() {
     imgNormal = kit::LoadImage("RuvoImg/Player/PlayerNomal.png");
     imgNormalUp = kit::LoadImage("RuvoImg/Player/PlayerNomalUp.png");
     imgNormalDown = kit::LoadImage("RuvoImg/Player/PlayerNomalDown.png");
-    kit::LoadDividedImage("RuvoImg/Player/PlayerWalk.png", 12, 12, 1, 48, 64, walk);
-    kit::LoadDividedImage("RuvoImg/Player/PlayerWalkUp.png", 8, 8, 1, 48, 64, walkUp);
-    kit::LoadDividedImage("RuvoImg/Player/PlayerWalkDown.png", 8, 8, 1, 48, 64, walkDown);
+    kit::LoadDividedImage("RuvoImg/Player/PlayerWalk.png", 12, 12, 1, PupilCellWidth,
+                          PupilCellHeight, walk);
+    kit::LoadDividedImage("RuvoImg/Player/PlayerWalkUp.png", 8, 8, 1, PupilCellWidth,
+                          PupilCellHeight, walkUp);
+    kit::LoadDividedImage("RuvoImg/Player/PlayerWalkDown.png", 8, 8, 1, PupilCellWidth,
+                          PupilCellHeight, walkDown);
     walkSound = kit::LoadSound("RuvoSound/Walk.mp3");
 }
 

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "world/school.h"
+
 class Player;
 class Enemy;
 class Comment;
@@ -16,8 +18,8 @@ enum ItemKind : int {
 
 class Item {
 public:
-    static constexpr int Columns = 90;
-    static constexpr int Rows = 18;
+    static constexpr int Columns = ItemGridColumns;
+    static constexpr int Rows = ItemGridRows;
 
     std::string path;
     int tiles[6] = {};

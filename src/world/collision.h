@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "world/school.h"
+
 class Player;
 class Comment;
 class Item;
@@ -22,8 +24,8 @@ enum TileKind : int {
 
 class Collision {
 public:
-    static constexpr int Columns = 150;
-    static constexpr int Rows = 36;
+    static constexpr int Columns = CollisionGridColumns;
+    static constexpr int Rows = CollisionGridRows;
 
     std::string path;
     int lockSound = 0;

@@ -3,10 +3,12 @@
 
 #include <string>
 
+#include "world/school.h"
+
 class Tool {
 public:
-    static constexpr int Columns = 900;
-    static constexpr int Rows = 17;
+    static constexpr int Columns = ToolGridColumns;
+    static constexpr int Rows = ToolGridRows;
 
     std::string path;
     int tiles[8] = {};

@@ -174,7 +174,8 @@ TEST_P(FrameRepeatInAWindow, IsSeenAsEveryFrameDrawnInFull) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, FrameRepeatInAWindow,
-                         ::testing::Values(WindowSize{0, 0}, WindowSize{1920, 1080},
+                         ::testing::Values(WindowSize{0, 0},
+                                           WindowSize{kit::ScreenWidth, kit::ScreenHeight},
                                            WindowSize{1806, 1016}, WindowSize{2560, 1440},
                                            WindowSize{333, 500}),
                          [](const auto& param) {

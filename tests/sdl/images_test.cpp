@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "sdl/sdl_fixture.h"
+#include "world/school.h"
 
 namespace {
 
@@ -101,13 +102,15 @@ TEST_P(Scaled, CentrePixelLandsOnThePoint) {
     EXPECT_EQ(ink.bottom - ink.top, static_cast<int>(h * scale));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, Scaled,
-    ::testing::Values(ScaledCase{5, 3, 1.0, false}, ScaledCase{4, 4, 1.0, false},
-                      ScaledCase{4, 4, 1.0, true}, ScaledCase{5, 3, 1.0, true},
-                      ScaledCase{6, 4, 2.0, false}, ScaledCase{6, 4, 2.0, true},
-                      // The characters: 48x64 cells at 1.5.
-                      ScaledCase{48, 64, 1.5, false}, ScaledCase{48, 64, 1.5, true}));
+INSTANTIATE_TEST_SUITE_P(Cases, Scaled,
+                         ::testing::Values(ScaledCase{5, 3, 1.0, false},
+                                           ScaledCase{4, 4, 1.0, false},
+                                           ScaledCase{4, 4, 1.0, true}, ScaledCase{5, 3, 1.0, true},
+                                           ScaledCase{6, 4, 2.0, false},
+                                           ScaledCase{6, 4, 2.0, true},
+                                           // The pupil: its cells at 1.5.
+                                           ScaledCase{PupilCellWidth, PupilCellHeight, 1.5, false},
+                                           ScaledCase{PupilCellWidth, PupilCellHeight, 1.5, true}));
 
 TEST_F(Images, MirroringReversesTheColumns) {
     // Four columns: red, green, blue, white.

@@ -34,7 +34,7 @@ struct Area {
     int left, top, right, bottom;
 };
 const Area Opening{OpenLeft, OpenTop, OpenRight, OpenBottom};
-const Area WholeScreen{0, 0, 1920, 1080};
+const Area WholeScreen{0, 0, kit::ScreenWidth, kit::ScreenHeight};
 
 int Count(const Screen& s, const Area& a, Rgba colour) {
     int n = 0;

@@ -120,14 +120,15 @@ TEST_F(Pngs, ThoseThatCanNeverBeDrawnAreRefusedFromTheirHeader) {
 // can (near deflate's best, which the header check allows for): it is drawn.
 TEST_F(Pngs, APlainScreenStillDraws) {
     const Rgba colour{30, 60, 90, 255};
-    const std::string path =
-        WritePng(scratch, "plain.png", 1920, 1080, [&](int, int) { return colour; });
+    const std::string path = WritePng(scratch, "plain.png", kit::ScreenWidth, kit::ScreenHeight,
+                                      [&](int, int) { return colour; });
     const int h = kit::LoadImage(path.c_str());
     ASSERT_GT(h, 0) << std::filesystem::file_size(path) << " bytes";
     kit::DrawImage(0, 0, h, false);
     EXPECT_EQ(ReadScreen().At(1000, 500), colour);
     int sheet[2] = {};
-    EXPECT_TRUE(kit::LoadDividedImage(path.c_str(), 2, 2, 1, 960, 1080, sheet));
+    EXPECT_TRUE(kit::LoadDividedImage(path.c_str(), 2, 2, 1, kit::ScreenWidth / 2,
+                                      kit::ScreenHeight, sheet));
 }
 
 }  // namespace

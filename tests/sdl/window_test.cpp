@@ -467,14 +467,15 @@ TEST(InstanceClaim, ALaterCopyOfThisUserCallsTheHolderForward) {
 TEST(Geometry, LetterboxKeepsTheAspectAndCentres) {
     using kit::sdl::Box;
     using kit::sdl::Letterbox;
+    constexpr int W = kit::ScreenWidth, H = kit::ScreenHeight;
     const struct {
         int w, h;
         Box box;
     } cases[] = {
-        {1920, 1080, {0, 0, 1920, 1080}},
-        {1366, 768, {0, 0, 1365, 768}},      // a hair wider than 16:9
-        {1280, 1024, {0, 152, 1280, 720}},   // bars above and below
-        {2560, 1080, {320, 0, 1920, 1080}},  // bars left and right
+        {W, H, {0, 0, W, H}},
+        {1366, 768, {0, 0, 1365, 768}},     // a hair wider than 16:9
+        {1280, 1024, {0, 152, 1280, 720}},  // bars above and below
+        {2560, H, {320, 0, W, H}},          // bars left and right
         {1200, 900, {0, 112, 1200, 675}},
         {3840, 2160, {0, 0, 3840, 2160}},
         {0, 600, {0, 0, 0, 0}},
@@ -484,19 +485,20 @@ TEST(Geometry, LetterboxKeepsTheAspectAndCentres) {
 
 TEST(Geometry, FirstWindowFitsTheUsableDesktop) {
     using kit::sdl::InitialWindowSize;
+    constexpr int W = kit::ScreenWidth, H = kit::ScreenHeight;
     const struct {
         int usableW, usableH, w, h;
     } cases[] = {
-        {3840, 2100, 1920, 1080},  // room to spare: the full size
-        {1920, 1040, 1735, 976},   // a 1080p laptop with a task bar
-        {1366, 728, 1180, 664},   {1280, 1024, 1264, 711},
+        {3840, 2100, W, H},       // room to spare: the full size
+        {1920, 1040, 1735, 976},  // a 1080p laptop with a task bar
+        {1366, 728, 1180, 664},  {1280, 1024, 1264, 711},
         {300, 200, 320, 180},  // never smaller than the least size
     };
     for (const auto& c : cases) {
         auto size = InitialWindowSize(c.usableW, c.usableH);
         EXPECT_EQ(size.w, c.w) << c.usableW << "x" << c.usableH;
         EXPECT_EQ(size.h, c.h) << c.usableW << "x" << c.usableH;
-        EXPECT_LE(size.w * 1080, size.h * 1920 + 1920) << "16:9";
+        EXPECT_LE(size.w * H, size.h * W + W) << "the drawing area's shape";
     }
 }
 

@@ -106,25 +106,25 @@ protected:
 
 TEST_F(ToolRender, RoomColumnTwoShowsColumns60To89AndTheTopOfRow16) {
     const kit::sdl::Screen shot = Draw(2, 0);
-    ASSERT_EQ(shot.width, 1920);
-    ASSERT_EQ(shot.height, 1080);
+    ASSERT_EQ(shot.width, kit::ScreenWidth);
+    ASSERT_EQ(shot.height, kit::ScreenHeight);
     // Every pixel of the screen belongs to one tile of columns 60..89.
-    for (int y = 0; y < 1080; ++y) {
-        for (int x = 0; x < 1920; ++x) {
+    for (int y = 0; y < kit::ScreenHeight; ++y) {
+        for (int x = 0; x < kit::ScreenWidth; ++x) {
             const Rgba want = PicturePixel(KindAt(60 + x / 64, y / 64), x % 64, y % 64);
             ASSERT_EQ(shot.At(x, y), want) << "at " << x << ", " << y;
         }
     }
     // Row 16 is cut by the screen's bottom edge: its white strip is off screen.
-    EXPECT_EQ(shot.At(10, 1079), KindColour(KindAt(60, 16)));
+    EXPECT_EQ(shot.At(10, kit::ScreenHeight - 1), KindColour(KindAt(60, 16)));
 }
 
 TEST_F(ToolRender, EntranceShowsTheBottom8PixelsOfRow16AlongTheTop) {
     const kit::sdl::Screen shot = Draw(0, 1);
-    for (int x = 0; x < 1920; ++x) {
+    for (int x = 0; x < kit::ScreenWidth; ++x) {
         for (int y = 0; y < 8; ++y) ASSERT_EQ(shot.At(x, y), x % 64 == 63 ? Grey : White) << x;
         ASSERT_EQ(shot.At(x, 8), Black) << x;
-        ASSERT_EQ(shot.At(x, 1079), Black) << x;
+        ASSERT_EQ(shot.At(x, kit::ScreenHeight - 1), Black) << x;
     }
 }
 

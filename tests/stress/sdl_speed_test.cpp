@@ -144,9 +144,10 @@ TEST_F(Speed, PictureThatCannotBeDecodedDrawsNothing) {
 // afresh even with nothing drawn in between.
 TEST_F(Speed, ResizedWindowShowsTheFrameAfresh) {
     kit::ClearScreen();
-    const std::string red = WritePng(scratch, "red.png", 1920, 1080, [](int, int) {
-        return Rgba{255, 0, 0, 255};
-    });
+    const std::string red =
+        WritePng(scratch, "red.png", kit::ScreenWidth, kit::ScreenHeight, [](int, int) {
+            return Rgba{255, 0, 0, 255};
+        });
     kit::DrawImage(0, 0, kit::LoadImage(red.c_str()), false);
     kit::Present();
     SDL_Window* window = kit::sdl::GetVideo().window.get();

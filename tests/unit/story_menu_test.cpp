@@ -6,6 +6,7 @@
 #include "kit/recording/recording.h"
 #include "main/game.h"
 #include "support/scratch_dir.h"
+#include "world/school.h"
 
 namespace rec = kit::recording;
 using rec::Op;
@@ -17,7 +18,7 @@ protected:
     void SetUp() override {
         rec::Reset();
         rec::PretendFilesExist(true);
-        dir.Write("Collision.csv", ZeroGrid(150, 36));
+        dir.Write("Collision.csv", ZeroGrid(CollisionGridColumns, CollisionGridRows));
         dir.Write("Tool.csv", "0\n");
         dir.Write("Item.csv", "0\n");
         game = CreateGame();

@@ -38,7 +38,7 @@ TEST_F(ToolTest, RoomColumnTwoShowsColumns60To89AndTheTopOfRow16) {
         ASSERT_EQ(d.x % 64, 0);
         ASSERT_EQ(d.y % 64, 0);
         ASSERT_GE(d.x, 0);
-        ASSERT_LT(d.x, 1920);
+        ASSERT_LT(d.x, kit::ScreenWidth);
         EXPECT_EQ(d.x2 - d.x, 64);
         EXPECT_EQ(d.y2 - d.y, 64);
         EXPECT_TRUE(d.transparent);

@@ -13,7 +13,7 @@ fb_find_window
 xdotool windowactivate --sync "$FB_WID" || fb_fail "cannot activate the window"
 fb_geometry
 windowed="${FB_WW}x${FB_WH}+$FB_WX+$FB_WY"
-fb_wait_for_picture start "$(fb_expected_title 101)" 0 0 1920 1080 20 20
+fb_wait_for_picture start "$(fb_expected_title 101)" "${FB_WHOLE[@]}" 20 20
 
 # Starts a second copy: it must end at once, with exit code 0 and no window
 # of its own.
@@ -42,12 +42,12 @@ wait_in_front() {
             fb_fail "$1: the game did not come to the front (window ${FB_WW}x${FB_WH}+$FB_WX+$FB_WY)"
         sleep 0.1
     done
-    fb_wait_for_picture "$1" "$(fb_expected_title 101)" 0 0 1920 1080 20 20
+    fb_wait_for_picture "$1" "$(fb_expected_title 101)" "${FB_WHOLE[@]}" 20 20
 }
 
 # Another program's window over the whole screen, with the keyboard.
 cover() {
-    xmessage -geometry 1920x1080+0+0 -name cover "another program" &
+    xmessage -geometry "$FB_FULL_SCREEN" -name cover "another program" &
     FB_OTHER_PIDS+=($!)
     COVER_PID=$!
     local wid
@@ -74,13 +74,13 @@ uncover
 xdotool windowactivate --sync "$FB_WID"
 xdotool key alt+Return
 start=$SECONDS
-until fb_geometry && [ "${FB_WW}x${FB_WH}+$FB_WX+$FB_WY" = "1920x1080+0+0" ]; do
+until fb_geometry && [ "${FB_WW}x${FB_WH}+$FB_WX+$FB_WY" = "$FB_FULL_SCREEN" ]; do
     ((SECONDS - start < 10)) || fb_fail "the game did not go full screen"
     sleep 0.1
 done
 cover
 start_again "full screen"
-wait_in_front "full-screen" "1920x1080+0+0"
+wait_in_front "full-screen" "$FB_FULL_SCREEN"
 uncover
 
 # The first copy still closes as usual.

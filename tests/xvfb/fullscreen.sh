@@ -14,7 +14,7 @@ xdotool windowactivate --sync "$FB_WID" || fb_fail "cannot activate the window"
 fb_geometry
 windowed="${FB_WW}x${FB_WH}"
 fb_log "windowed: ${FB_WW}x${FB_WH} at $FB_WX,$FB_WY"
-fb_wait_for_picture windowed "$(fb_expected_title 101)" 0 0 1920 1080 20 20
+fb_wait_for_picture windowed "$(fb_expected_title 101)" "${FB_WHOLE[@]}" 20 20
 
 wait_for_geometry() {
     local want=$1 start=$SECONDS
@@ -28,11 +28,11 @@ wait_for_geometry() {
 }
 
 xdotool key alt+Return
-wait_for_geometry "1920x1080+0+0"
-fb_wait_for_picture fullscreen "$(fb_expected_title 101)" 0 0 1920 1080 5 20
+wait_for_geometry "$FB_FULL_SCREEN"
+fb_wait_for_picture fullscreen "$(fb_expected_title 101)" "${FB_WHOLE[@]}" 5 20
 # A while later the title is still there: its Enter did not start a game.
 sleep 1
-fb_wait_for_picture fullscreen-still "$(fb_expected_title 101)" 0 0 1920 1080 5 20
+fb_wait_for_picture fullscreen-still "$(fb_expected_title 101)" "${FB_WHOLE[@]}" 5 20
 
 xdotool key alt+Return
 start=$SECONDS
@@ -40,7 +40,7 @@ until fb_geometry && [ "${FB_WW}x${FB_WH}" = "$windowed" ]; do
     ((SECONDS - start < 10)) || fb_fail "back from full screen the window is ${FB_WW}x${FB_WH}, expected $windowed"
     sleep 0.1
 done
-fb_wait_for_picture windowed-again "$(fb_expected_title 101)" 0 0 1920 1080 20 20
+fb_wait_for_picture windowed-again "$(fb_expected_title 101)" "${FB_WHOLE[@]}" 20 20
 kill -0 "$FB_GAME_PID" || fb_fail "the game ended"
 
 # Enter alone is the game's: the title's first entry starts a new game.
@@ -48,7 +48,7 @@ xdotool key Return
 start=$SECONDS
 while :; do
     shot=$(fb_shot new-game)
-    (($(fb_diff "$shot" "$(fb_expected_title 101)" 0 0 1920 1080) > 300)) && break
+    (($(fb_diff "$shot" "$(fb_expected_title 101)" "${FB_WHOLE[@]}") > 300)) && break
     ((SECONDS - start < 20)) || fb_fail "Enter did not leave the title; see $shot"
     sleep 0.2
 done

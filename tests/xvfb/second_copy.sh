@@ -11,7 +11,7 @@ first=$FB_GAME_PID
 fb_find_window
 fb_focus
 fb_geometry
-fb_wait_for_picture first "$(fb_expected_title 101)" 0 0 1920 1080 20 20
+fb_wait_for_picture first "$(fb_expected_title 101)" "${FB_WHOLE[@]}" 20 20
 
 t0=$(date +%s%N)
 fb_start_game --beside
@@ -24,7 +24,7 @@ fb_log "second copy: exit code $FB_EXIT after $ms ms"
 windows=$(xdotool search --name '^firstbell$' | wc -l)
 ((windows == 1)) || fb_fail "$windows windows named firstbell, expected the first copy's only"
 kill -0 "$first" || fb_fail "the first copy ended"
-fb_wait_for_picture first-still "$(fb_expected_title 101)" 0 0 1920 1080 20 20
+fb_wait_for_picture first-still "$(fb_expected_title 101)" "${FB_WHOLE[@]}" 20 20
 
 # The first quits from its menu: Down, Down, Enter on the third entry.
 xdotool key Down
@@ -40,7 +40,7 @@ fb_start_game
 fb_find_window
 fb_focus
 fb_geometry
-fb_wait_for_picture third "$(fb_expected_title 101)" 0 0 1920 1080 20 20
+fb_wait_for_picture third "$(fb_expected_title 101)" "${FB_WHOLE[@]}" 20 20
 fb_xwin close "$FB_WID"
 fb_wait_exit "$FB_GAME_PID" 10
 ((FB_EXIT == 0)) || fb_fail "the new copy exited with $FB_EXIT"

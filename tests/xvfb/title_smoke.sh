@@ -10,14 +10,14 @@ fb_find_window
 fb_focus
 fb_geometry
 fb_log "window ${FB_WW}x${FB_WH} at $FB_WX,$FB_WY; drawing area ${FB_BW}x${FB_BH} at $FB_BX,$FB_BY"
-((FB_WW <= 1920 && FB_WH <= 1080)) || fb_fail "the window does not fit on the screen"
+((FB_WW <= SCREEN_WIDTH && FB_WH <= SCREEN_HEIGHT)) || fb_fail "the window does not fit on the screen"
 
 # The title with the cursor on the first entry (x = cursor / 2, y = cursor * 8).
 title101=$(fb_expected_title 101)
 title113=$(fb_expected_title 113)
 title125=$(fb_expected_title 125)
 cursorArea=(40 800 80 250)  # all three cursor places
-fb_wait_for_picture title "$title101" 0 0 1920 1080 20 20
+fb_wait_for_picture title "$title101" "${FB_WHOLE[@]}" 20 20
 fb_wait_for_picture title "$title101" "${cursorArea[@]}" 20 20
 (($(fb_diff "$FB_LAST_SHOT" "$title113" "${cursorArea[@]}") > 20)) ||
     fb_fail "the cursor cannot be told apart from its next place"
@@ -29,7 +29,7 @@ fb_geometry
 title101=$(fb_expected_title 101)
 title113=$(fb_expected_title 113)
 title125=$(fb_expected_title 125)
-fb_wait_for_picture letterboxed "$title101" 0 0 1920 1080 20 20
+fb_wait_for_picture letterboxed "$title101" "${FB_WHOLE[@]}" 20 20
 bars=$(convert "$FB_LAST_SHOT" \
     \( +clone -crop "1200x112+$FB_WX+$FB_WY" +repage \) -delete 0 \
     -format '%[fx:maxima.r*255+maxima.g*255+maxima.b*255]' info:)

@@ -24,7 +24,7 @@ fb_start_game
 fb_find_window
 fb_focus
 fb_geometry
-fb_wait_for_picture title "$(fb_expected_title 101)" 0 0 1920 1080 20 20
+fb_wait_for_picture title "$(fb_expected_title 101)" "${FB_WHOLE[@]}" 20 20
 close_and_time "title"
 
 # While another program has the keyboard: the game is held, and a close
@@ -33,7 +33,7 @@ fb_start_game
 fb_find_window
 fb_focus
 fb_geometry
-fb_wait_for_picture title-again "$(fb_expected_title 101)" 0 0 1920 1080 20 20
+fb_wait_for_picture title-again "$(fb_expected_title 101)" "${FB_WHOLE[@]}" 20 20
 fb_xwin unfocus
 sleep 1
 kill -0 "$FB_GAME_PID" || fb_fail "the game ended when it lost the keyboard"

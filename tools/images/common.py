@@ -7,6 +7,8 @@ import os
 import numpy as np
 from PIL import Image, ImageDraw, ImageFilter, ImageFont
 
+from school import SCREEN_HEIGHT, SCREEN_WIDTH
+
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 ASSETS = os.path.join(ROOT, "assets")
 OUT = os.path.join(ASSETS, "RuvoImg")
@@ -18,7 +20,7 @@ def lang_out(lang):
 
 GOTHIC = "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf"
 MINCHO = "/usr/share/fonts/opentype/ipafont-mincho/ipam.ttf"
-SCREEN_W, SCREEN_H = 1920, 1080
+SCREEN_W, SCREEN_H = SCREEN_WIDTH, SCREEN_HEIGHT
 
 # Night palette: cool blue-greys with a few warm and signal accents.
 INK = (12, 13, 22)

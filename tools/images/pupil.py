@@ -5,9 +5,9 @@ tests collisions against the lower part of it.
 """
 import math
 
-from .common import INK, Pix, sheet
+from school import PUPIL_CELL_HEIGHT as H, PUPIL_CELL_WIDTH as W
 
-W, H = 48, 64
+from .common import INK, Pix, sheet
 
 HAIR = (30, 32, 50)
 HAIR_HI = (70, 78, 116)

@@ -22,16 +22,17 @@ from collections import deque
 import numpy as np
 from PIL import Image, ImageDraw, ImageFilter
 
-from tile_grid import (COLLISION_COLUMNS as COLS, COLLISION_ROWS as ROWS,
-                       DOOR_BACK as DOOR_B, DOOR_FORWARD as DOOR_F, EMPTY, FREE,
+from school import (COLLISION_GRID_COLUMNS as COLS, COLLISION_GRID_ROWS as ROWS,
+                    ITEM_GRID_ROWS, ROOM_HEIGHT as ROOM_H, ROOM_TILE_COLUMNS as ROOM_COLS,
+                    ROOM_TILE_ROWS, ROOM_WIDTH as ROOM_W, TILE_SIZE, TOOL_GRID_ROWS)
+from tile_grid import (DOOR_BACK as DOOR_B, DOOR_FORWARD as DOOR_F, EMPTY, FREE,
                        STAIRS_BACK as STAIRS_B, STAIRS_FORWARD as STAIRS_F, WALL,
                        read_grid)
 
 from . import words
 from .common import ASSETS, EXIT_GREEN, LAMP, font, rng, shade, to_image
 
-T = 32                       # tile size at half scale
-ROOM_W, ROOM_H = 1920, 1080
+T = TILE_SIZE // 2           # tile size at half scale
 
 # Where the game writes the key help before drawing the room picture over it
 # (x0, y0, x1, y1, full size, right and bottom exclusive): its lines start at
@@ -131,8 +132,8 @@ def load_world():
                         np.int32)
     # only kinds 0..5 are loaded in the game; 6 and anything else is EMPTY
     k = grid("Collision.csv", COLS, ROWS, 6, EMPTY)
-    tool = grid("Tool.csv", COLS, 17, 8, 0)
-    items = grid("Item.csv", 30, 18, 6, 0)
+    tool = grid("Tool.csv", COLS, TOOL_GRID_ROWS, 8, 0)
+    items = grid("Item.csv", ROOM_COLS, ITEM_GRID_ROWS, 6, 0)
     return World(k, tool, items)
 
 
@@ -271,12 +272,12 @@ class Canvas:
     def __init__(self, world, rx, ry, palette="plaster"):
         self.world = world
         self.rx, self.ry = rx, ry
-        self.c0 = rx * 30
+        self.c0 = rx * ROOM_COLS
         top = ROOM_H * ry
-        self.r0 = top // 64
-        self.yoff = (top - self.r0 * 64) // 2
-        self.nrows = 18
-        self.w, self.h = 30 * T, self.nrows * T
+        self.r0 = top // TILE_SIZE
+        self.yoff = (top - self.r0 * TILE_SIZE) // 2
+        self.nrows = ROOM_TILE_ROWS + 1   # a room may start part-way into a tile
+        self.w, self.h = ROOM_COLS * T, self.nrows * T
         self.pal = PALETTES[palette]
         self.rgb = np.zeros((self.h, self.w, 3), np.float32)
         self.light = np.zeros((self.h, self.w, 3), np.float32)   # added light
@@ -290,7 +291,7 @@ class Canvas:
 
     def tiles(self):
         for rr in range(self.nrows):
-            for cc in range(30):
+            for cc in range(ROOM_COLS):
                 yield rr, cc, self.r0 + rr, self.c0 + cc
 
     def xy(self, r, c):
@@ -650,10 +651,10 @@ def face_runs(cv):
     runs = []
     for R in range(cv.r0, min(ROWS, cv.r0 + cv.nrows)):
         C = cv.c0
-        while C < cv.c0 + 30:
+        while C < cv.c0 + ROOM_COLS:
             if w.is_face(R, C) and not w.is_door(R, C):
                 s = C
-                while C + 1 < cv.c0 + 30 and w.is_face(R, C + 1) and not w.is_door(R, C + 1):
+                while C + 1 < cv.c0 + ROOM_COLS and w.is_face(R, C + 1) and not w.is_door(R, C + 1):
                     C += 1
                 tall = all(w.is_solid(R - 1, k) and not w.is_face(R - 1, k) for k in range(s, C + 1))
                 runs.append((R, s, C, tall))
@@ -1020,8 +1021,8 @@ def floor_border(cv, col, inset=3, width=2):
 def near_wall_lockers(cv):
     """Pupils' lockers along the near wall, seen from above."""
     w = cv.world
-    for R in range(cv.r0, cv.r0 + 18):
-        for C in range(cv.c0, cv.c0 + 30):
+    for R in range(cv.r0, cv.r0 + cv.nrows):
+        for C in range(cv.c0, cv.c0 + ROOM_COLS):
             if w.is_solid(R, C) and not w.is_solid(R - 1, C) and w.at(R, C) == WALL \
                     and w.is_solid(R + 1, C) and not w.furniture[R, C]:
                 x, y = cv.xy(R, C)
@@ -1080,7 +1081,7 @@ def deco_classroom(cv):
     if run:
         R, c0, c1, _ = run
         # the blackboard is centred on the teacher's desk if there is one
-        cols = [C for C in range(cv.c0, cv.c0 + 30) for Rr in range(17) if w.tool[Rr, C] == 2]
+        cols = [C for C in range(cv.c0, cv.c0 + ROOM_COLS) for Rr in range(TOOL_GRID_ROWS) if w.tool[Rr, C] == 2]
         centre = int(round(np.mean(cols))) if cols else (c0 + c1) // 2
         half = 5
         b0, b1 = max(c0 + 1, centre - half), min(c1 - 1, centre + half - 1)
@@ -1119,7 +1120,7 @@ def deco_classroom(cv):
             cv.rect(x + 2, y - 4, x + T + 14, y + 2, (146, 118, 92))
             cv.rect(x + 2, y + 12, x + T + 14, y + 14, (70, 56, 48))
     # the windows are along the left wall: moonlight falls in from there
-    for R in range(cv.r0, cv.r0 + 17):
+    for R in range(cv.r0, cv.r0 + ROOM_TILE_ROWS):
         C = cv.c0
         if w.is_solid(R, C) and not w.is_solid(R, C + 1) and R % 2 == 0:
             x, y = cv.xy(R, C)

@@ -28,7 +28,7 @@ MENU_ENTRIES = [((53, 35), "とじる"), ((53, 107), "セーブ"), ((53, 179), "
 CURSOR_SIZE = 40
 # Message window: drawn at (0, 825); text starts at (400, 860).
 COMMENT_POS = (0, 825)
-COMMENT_SIZE = (1920, 255)
+COMMENT_SIZE = (SCREEN_W, 255)
 COMMENT_TEXT = (400, 860)
 
 

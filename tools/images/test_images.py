@@ -9,6 +9,9 @@ import numpy as np
 from PIL import Image
 
 import tile_grid
+from school import (COLLISION_GRID_ROWS, ITEM_GRID_ROWS, PUPIL_CELL_HEIGHT as CELL_H,
+                    PUPIL_CELL_WIDTH as CELL_W, ROOM_HEIGHT, ROOM_TILE_COLUMNS, SCREEN_HEIGHT,
+                    SCREEN_WIDTH, TILE_SIZE as TILE, TOOL_GRID_ROWS)
 from images import common, pupil, rooms, screens, tiles
 
 R = common.OUT
@@ -20,18 +23,21 @@ def load(rel):
         return im.copy()
 
 
+SCREEN = (SCREEN_WIDTH, SCREEN_HEIGHT)
 SIZES = {
-    "Title.png": (1920, 1080), "GameOver.png": (1920, 1080), "GameClear.png": (1920, 1080),
-    "Select.png": (40, 40), "Menu.png": (420, 260), "Comment.png": (1920, 255),
-    "Player/PlayerNomal.png": (48, 64), "Player/PlayerNomalUp.png": (48, 64),
-    "Player/PlayerNomalDown.png": (48, 64), "Player/PlayerWalk.png": (576, 64),
-    "Player/PlayerWalkUp.png": (384, 64), "Player/PlayerWalkDown.png": (384, 64),
+    "Title.png": SCREEN, "GameOver.png": SCREEN, "GameClear.png": SCREEN,
+    "Select.png": (40, 40), "Menu.png": (420, 260), "Comment.png": (SCREEN_WIDTH, 255),
+    "Player/PlayerNomal.png": (CELL_W, CELL_H), "Player/PlayerNomalUp.png": (CELL_W, CELL_H),
+    "Player/PlayerNomalDown.png": (CELL_W, CELL_H), "Player/PlayerWalk.png": (12 * CELL_W, CELL_H),
+    "Player/PlayerWalkUp.png": (8 * CELL_W, CELL_H),
+    "Player/PlayerWalkDown.png": (8 * CELL_W, CELL_H),
     "Enemy/RuvoWalk.png": (64, 76), "Enemy/RuvoWalkUp.png": (64, 76),
     "Enemy/RuvoWalkDown.png": (64, 76),
-    "collisioncheck.png": (384, 64), "Tool.png": (512, 64), "Item.png": (512, 64),
-    "Map/ClassRoom.png": (1920, 1080), "Map/Corridor1.png": (1920, 1080),
-    "Map/Floor.png": (1920, 1080), "Map/Corridor2.png": (1920, 1080),
-    "Map/Floor2.png": (1920, 1080), "Map/Entrance.png": (1920, 1080),
+    "collisioncheck.png": (6 * TILE, TILE), "Tool.png": (8 * TILE, TILE),
+    "Item.png": (8 * TILE, TILE),
+    "Map/ClassRoom.png": SCREEN, "Map/Corridor1.png": SCREEN,
+    "Map/Floor.png": SCREEN, "Map/Corridor2.png": SCREEN,
+    "Map/Floor2.png": SCREEN, "Map/Entrance.png": SCREEN,
 }
 
 
@@ -57,15 +63,15 @@ class CommittedPictures(unittest.TestCase):
 
     def test_first_furniture_cell_is_empty_and_the_rest_are_not(self):
         a = np.asarray(load("Tool.png").convert("RGBA"))
-        self.assertEqual(int(a[:, 0:64, 3].max()), 0)
+        self.assertEqual(int(a[:, 0:TILE, 3].max()), 0)
         for k in range(1, 8):
             with self.subTest(cell=k):
-                self.assertGreater(int((a[:, 64 * k:64 * k + 64, 3] > 0).sum()), 300)
+                self.assertGreater(int((a[:, TILE * k:TILE * k + TILE, 3] > 0).sum()), 300)
 
     def test_sheet_cells_differ_so_kinds_stay_distinct(self):
         for rel, n in (("collisioncheck.png", 6), ("Item.png", 8)):
             a = np.asarray(load(rel).convert("RGBA"))
-            cells = {a[:, 64 * k:64 * k + 64].tobytes() for k in range(n)}
+            cells = {a[:, TILE * k:TILE * k + TILE].tobytes() for k in range(n)}
             with self.subTest(rel=rel):
                 self.assertEqual(len(cells), n)
 
@@ -100,7 +106,7 @@ class CommittedPictures(unittest.TestCase):
         mid = (y0 + y1) // 2
         for name, line in (("right", keep[mid, x1:]), ("up", keep[y0::-1, 40]),
                            ("down", keep[y1:, 40]),
-                           ("aslant", keep[np.arange(y1, 1080), np.arange(x1, x1 + 1080 - y1)])):
+                           ("aslant", keep[np.arange(y1, rooms.ROOM_H), np.arange(x1, x1 + rooms.ROOM_H - y1)])):
             with self.subTest(line=name):
                 step = np.diff(line)
                 self.assertGreaterEqual(int(step.min()), 0)
@@ -125,12 +131,13 @@ class RoomsAtAGlance(unittest.TestCase):
         a = np.asarray(load(rooms.ROOMS[room]).convert("RGB")).astype(float)
         w = self.world
         px = []
-        for r in range(36):
-            for c in range(rx * 30, rx * 30 + 30):
-                y, x = r * 64 - ry * 1080, (c - rx * 30) * 64
-                if not 0 <= y <= 1080 - 64 or w.furniture[r, c]:
+        cols = ROOM_TILE_COLUMNS
+        for r in range(COLLISION_GRID_ROWS):
+            for c in range(rx * cols, rx * cols + cols):
+                y, x = r * TILE - ry * ROOM_HEIGHT, (c - rx * cols) * TILE
+                if not 0 <= y <= ROOM_HEIGHT - TILE or w.furniture[r, c]:
                     continue
-                if self.shadowed[y:y + 64, x:x + 64].any():
+                if self.shadowed[y:y + TILE, x:x + TILE].any():
                     continue
                 if (w.dark[r, c] if unlit else w.kind[r, c] == rooms.FREE):
                     px.append(a[y + 8:y + 56, x + 8:x + 56].reshape(-1, 3))
@@ -168,17 +175,17 @@ class CharacterPlacement(unittest.TestCase):
         for rel, n in (("Player/PlayerWalk.png", 12), ("Player/PlayerWalkUp.png", 8),
                        ("Player/PlayerWalkDown.png", 8)):
             sheet = load(rel)
-            cells += [sheet.crop((48 * k, 0, 48 * k + 48, 64)) for k in range(n)]
+            cells += [sheet.crop((CELL_W * k, 0, CELL_W * k + CELL_W, CELL_H)) for k in range(n)]
         for i, cell in enumerate(cells):
             ys, xs = self.rows_cols(cell)
             with self.subTest(cell=i):
                 self.assertGreaterEqual(ys.max(), 59)
                 self.assertLessEqual(ys.max(), 62)
-                self.assertLess(abs((xs.min() + xs.max()) / 2.0 - 24), 4)
+                self.assertLess(abs((xs.min() + xs.max()) / 2.0 - CELL_W / 2), 4)
 
     def test_side_walk_frames_are_all_different(self):
         sheet = np.asarray(load("Player/PlayerWalk.png"))
-        frames = {sheet[:, 48 * k:48 * k + 48].tobytes() for k in range(12)}
+        frames = {sheet[:, CELL_W * k:CELL_W * k + CELL_W].tobytes() for k in range(12)}
         self.assertGreaterEqual(len(frames), 6)
 
     def test_monster_is_taller_than_the_pupil_with_feet_low(self):
@@ -226,10 +233,10 @@ class RoomPainterReadsTheGrid(unittest.TestCase):
         for r, line in enumerate(self.PLAN):
             for c, ch in enumerate(line):
                 k[r, c] = tile_grid.CHAR_KIND[ch]
-        tool = np.zeros((17, rooms.COLS), np.int32)
+        tool = np.zeros((TOOL_GRID_ROWS, rooms.COLS), np.int32)
         for r, c in tool_cells:
             tool[r, c] = 1
-        return rooms.World(k, tool, np.zeros((18, 30), np.int32))
+        return rooms.World(k, tool, np.zeros((ITEM_GRID_ROWS, ROOM_TILE_COLUMNS), np.int32))
 
     def test_unlit_floor_is_told_from_the_void_inside_walls(self):
         w = self.world()

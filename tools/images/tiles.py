@@ -9,6 +9,8 @@ import math
 import numpy as np
 from PIL import Image, ImageDraw, ImageFilter
 
+from school import TILE_SIZE
+
 from .common import Pix, font, sheet, upscale
 
 OUTLINE = (14, 14, 24)
@@ -39,13 +41,14 @@ def collision_sheet():
     labels = ["0 FREE", "1 WALL", "2 FWD", "3 BACK", "4 UP", "5 DOWN"]
     colours = [(60, 170, 90), (90, 90, 100), (220, 180, 40), (220, 110, 40),
                (60, 120, 220), (150, 70, 200)]
-    img = Image.new("RGBA", (64 * 6, 64), (0, 0, 0, 255))
+    t = TILE_SIZE
+    img = Image.new("RGBA", (t * 6, t), (0, 0, 0, 255))
     d = ImageDraw.Draw(img)
     f = font(12)
     for i, (lab, col) in enumerate(zip(labels, colours)):
-        d.rectangle([i * 64, 0, i * 64 + 63, 63], fill=col + (255,))
-        d.rectangle([i * 64, 0, i * 64 + 63, 63], outline=(255, 255, 255, 255))
-        d.text((i * 64 + 32, 32), lab, font=f, fill=(255, 255, 255, 255), anchor="mm",
+        d.rectangle([i * t, 0, i * t + t - 1, t - 1], fill=col + (255,))
+        d.rectangle([i * t, 0, i * t + t - 1, t - 1], outline=(255, 255, 255, 255))
+        d.text((i * t + t // 2, t // 2), lab, font=f, fill=(255, 255, 255, 255), anchor="mm",
                stroke_width=2, stroke_fill=(0, 0, 0, 255))
     return img
 
@@ -222,8 +225,8 @@ def glint_frame(i, n=8):
     """A four-pointed warm star that pulses and turns, with a soft halo."""
     t = i / n
     s = 0.55 + 0.45 * math.sin(2 * math.pi * t)
-    size = 64
-    c = 32
+    size = TILE_SIZE
+    c = size // 2
     layer = Image.new("RGBA", (size, size), (0, 0, 0, 0))
     d = ImageDraw.Draw(layer)
     r = 10 + 6 * s

@@ -2,10 +2,11 @@
 # the real-window tests (tests/xvfb), the package smoke tests
 # (tests/package) and the README's pictures (tools/package-screenshots.sh).
 #
-# Each script gets an X server of its own (Xvfb, 1920x1080, no window manager
-# unless it starts one), a scratch folder, and helpers to start the game, find
-# and focus its window, locate the drawing area in it (the game's letterbox),
-# take screenshots and compare them with the pictures the game draws.
+# Each script gets an X server of its own (Xvfb the size of the drawing area,
+# no window manager unless it starts one), a scratch folder, and helpers to
+# start the game, find and focus its window, locate the drawing area in it
+# (the game's letterbox), take screenshots and compare them with the pictures
+# the game draws.
 # Screenshots are kept in $FB_SHOTS (default /tmp/firstbell-shots) to be
 # looked at. With FB_KEEP_WORK=1 the scratch folder (the game's output among
 # it) is kept too.
@@ -14,6 +15,11 @@ set -euo pipefail
 
 FB_NAME=$(basename "$0" .sh)
 FB_LIB=$(dirname "${BASH_SOURCE[0]}")
+# The school's numbers (SCREEN_WIDTH, SCREEN_HEIGHT, TILE_SIZE, ...).
+source "$FB_LIB/../../../tools/lib/school.bash"
+# The whole drawing area (x y w h), and the whole screen as X writes it.
+FB_WHOLE=(0 0 "$SCREEN_WIDTH" "$SCREEN_HEIGHT")
+FB_FULL_SCREEN="${SCREEN_WIDTH}x${SCREEN_HEIGHT}+0+0"
 FB_SHOTS=${FB_SHOTS:-/tmp/firstbell-shots}
 FB_WORK=$(mktemp -d "/tmp/firstbell-$FB_NAME.XXXXXX")
 FB_XVFB_PID=
@@ -73,9 +79,9 @@ fb_use_game() {
         [ -f "$a/$f" ] || : >"$a/$f"
     done
     [ -f "$a/RuvoImg/collisioncheck.png" ] ||
-        convert -size 384x64 xc:gray "$a/RuvoImg/collisioncheck.png"
+        convert -size "$((6 * TILE_SIZE))x$TILE_SIZE" xc:gray "$a/RuvoImg/collisioncheck.png"
     [ -f "$a/RuvoImg/Title.png" ] ||
-        convert -size 1920x1080 gradient:'#203060-#e09040' \
+        convert -size "${SCREEN_WIDTH}x$SCREEN_HEIGHT" gradient:'#203060-#e09040' \
             -fill '#f0f0f0' -draw 'rectangle 400,200 1500,500' \
             -fill '#208040' -draw 'circle 1500,800 1500,950' "$a/RuvoImg/Title.png"
     [ -f "$a/RuvoImg/Select.png" ] ||
@@ -127,7 +133,7 @@ fb_start_display() {
     local fifo=$FB_WORK/displayfd
     rm -f "$fifo"  # a script may start a display again after stopping one
     mkfifo "$fifo"
-    Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$fifo" \
+    Xvfb -displayfd 3 -screen 0 "$XVFB_SCREEN" -nolisten tcp 3>"$fifo" \
         >"$FB_WORK/xvfb.log" 2>&1 &
     FB_XVFB_PID=$!
     local number
@@ -191,7 +197,7 @@ fb_focus() {
     xdotool windowactivate "$FB_WID" 2>/dev/null || true  # needs a window manager
 }
 
-# Where the 1920x1080 drawing area lies on the screen: the window's inside
+# Where the drawing area lies on the screen: the window's inside
 # (FB_WX, FB_WY, FB_WW x FB_WH) with the game's letterbox applied, the same
 # arithmetic as the game's: the largest 16:9 box, sizes rounded, centred
 # with the leftover halved and truncated (FB_BX, FB_BY, FB_BW x FB_BH).
@@ -202,12 +208,13 @@ fb_geometry() {
     FB_WY=$(awk '/Absolute upper-left Y/{print $4}' <<<"$info")
     FB_WW=$(awk '/Width:/{print $2}' <<<"$info")
     FB_WH=$(awk '/Height:/{print $2}' <<<"$info")
-    if ((FB_WW * 1080 <= FB_WH * 1920)); then
+    local w=$SCREEN_WIDTH h=$SCREEN_HEIGHT
+    if ((FB_WW * h <= FB_WH * w)); then
         FB_BW=$FB_WW
-        FB_BH=$(((FB_WW * 1080 + 960) / 1920))
+        FB_BH=$(((FB_WW * h + w / 2) / w))
     else
         FB_BH=$FB_WH
-        FB_BW=$(((FB_WH * 1920 + 540) / 1080))
+        FB_BW=$(((FB_WH * w + h / 2) / h))
     fi
     FB_BX=$((FB_WX + (FB_WW - FB_BW) / 2))
     FB_BY=$((FB_WY + (FB_WH - FB_BH) / 2))
@@ -258,8 +265,9 @@ fb_expected_title() {
 # smooths the picture a little).
 fb_diff() {
     local shot=$1 expected=$2 gx=$3 gy=$4 gw=$5 gh=$6 fuzz=${7:-12}
-    local x=$((gx * FB_BW / 1920)) y=$((gy * FB_BH / 1080))
-    local w=$(((gw * FB_BW + 1919) / 1920)) h=$(((gh * FB_BH + 1079) / 1080))
+    local sw=$SCREEN_WIDTH sh=$SCREEN_HEIGHT
+    local x=$((gx * FB_BW / sw)) y=$((gy * FB_BH / sh))
+    local w=$(((gw * FB_BW + sw - 1) / sw)) h=$(((gh * FB_BH + sh - 1) / sh))
     convert "$shot" -crop "${w}x${h}+$((FB_BX + x))+$((FB_BY + y))" +repage "$FB_WORK/a.png"
     convert "$expected" -crop "${w}x${h}+$x+$y" +repage "$FB_WORK/b.png"
     local count
@@ -291,8 +299,9 @@ fb_wait_for_picture() {
 # drawing area, where the packages' tests tell the title from anything else.
 # fb_diff_top SHOT PICTURE gives the per mille that differ;
 # fb_wait_for_top LABEL PICTURE SECONDS waits for at most 30 per mille.
-fb_diff_top() { fb_diff "$1" "$(fb_scaled "$2")" 0 0 1920 720 8; }
+FB_TOP=(0 0 "$SCREEN_WIDTH" $((SCREEN_HEIGHT * 2 / 3)))
+fb_diff_top() { fb_diff "$1" "$(fb_scaled "$2")" "${FB_TOP[@]}" 8; }
 fb_wait_for_top() {
     fb_geometry
-    fb_wait_for_picture "$1" "$(fb_scaled "$2")" 0 0 1920 720 30 "$3" 8
+    fb_wait_for_picture "$1" "$(fb_scaled "$2")" "${FB_TOP[@]}" 30 "$3" 8
 }
