@@ -24,6 +24,7 @@
 
 #include "bench/measure.h"
 #include "src/kit/kit.h"
+#include "tests/support/process_memory.h"
 
 namespace {
 
@@ -126,7 +127,7 @@ int main(int argc, char** argv) {
     }
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(r, &info) == 0) std::printf("renderer %s\n", info.name);
-    std::printf("peak_rss_kb %ld\n", bench::PeakRssKb());
+    std::printf("peak_rss_kb %ld\n", process_memory::PeakRssKb());
     SDL_DestroyRenderer(r);
     SDL_DestroyWindow(window);
     SDL_Quit();

@@ -26,12 +26,13 @@
 
 #include <unistd.h>
 
-#include "bench/keys.h"
 #include "bench/measure.h"
 #include "kit/kit.h"
 #include "kit/sdl/hooks.h"
 #include "main/game.h"
 #include "main/startup_error.h"
+#include "tests/support/process_memory.h"
+#include "tests/support/sdl_events.h"
 #include "world/school.h"
 
 namespace {
@@ -54,11 +55,7 @@ void TakeFocus() {
         SDL_Delay(10);
     }
     // Where the window has not got the keyboard, say it has.
-    SDL_Event e{};
-    e.type = SDL_WINDOWEVENT;
-    e.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
-    e.window.windowID = kit::sdl::WindowId();
-    SDL_PushEvent(&e);
+    sdl_events::GiveFocus();
 }
 
 std::unique_ptr<Game> StartGame() {
@@ -91,7 +88,7 @@ void Finish() {
             std::to_string(getpid()) + "/smaps | sort -rn >&2";
         if (std::system(cmd.c_str()) != 0) std::fprintf(stderr, "no smaps\n");
     }
-    std::printf("peak_rss_kb %ld\n", bench::PeakRssKb());
+    std::printf("peak_rss_kb %ld\n", process_memory::PeakRssKb());
     std::fflush(stdout);
     kit::End();
 }
@@ -247,7 +244,7 @@ int Parts(int n) {
 int Pacing(double seconds) {
     auto g = StartGame();
     static Game* game = g.get();
-    static bench::KeyHand keys;
+    static sdl_events::KeyHand keys;
     static int playFrames = 0;
     static long long firstNs = 0, lastNs = 0, firstCpuNs = 0, lastCpuNs = 0;
     static std::vector<double> intervalsMs;
@@ -282,7 +279,7 @@ int Pacing(double seconds) {
         ++playFrames;
         if ((now - firstNs) / 1e9 >= limit) {
             done = true;
-            keys.Quit();
+            sdl_events::PushQuit();
             return;
         }
         keys.Hold({(playFrames / 40) % 2 ? SDL_SCANCODE_LEFT : SDL_SCANCODE_RIGHT});
@@ -315,7 +312,7 @@ int Idle(const std::string& screen, double seconds) {
     static long long startNs = 0, startCpu = 0;
     static bool done = false;
     limit = seconds;
-    static bench::KeyHand keys;
+    static sdl_events::KeyHand keys;
     kit::sdl::OnPump([] {
         if (done) return;
         const long long now = bench::MonotonicNs();
@@ -339,7 +336,7 @@ int Idle(const std::string& screen, double seconds) {
             const double cpu = (bench::ProcessCpuNs() - startCpu) / double(now - startNs);
             std::printf("idle_cpu_percent %.2f\n", 100.0 * cpu);
             done = true;
-            keys.Quit();
+            sdl_events::PushQuit();
         }
     });
     RunGame(*g);

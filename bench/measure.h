@@ -1,8 +1,8 @@
-// Clocks and memory figures shared by the benchmark's programs.
+// Clocks shared by the benchmark's programs (their memory figures come from
+// tests/support/process_memory.h).
 #pragma once
 
 #include <cstdio>
-#include <cstring>
 #include <ctime>
 
 namespace bench {
@@ -17,26 +17,6 @@ inline long long Ns(clockid_t clock) {
 inline long long MonotonicNs() { return Ns(CLOCK_MONOTONIC); }
 // CPU time of the whole process: every thread, the renderer's included.
 inline long long ProcessCpuNs() { return Ns(CLOCK_PROCESS_CPUTIME_ID); }
-
-// A field of /proc/self/status in kB ("VmHWM" is the peak resident size,
-// "VmRSS" the current one); -1 if it cannot be read.
-inline long StatusKb(const char* field) {
-    std::FILE* f = std::fopen("/proc/self/status", "r");
-    if (f == nullptr) return -1;
-    char line[256];
-    long kb = -1;
-    const std::size_t n = std::strlen(field);
-    while (std::fgets(line, sizeof line, f) != nullptr) {
-        if (std::strncmp(line, field, n) == 0 && line[n] == ':') {
-            std::sscanf(line + n + 1, "%ld", &kb);
-            break;
-        }
-    }
-    std::fclose(f);
-    return kb;
-}
-inline long PeakRssKb() { return StatusKb("VmHWM"); }
-inline long RssKb() { return StatusKb("VmRSS"); }
 
 // Wall and CPU time from its creation; Report prints both per repetition as
 // "<name>_cpu_us <n>" and "<name>_wall_us <n>".

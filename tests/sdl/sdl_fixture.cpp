@@ -70,14 +70,6 @@ std::string WriteWav(const Scratch& scratch, const std::string& name, int ms) {
 
 std::string ToneMp3() { return (std::filesystem::path(SDL_TEST_DATA_DIR) / "tone.mp3").string(); }
 
-void PushWindowEvent(Uint8 event) {
-    SDL_Event e{};
-    e.type = SDL_WINDOWEVENT;
-    e.window.windowID = kit::sdl::WindowId();
-    e.window.event = event;
-    SDL_PushEvent(&e);
-}
-
 void PushKey(SDL_Scancode scancode, bool down, Uint16 mod) {
     kit::sdl::PushKeyEvent(scancode, down, mod);
 }
@@ -119,8 +111,7 @@ void Leave() {
 void KitTest::SetUp() {
     EnterAssets();
     ASSERT_EQ(kit::Start(), kit::StartResult::Ok);
-    // The offscreen window is never given the keyboard; a desktop would.
-    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    sdl_events::GiveFocus();
     ASSERT_TRUE(kit::Pump());
     kit::ClearScreen();
 }

@@ -13,6 +13,7 @@
 
 #include "kit/kit.h"
 #include "kit/sdl/hooks.h"
+#include "support/sdl_events.h"
 
 namespace sdltest {
 
@@ -40,7 +41,7 @@ std::string WriteWav(const Scratch& scratch, const std::string& name, int ms);
 std::string ToneMp3();
 
 // Pushes an event into SDL's queue, as the window system would.
-void PushWindowEvent(Uint8 event);
+using sdl_events::PushWindowEvent;
 void PushKey(SDL_Scancode scancode, bool down, Uint16 mod = KMOD_NONE);
 
 // The bounding box of every pixel that is not black.

@@ -43,9 +43,7 @@ TEST_P(Close, PumpReportsItFromThenOnAndWaitsEndAtOnce) {
     if (GetParam()) {
         PushWindowEvent(SDL_WINDOWEVENT_CLOSE);  // the window's close button
     } else {
-        SDL_Event quit{};
-        quit.type = SDL_QUIT;  // the system asks the program to end
-        SDL_PushEvent(&quit);
+        sdl_events::PushQuit();  // the system asks the program to end
     }
     EXPECT_FALSE(kit::Pump());
     EXPECT_FALSE(kit::Pump());

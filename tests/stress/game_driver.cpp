@@ -37,6 +37,8 @@
 #include "kit/sdl/hooks.h"
 #include "main/game.h"
 #include "support/key_bits.h"
+#include "support/process_memory.h"
+#include "support/sdl_events.h"
 
 namespace {
 
@@ -58,38 +60,14 @@ SDL_Scancode SdlKey(int gameKey) {
 
 // Holds exactly the keys of the bit set (support/key_bits.h).
 void Hold(int bits) {
-    static int held = 0;
-    for (int i = 0; i < key_bits::Count; ++i) {
-        const int bit = 1 << i;
-        const SDL_Scancode key = SdlKey(key_bits::Keys[i]);
-        if ((held & bit) && !(bits & bit)) kit::sdl::PushKeyEvent(key, false);
-        if (!(held & bit) && (bits & bit)) kit::sdl::PushKeyEvent(key, true);
-    }
-    held = bits;
-}
-
-void Quit() {
-    SDL_Event e{};
-    e.type = SDL_QUIT;
-    SDL_PushEvent(&e);
+    static sdl_events::KeyHand hand;
+    std::set<SDL_Scancode> keys;
+    for (int i = 0; i < key_bits::Count; ++i)
+        if (bits & (1 << i)) keys.insert(SdlKey(key_bits::Keys[i]));
+    hand.Hold(keys);
 }
 
 // --- the game -----------------------------------------------------------------
-
-long PeakRssKb() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
-    return -1;
-}
-long RssKb() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
-    return -1;
-}
 
 Game* game = nullptr;
 int pumps = 0;
@@ -109,12 +87,7 @@ int RunTheGame() {
         case kit::StartResult::AlreadyRunning: return 0;
         case kit::StartResult::Failed: return 1;
     }
-    // The offscreen driver never gives its window the keyboard; a desktop would.
-    SDL_Event focus{};
-    focus.type = SDL_WINDOWEVENT;
-    focus.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
-    focus.window.windowID = kit::sdl::WindowId();
-    SDL_PushEvent(&focus);
+    sdl_events::GiveFocus();
     int code = 0;
     try {
         auto g = CreateGame();
@@ -127,7 +100,7 @@ int RunTheGame() {
     }
     kit::End();
     for (const std::string& r : reached) std::printf("reached %s\n", r.c_str());
-    std::printf("pumps %d\npeak_rss_kb %ld\n", pumps, PeakRssKb());
+    std::printf("pumps %d\npeak_rss_kb %ld\n", pumps, process_memory::PeakRssKb());
     std::fflush(stdout);
     return code;
 }
@@ -235,7 +208,7 @@ int PlayScript(const std::string& path, int untilPump, bool paced) {
             Hold(0);
             if (pumps == lastPump + 1)
                 for (const std::string& probe : probes) Probe(probe);
-            Quit();
+            sdl_events::PushQuit();
             return;
         }
         auto it = script.find(pumps);
@@ -270,13 +243,14 @@ int Soak(double seconds, unsigned seed) {
             nextSample = now;
         }
         if (now >= nextSample) {
-            std::printf("rss_kb %llu %ld\n", static_cast<unsigned long long>(now / 1000), RssKb());
+            std::printf("rss_kb %llu %ld\n", static_cast<unsigned long long>(now / 1000),
+                        process_memory::RssKb());
             std::fflush(stdout);
             nextSample += 1000;
         }
         if (now >= end) {
             Hold(0);
-            Quit();
+            sdl_events::PushQuit();
             return;
         }
         if (span-- <= 0) {
