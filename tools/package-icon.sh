@@ -10,12 +10,8 @@
 # Needs Debian's python3-pil.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-if ! /usr/bin/python3 -c 'import PIL' 2>/dev/null; then
-  SUDO=""
-  [ "$(id -u)" -eq 0 ] || SUDO="sudo"
-  $SUDO apt-get update
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends python3-pil
-fi
+source tools/lib/apt.bash
+apt_install python3-pil
 mkdir -p packaging/icons packaging/windows
 /usr/bin/python3 - <<'EOF'
 from PIL import Image, ImageDraw, ImageFilter

@@ -39,7 +39,7 @@ smoke() {  # label script args...
 tools/install-deps.sh
 
 step "Windows libraries"
-timed "Windows libraries" tools/windows/build-deps.sh
+timed "Windows libraries" tools/build-deps.sh windows
 
 step "Windows package"
 rm -rf build-win
@@ -57,7 +57,7 @@ tgz=$(ls build-pkg/firstbell-*-Linux.tar.gz)
 smoke "linux-smoke" tests/package/linux-smoke.sh "$deb" "$tgz"
 
 step "Browser libraries"
-timed "Browser libraries" tools/web/build-deps.sh
+timed "Browser libraries" tools/build-deps.sh web
 
 step "Browser package"
 rm -rf build-web

@@ -7,7 +7,7 @@
 #
 # The folder (build-web/site) is what any static host serves: index.html,
 # page.js, firstbell.js, .wasm and .data, and the licences. The browser builds
-# of SDL2 and its companions come from tools/web/build-deps.sh, cached
+# of SDL2 and its companions come from tools/build-deps.sh web, cached
 # machine-wide after the first build. PORT chooses another port.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -15,7 +15,7 @@ jobs=${FIRSTBELL_JOBS:-2}
 port=${PORT:-8000}
 source "tools/web/env.sh"
 
-deps=$(tools/web/build-deps.sh | tail -1)
+deps=$(tools/build-deps.sh web | tail -1)
 cmake --preset web -DFIRSTBELL_WEB_DEPS="$deps" >/dev/null
 cmake --build --preset web -j "$jobs"
 site=build-web/site

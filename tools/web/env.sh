@@ -1,5 +1,5 @@
 # emscripten's environment for the scripts that build the browser version
-# (sourced by tools/web/build-deps.sh and tools/web.sh).
+# (sourced by tools/build-deps.sh web and tools/web.sh).
 #
 # Its tools run on the first node on PATH, and Debian keeps their modules
 # (acorn) where only Debian's own node looks by itself.

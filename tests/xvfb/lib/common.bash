@@ -15,8 +15,10 @@ set -euo pipefail
 
 FB_NAME=$(basename "$0" .sh)
 FB_LIB=$(dirname "${BASH_SOURCE[0]}")
-# The school's numbers (SCREEN_WIDTH, SCREEN_HEIGHT, TILE_SIZE, ...).
+# The school's numbers (SCREEN_WIDTH, SCREEN_HEIGHT, TILE_SIZE, ...), and
+# Debian's packages (apt_install).
 source "$FB_LIB/../../../tools/lib/school.bash"
+source "$FB_LIB/../../../tools/lib/apt.bash"
 # The whole drawing area (x y w h), and the whole screen as X writes it.
 FB_WHOLE=(0 0 "$SCREEN_WIDTH" "$SCREEN_HEIGHT")
 FB_FULL_SCREEN="${SCREEN_WIDTH}x${SCREEN_HEIGHT}+0+0"
@@ -48,17 +50,11 @@ trap fb_cleanup EXIT
 
 # Installs the Debian packages that are not there yet.
 fb_need() {
-    local missing=() p
-    for p in "$@"; do
-        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-    done
-    [ ${#missing[@]} -eq 0 ] && return 0
-    local sudo=""
-    [ "$(id -u)" -eq 0 ] || sudo="sudo"
-    fb_log "installing ${missing[*]}"
-    { $sudo apt-get update &&
-      DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
-    } >"$FB_WORK/apt.log" 2>&1 || fb_fail "cannot install ${missing[*]}"
+    local missing
+    missing=$(apt_missing "$@" | paste -sd ' ')
+    [ -z "$missing" ] && return 0
+    fb_log "installing $missing"
+    apt_install "$@" >"$FB_WORK/apt.log" 2>&1 || fb_fail "cannot install $missing"
 }
 
 # --- the game under test ------------------------------------------------
