@@ -26,7 +26,7 @@ title_up() {
     fb_find_window
     fb_focus
     fb_geometry
-    fb_wait_for_picture "$1" "$(fb_expected_title 101)" 0 0 1920 1080 20 20
+    fb_wait_for_picture "$1" "$(fb_expected_title 101)" "${FB_WHOLE[@]}" 20 20
 }
 
 # A copy started at once finds no claim left and opens its window. (Only a

@@ -22,7 +22,7 @@ plays_from_elsewhere() {
     fb_find_window
     fb_focus
     fb_geometry
-    fb_wait_for_picture "$label" "$(fb_expected_title 101)" 0 0 1920 1080 20 20
+    fb_wait_for_picture "$label" "$(fb_expected_title 101)" "${FB_WHOLE[@]}" 20 20
     fb_xwin close "$FB_WID"
     fb_wait_exit "$FB_GAME_PID" 10
     ((FB_EXIT == 0)) || fb_fail "$label: exit code $FB_EXIT"
