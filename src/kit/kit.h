@@ -1,8 +1,8 @@
 // The game's platform layer: window and frame, images, text, sound, keys,
-// clock and waits. Game code talks to the machine only through these calls.
-// Two backends implement them and one is chosen at link time: the real one on
-// SDL2 (kit_sdl) and a recording one for tests (kit_recording).
-//
+// clock and waits. Game code talks to the machine only through these calls,
+// kit/files.h (to read its own files) and kit/language.h (its language). Two
+// backends implement these calls, one chosen at link time: SDL2 (kit_sdl), or
+// a recording one for tests (kit_recording).
 // Handles are ints. A failed load gives -1; drawing, playing or stopping a
 // handle that is not live (0 and -1 included) does nothing.
 #pragma once
