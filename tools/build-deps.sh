@@ -79,7 +79,7 @@ fi
 # keeps the hash of the target's old script, so the libraries built then
 # still count; any change here gives a new key.
 script=$(grep -v '^merged_' "$0" | sha256sum | cut -d' ' -f1)
-merged_from=7009d506e19852823eb67f78dfb353c01e2fc73bad50fd489231564034962d07
+merged_from=71ace040332bda84db5e24a93754a08baa75ddbe8046824ebae7db7f1d03ece5
 merged_windows=38dbf7134f5a6ddef8562febb842f367e2984e274b2cdefb381a29216b4f172e
 merged_web=fee581d206cf0958bad3f887435c8a15d2ddc8374bdc55a8d9e8663f8226c258
 if [ "$script" = "$merged_from" ]; then
@@ -119,9 +119,9 @@ srcdir() { find "$work" -maxdepth 1 -type d -name "$1-[0-9]*" | head -1; }
 
 # Windows gets DLLs, stripped; the browser static libraries.
 if [ "$target" = windows ]; then
-  shared=ON; static=OFF; install=(--strip)
+  shared=ON; install=(--strip)
 else
-  shared=OFF; static=ON; install=()
+  shared=OFF; install=()
 fi
 
 build() {  # name srcdir cmake-args...
