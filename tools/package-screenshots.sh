@@ -31,7 +31,7 @@ fb_wait_for_top title assets/RuvoImg/Title.png 30
 
 save() {  # shot name: the drawing area, halved
     convert "$1" -crop "${FB_BW}x${FB_BH}+$FB_BX+$FB_BY" +repage \
-        -filter Lanczos -resize 960x540! -strip "docs/$2.png"
+        -filter Lanczos -resize "$((SCREEN_WIDTH / 2))x$((SCREEN_HEIGHT / 2))!" -strip "docs/$2.png"
     fb_log "docs/$2.png"
 }
 mkdir -p docs

@@ -115,7 +115,7 @@ TEST_F(ItemTest, OnePickUpAFrameWithItsWaitAndTheMessageOfTheNewProgress) {
     // The message window, later in the same frame, names the key just taken.
     Scene scene;
     comment.Update(item->progress, 0, &player, &enemy, &scene);
-    EXPECT_EQ(rec::Texts(), std::vector<std::string>{"用具室のカギを手に入れた"});
+    EXPECT_EQ(rec::Texts(), std::vector<std::string>{message::ToolRoomKey});
 
     // Until the room's rules make the spots live again, nothing more happens.
     Update(0, 0);

@@ -13,14 +13,14 @@ fb_start_game
 fb_find_window
 fb_focus
 # At the drawing area's own size, so that the text's pixels can be measured.
-xdotool windowsize --sync "$FB_WID" 1920 1080
+xdotool windowsize --sync "$FB_WID" "$SCREEN_WIDTH" "$SCREEN_HEIGHT"
 xdotool windowmove --sync "$FB_WID" 0 0
 fb_geometry
 fb_log "drawing area ${FB_BW}x${FB_BH} at $FB_BX,$FB_BY"
 
 english=$(fb_scaled "$FB_GAME_DIR/en/RuvoImg/Title.png" "$FB_GAME_DIR/RuvoImg/Select.png" 50 808)
 japanese=$(fb_scaled "$FB_GAME_DIR/RuvoImg/Title.png" "$FB_GAME_DIR/RuvoImg/Select.png" 50 808)
-fb_wait_for_picture title "$english" 0 0 1920 1080 20 20
+fb_wait_for_picture title "$english" "${FB_WHOLE[@]}" 20 20
 (($(fb_diff "$FB_LAST_SHOT" "$japanese" 100 100 900 260) > 50)) ||
     fb_fail "the English title cannot be told from the Japanese one"
 

@@ -53,7 +53,7 @@ fb_start_game
 fb_find_window
 fb_focus
 fb_geometry
-fb_wait_for_picture title "$(fb_expected_title 101)" 0 0 1920 1080 20 20
+fb_wait_for_picture title "$(fb_expected_title 101)" "${FB_WHOLE[@]}" 20 20
 wait_to_hear "first server" 10
 
 kill -KILL "$PULSE_PID"
@@ -62,7 +62,7 @@ sleep 2
 kill -0 "$FB_GAME_PID" 2>/dev/null || fb_fail "the game ended when the sound server went away"
 grep -q "sound device went away" "$game_log" ||
     fb_fail "the game did not say that the sound went away"
-fb_wait_for_picture title-silent "$(fb_expected_title 101)" 0 0 1920 1080 20 20
+fb_wait_for_picture title-silent "$(fb_expected_title 101)" "${FB_WHOLE[@]}" 20 20
 
 start_sound_server 2
 wait_to_hear "second server" 15
