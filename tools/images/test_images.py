@@ -12,7 +12,7 @@ import tile_grid
 from school import (COLLISION_GRID_ROWS, ITEM_GRID_ROWS, PUPIL_CELL_HEIGHT as CELL_H,
                     PUPIL_CELL_WIDTH as CELL_W, ROOM_HEIGHT, ROOM_TILE_COLUMNS, SCREEN_HEIGHT,
                     SCREEN_WIDTH, TILE_SIZE as TILE, TOOL_GRID_ROWS)
-from images import common, pupil, rooms, screens, tiles
+from images import common, monster, pupil, rooms, screens, tiles
 
 R = common.OUT
 
@@ -31,8 +31,8 @@ SIZES = {
     "Player/PlayerNomalDown.png": (CELL_W, CELL_H), "Player/PlayerWalk.png": (12 * CELL_W, CELL_H),
     "Player/PlayerWalkUp.png": (8 * CELL_W, CELL_H),
     "Player/PlayerWalkDown.png": (8 * CELL_W, CELL_H),
-    "Enemy/RuvoWalk.png": (64, 76), "Enemy/RuvoWalkUp.png": (64, 76),
-    "Enemy/RuvoWalkDown.png": (64, 76),
+    "Enemy/RuvoWalk.png": (monster.W, monster.H), "Enemy/RuvoWalkUp.png": (monster.W, monster.H),
+    "Enemy/RuvoWalkDown.png": (monster.W, monster.H),
     "collisioncheck.png": (6 * TILE, TILE), "Tool.png": (8 * TILE, TILE),
     "Item.png": (8 * TILE, TILE),
     "Map/ClassRoom.png": SCREEN, "Map/Corridor1.png": SCREEN,
