@@ -67,11 +67,15 @@ elseif(EMSCRIPTEN)
   install(FILES ${CMAKE_BINARY_DIR}/index.html ${CMAKE_BINARY_DIR}/lang.js ${CMAKE_BINARY_DIR}/page.js
                 ${CMAKE_BINARY_DIR}/favicon.png
                 ${CMAKE_BINARY_DIR}/firstbell.js ${CMAKE_BINARY_DIR}/firstbell.wasm
-                ${CMAKE_BINARY_DIR}/firstbell.data
+                ${FIRSTBELL_WEB_DATA}
           DESTINATION .)
-  install(FILES ${CMAKE_BINARY_DIR}/font/ipag.ttf DESTINATION font)
   install(DIRECTORY ${FIRSTBELL_WEB_DEPS}/share/licenses/ DESTINATION licenses)
+  # The font is a subset of IPA Gothic under its licence (tools/make_font.py):
+  # the licence, the original font (which replaces the subset) and how the
+  # subset was made go with it.
   install(FILES ${FIRSTBELL_ASSETS_DIR}/font/IPA_Font_License_Agreement_v1.0.txt
+                ${FIRSTBELL_ASSETS_DIR}/font/Readme_IPAfont00303.txt
+                ${FIRSTBELL_PACKAGING_DIR}/web/FONT.txt
           DESTINATION licenses/IPAfont)
   # emscripten's runtime, C and C++ libraries are in firstbell.js and .wasm.
   install(FILES /usr/share/doc/emscripten/copyright

@@ -1,9 +1,13 @@
 # The browser build (cmake --preset web, on the emscripten toolchain): the
-# game as firstbell.js, firstbell.wasm and firstbell.data (the assets but the
-# font, put at the root of the browser's in-memory file system, where the game
-# reads them from its working directory), with the page around it, index.html and
-# page.js. The build folder can be served as it is; the installed folder
-# (and the -web.zip) holds the page, the game and every licence.
+# game as firstbell.js and firstbell.wasm, its files in two parts in the
+# order play needs them, firstbell-title.data and firstbell-play.data, with
+# their manifest firstbell-files.json (tools/web/pack_data.py), and the page
+# around it, index.html and page.js, which downloads them and puts the files
+# at the root of the browser's in-memory file system, where the game reads
+# them from its working directory. The font is the subset of the bundled one
+# with the game's characters (assets/font/fbgothic.ttf, tools/make_font.py).
+# The build folder can be served as it is; the installed folder (and the
+# -web.zip) holds the page, the game and every licence.
 #
 # The game's loop blocks in its frames and waits as on the desktop: ASYNCIFY
 # lets those calls hand control back to the page and carry on later. SDL2 is
@@ -31,16 +35,37 @@ target_link_options(firstbell PRIVATE
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sASYNCIFY_REMOVE=@${CMAKE_BINARY_DIR}/never-waits.json
   -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web -sEXIT_RUNTIME=1
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/js-helpers.json
-  "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@/"
-  "SHELL:--exclude-file ${PROJECT_SOURCE_DIR}/assets/font/ipag.ttf")
-file(GLOB_RECURSE FIRSTBELL_WEB_ASSETS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/*)
-set_property(TARGET firstbell APPEND PROPERTY LINK_DEPENDS ${FIRSTBELL_WEB_ASSETS})
+  # The page writes the files into the file system before the game starts.
+  -sFORCE_FILESYSTEM=1 "-sEXPORTED_RUNTIME_METHODS=['FS','addRunDependency','removeRunDependency']")
 set_target_properties(firstbell PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+
+# The data and its manifest, made again whenever the game or an asset changes.
+# The font is the subset unless another is named (packaging/web/FONT.txt);
+# the game reads it as font/fbgothic.ttf.
+set(FIRSTBELL_WEB_FONT ${PROJECT_SOURCE_DIR}/assets/font/fbgothic.ttf CACHE FILEPATH
+    "The font the browser build draws its text with")
+find_program(FIRSTBELL_PYTHON python3 REQUIRED)
+file(GLOB_RECURSE FIRSTBELL_WEB_ASSETS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/*)
+set(FIRSTBELL_WEB_DATA ${CMAKE_BINARY_DIR}/firstbell-title.data ${CMAKE_BINARY_DIR}/firstbell-play.data
+    ${CMAKE_BINARY_DIR}/firstbell-files.json)
+# A language with pictures of its own (assets/en/RuvoImg) has parts of its own.
+file(GLOB FIRSTBELL_WEB_LANGS LIST_DIRECTORIES true RELATIVE ${PROJECT_SOURCE_DIR}/assets
+     CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/??)
+foreach(lang IN LISTS FIRSTBELL_WEB_LANGS)
+  if(IS_DIRECTORY ${PROJECT_SOURCE_DIR}/assets/${lang}/RuvoImg)
+    list(APPEND FIRSTBELL_WEB_DATA ${CMAKE_BINARY_DIR}/firstbell-title-${lang}.data
+         ${CMAKE_BINARY_DIR}/firstbell-play-${lang}.data)
+  endif()
+endforeach()
+add_custom_command(OUTPUT ${FIRSTBELL_WEB_DATA}
+  COMMAND ${FIRSTBELL_PYTHON} ${PROJECT_SOURCE_DIR}/tools/web/pack_data.py ${PROJECT_SOURCE_DIR}/assets
+          ${FIRSTBELL_WEB_FONT} ${CMAKE_BINARY_DIR}
+          ${CMAKE_BINARY_DIR}/firstbell.js ${CMAKE_BINARY_DIR}/firstbell.wasm
+  DEPENDS firstbell ${FIRSTBELL_WEB_ASSETS} ${FIRSTBELL_WEB_FONT} ${PROJECT_SOURCE_DIR}/tools/web/pack_data.py
+  COMMENT "Packing the game's files for the browser")
+add_custom_target(firstbell_web_data ALL DEPENDS ${FIRSTBELL_WEB_DATA})
 
 foreach(file index.html lang.js page.js)
   configure_file(${FIRSTBELL_WEB_PAGE_DIR}/${file} ${CMAKE_BINARY_DIR}/${file} COPYONLY)
 endforeach()
-# The font is not needed for the title: the game downloads it beside the
-# page once the title is up (src/kit/sdl/browser.cpp), at the same path.
-configure_file(${PROJECT_SOURCE_DIR}/assets/font/ipag.ttf ${CMAKE_BINARY_DIR}/font/ipag.ttf COPYONLY)
 configure_file(${PROJECT_SOURCE_DIR}/packaging/icons/firstbell.png ${CMAKE_BINARY_DIR}/favicon.png COPYONLY)

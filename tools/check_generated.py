@@ -5,6 +5,7 @@ with the committed ones, byte for byte.
     /usr/bin/python3 tools/check_generated.py maps       # assets/*.csv, tools/layout/rooms.txt
     /usr/bin/python3 tools/check_generated.py pictures   # assets/RuvoImg/, assets/<lang>/RuvoImg/
     /usr/bin/python3 tools/check_generated.py sounds     # assets/RuvoSound/
+    /usr/bin/python3 tools/check_generated.py font       # assets/font/fbgothic.ttf
 
 The maps are plain Python and must always come out the same. The pictures
 and sounds also depend on the libraries and programs they were made with,
@@ -109,7 +110,22 @@ def check_sounds(tmp):
     return folder_pairs(committed, tmp, "assets/RuvoSound")
 
 
-CHECKS = {"maps": check_maps, "pictures": check_pictures, "sounds": check_sounds}
+def check_font(tmp):
+    try:
+        import fontTools
+    except ImportError:
+        raise Skip("there is no fontTools here (Debian: python3-fonttools)")
+    import make_font
+    if fontTools.version != make_font.MADE_WITH:
+        raise Skip(f"the committed font was made with fontTools {make_font.MADE_WITH}, "
+                   f"not {fontTools.version}")
+    run("make_font.py", tmp)
+    return [(os.path.join(make_font.OUT, make_font.NAME), os.path.join(tmp, make_font.NAME),
+             "assets/font/" + make_font.NAME)]
+
+
+CHECKS = {"maps": check_maps, "pictures": check_pictures, "sounds": check_sounds,
+          "font": check_font}
 
 
 def main(argv):

@@ -19,6 +19,17 @@
     'ゲームが止まりました': 'The game has stopped',
     '準備しています': 'getting ready',
     '言語': 'Language',
+    '音は画面に触れると鳴ります': 'Sound starts when you touch the screen',
+    '横向きにすると大きく映ります': 'Turn the phone sideways for a larger picture',
+    '十字キー': 'Direction pad',
+    '決定': 'OK',
+    '決定 (Enter)': 'OK (Enter)',
+    'メニュー (Esc)': 'Menu (Esc)',
+    'ゲームが止まりました。読みなおしてください。': 'The game has stopped. Please reload.',
+    'ゲームのデータが届きませんでした。通信のよいところで読みなおしてください。':
+      "The game's data did not arrive. Please reload where the connection is better.",
+    'ゲームのデータが正しく届きませんでした。読みなおしてください。':
+      "The game's data arrived damaged. Please reload.",
   };
 
   // "en" for "en", "en-US", "EN_gb"; "" for anything else.

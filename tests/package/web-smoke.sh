@@ -2,12 +2,17 @@
 # The browser package, unpacked and played in Debian's Chromium, headless:
 #   bash tests/package/web-smoke.sh firstbell-<version>-web.zip
 #
-# - the zip has index.html at its root beside firstbell.js, .wasm and .data,
-#   the licences of everything in it, and is under 16 MB unpacked;
+# - the zip has index.html at its root beside firstbell.js, .wasm, the data
+#   and its manifest, the licences of everything in it, and is under 16 MB
+#   unpacked;
 # - tests/web/play.mjs serves the unpacked folder on 127.0.0.1 and plays the
 #   recorded playthrough (tests/stress/record_playthrough) in it, from the
 #   title to the clear screen and out through the title's third entry, with
 #   no page or console error (see that file). Screenshots in $FB_SHOTS/web.
+# - tests/web/phone.mjs plays it again on a phone, by touch, in both
+#   orientations, checks the controls and the page, makes every download fail
+#   in turn, and prints the figures on a phone's network and CPU.
+#   Screenshots in $FB_SHOTS/web-phone.
 source "$(dirname "$0")/../xvfb/lib/common.bash"
 
 zip=$(readlink -f "${1:?usage: web-smoke.sh PACKAGE-web.zip}")
@@ -16,7 +21,8 @@ fb_need chromium unzip
 
 site=$FB_WORK/site
 unzip -q "$zip" -d "$site" || fb_fail "cannot unpack $zip"
-for f in index.html lang.js page.js firstbell.js firstbell.wasm firstbell.data font/ipag.ttf \
+for f in index.html lang.js page.js firstbell.js firstbell.wasm firstbell-files.json \
+         firstbell-title.data firstbell-play.data licenses/IPAfont/FONT.txt \
          licenses/SDL2/LICENSE.txt licenses/SDL2_image/LICENSE.txt \
          licenses/SDL2_mixer/LICENSE.txt licenses/SDL2_ttf/LICENSE.txt \
          licenses/FreeType/FTL.TXT licenses/IPAfont/IPA_Font_License_Agreement_v1.0.txt \
@@ -47,6 +53,9 @@ fi
 fb_log "playing in Chromium"
 timeout 600 node "$root/tests/web/play.mjs" "$site" "$FB_WORK/playthrough.keys" "$FB_SHOTS/web" ||
     fb_fail "the browser playthrough failed; screenshots in $FB_SHOTS/web"
+fb_log "playing on a phone, by touch"
+timeout 900 node "$root/tests/web/phone.mjs" "$site" "$FB_WORK/playthrough.keys" "$FB_SHOTS/web-phone" ||
+    fb_fail "the phone's tests failed; screenshots in $FB_SHOTS/web-phone"
 
 # In English: a browser with the en-US locale, page and game; and the switch.
 fb_log "playing in English"

@@ -12,8 +12,8 @@
 // Checks, each with a screenshot: the title; Enter opens the opening message;
 // Esc opens the pause menu; walking changes the picture where the pupil
 // walks; the game holds while the window has lost focus; the clear screen;
-// every held picture on a 2D canvas is opaque; with the font late, text waits
-// for it;
+// every held picture on a 2D canvas is opaque; with the data after the title
+// late, the opening message waits for it (its room and its font);
 // the title's third entry ends the game and the page shows it. No page error
 // and no console error in the whole run. Prints the figures: time to the
 // first title frame, frames a second in play, memory, and the folder's size.
@@ -44,9 +44,10 @@ if (!lastPump) throw new Error(`no playthrough in ${keysFile}`);
 // --- the folder, served on the loopback ----------------------------------------
 const types = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript',
                 '.wasm': 'application/wasm', '.data': 'application/octet-stream',
-                '.txt': 'text/plain; charset=utf-8' };
-// A delay for the font, which the game downloads once its title is up.
-let fontDelay = 0;
+                '.json': 'application/json', '.txt': 'text/plain; charset=utf-8' };
+// A delay for the data after the title (with the font), which the page
+// downloads once the title is up.
+let restDelay = 0;
 const server = http.createServer((req, res) => {
   const name = decodeURIComponent(new URL(req.url, 'http://x').pathname);
   const file = path.join(site, name === '/' ? 'index.html' : name);
@@ -59,7 +60,7 @@ const server = http.createServer((req, res) => {
                          'Content-Length': fs.statSync(file).size });
     fs.createReadStream(file).pipe(res);
   };
-  if (file.endsWith('.ttf') && fontDelay) setTimeout(send, fontDelay);
+  if (file.endsWith('firstbell-play.data') && restDelay) setTimeout(send, restDelay);
   else send();
 });
 await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
@@ -193,7 +194,6 @@ async function openGame({ pad = false } = {}) {
 
   // Holds the game before a pump and takes a screenshot of the picture:
   // the frame of the pump before. Then lets it go.
-  const box = { x: 0, y: 40, width: 1280, height: 720 };  // 16:9 in 1280x800
   async function holdAt(pump) {
     await page.evaluate((n) => { window.driver.holdAt[n] = true; }, pump);
     try {
@@ -210,6 +210,10 @@ async function openGame({ pad = false } = {}) {
   const seeThrough = {};
   async function shotAt(pump, name) {
     await holdAt(pump);
+    const box = await page.evaluate(() => {
+      const r = document.getElementById('canvas').getBoundingClientRect();
+      return { x: r.left, y: r.top, width: r.width, height: r.height };
+    });
     const png = await page.screenshot({ clip: box });
     if (shots) fs.writeFileSync(path.join(shots, `${name}.png`), png);
     const n = await page.evaluate(() => {
@@ -299,13 +303,15 @@ try {
   const layout = await page.evaluate(() => {
     const c = document.getElementById('canvas');
     const r = c.getBoundingClientRect();
+    const b = document.getElementById('fullscreen').getBoundingClientRect();
     return { w: c.width, h: c.height, box: [r.left, r.top, r.width, r.height], ratio: devicePixelRatio,
-             loading: !document.getElementById('loading').hidden };
+             loading: !document.getElementById('loading').hidden, button: b.top >= r.bottom };
   });
-  // The picture's box is 16:9, centred; the canvas has the screen's pixels
-  // there, or (drawn without a graphics processor) the picture's own.
-  check('the picture fills the window, letterboxed, sharp',
-        layout.box.join() === '0,40,1280,720' &&
+  // The picture's box is 16:9, as wide as the window, the page's button
+  // below it; the canvas has the screen's pixels there, or (drawn without a
+  // graphics processor) the picture's own.
+  check('the picture fills the window\'s width, letterboxed, sharp, the button below it',
+        layout.box[0] === 0 && layout.box[2] === 1280 && layout.box[3] === 720 && layout.button &&
         ((layout.w === 1280 * layout.ratio && layout.h === 720 * layout.ratio) ||
          (layout.w === 1920 && layout.h === 1080)),
         `box ${layout.box.join(',')}, canvas ${layout.w}x${layout.h}`);
@@ -489,9 +495,10 @@ try {
   await game.close();
 
   // --- a game pad ------------------------------------------------------------------
-  // The start of the playthrough again, its keys on the pad; the font comes
-  // late, after the opening message is due, which waits for it.
-  fontDelay = 3000;
+  // The start of the playthrough again, its keys on the pad; the data after
+  // the title (the classroom, the font) comes late, after the opening
+  // message is due, which waits for it.
+  restDelay = 3000;
   const padGame = await openGame({ pad: true });
   const padTitle = await padGame.shotAt(4, 'pad-title');
   await padGame.resume();
@@ -502,7 +509,7 @@ try {
   // The message window (from row 83 of 108) as before; above it the room's
   // sparkle has moved on while the game waited.
   d = await padGame.compare(message, padMessage, 192, 108);
-  check('with the font late, the opening message waits for it and shows as before',
+  check('with the data late, the opening message waits for it and shows as before',
         d.cells === 0 || d.box[3] < 83, `${d.cells} cells of 192x108 differ, within ${d.box}`);
   await padGame.resume();
   await checkWalking(padGame, ' on the D-pad');

@@ -101,11 +101,16 @@ double BrowserFrameSpareUs();
 // on the page's canvas, or all of them where the canvas was made anew; then
 // lets the browser show them before the next frame is drawn.
 void PutOnBrowserCanvas(SDL_Surface* pixels, const Box& drawn);
-// Files the page does not download before the game starts (the font): a
-// fetch starts (once), and a wait holds the game until the file is in place
-// or cannot be had.
+// Files the page does not download before the game starts (all but the
+// title's): a fetch starts (once), and a wait holds the game until the file
+// is in place or cannot be had. Before then the file holds only its first
+// bytes, at its full size (enough for loading to tell what it is).
 void FetchBrowserFile(const char* path);
 void AwaitBrowserFile(const char* path);
+bool BrowserFileArrived(const char* path);
+// Music asked for before its file came down starts once it has (sound.cpp;
+// called before each frame).
+void PlayMusicThatCame();
 // Starts downloading the font, once the first screen is up.
 void FetchFontSoon();
 #endif

@@ -24,7 +24,11 @@ EM_ASYNC_JS(void, WaitForFrameTick, (), {
     const pace = Module.firstbellPace || (Module.firstbellPace = {next: 0, frames: 0});
     const frame = 1000 / 60;
     pace.frames++;
-    if (Module.onGameFrame) Module.onGameFrame();
+    try {
+        if (Module.onGameFrame) Module.onGameFrame();
+    } catch (e) {
+        if (Module.onGameError) Module.onGameError(e);
+    }
     await new Promise(resolve => {
         const tick = t => {
             if (t < pace.next - 2) {
@@ -76,13 +80,19 @@ EM_JS(void, PutPixels, (const void* pixels, int w, int h, int x, int y, int part
     else if (partW > 0 && partH > 0) put.context.putImageData(put.image, 0, 0, x, y, partW, partH);
 });
 
-// A file fetched beside the page and written into the game's file system at
-// the same path. One that cannot be had stays missing; the game reports it
-// when it opens it.
+// A file the page brings (Module.firstbellFile, page.js: the data that
+// comes after the title) or, on a page that does not, one fetched beside it
+// and written into the game's file system at the same path. One that cannot
+// be had stays missing (the page says why); the game reports it when it
+// opens it.
 EM_JS(void, StartFetch, (const char* path), {
     const name = UTF8ToString(path);
     const fetches = Module.firstbellFetches || (Module.firstbellFetches = {});
     if (fetches[name]) return;
+    if (Module.firstbellFile) {
+        fetches[name] = Module.firstbellFile(name);
+        return;
+    }
     fetches[name] = fetch(name)
         .then(response => {
             if (!response.ok) throw new Error(name + ': ' + response.status);
@@ -98,6 +108,9 @@ EM_JS(void, StartFetch, (const char* path), {
 EM_ASYNC_JS(void, AwaitFetch, (const char* path), {
     await Module.firstbellFetches[UTF8ToString(path)];
 });
+EM_JS(int, FileArrived, (const char* path), {
+    return !Module.firstbellArrived || Module.firstbellArrived(UTF8ToString(path)) ? 1 : 0;
+});
 
 EM_JS(void, AskPageForFullScreen, (), {
     if (Module.toggleFullScreen) Module.toggleFullScreen();
@@ -109,7 +122,12 @@ EM_JS(void, AskPageForFullScreen, (), {
 // hook may return a promise: the game holds, its last frame on screen, until
 // the promise settles.
 EM_JS(int, TellPagePump, (), {
-    const hold = Module.onGamePump ? Module.onGamePump() : undefined;
+    let hold;
+    try {
+        hold = Module.onGamePump ? Module.onGamePump() : undefined;
+    } catch (e) {
+        if (Module.onGameError) Module.onGameError(e);
+    }
     if (!hold || typeof hold.then !== 'function') return 0;
     Module.firstbellHold = hold;
     return 1;
@@ -117,17 +135,24 @@ EM_JS(int, TellPagePump, (), {
 EM_ASYNC_JS(void, HoldForPage, (), {
     try {
         await Module.firstbellHold;
+    } catch (e) {
+        if (Module.onGameError) Module.onGameError(e);
     } finally {
         Module.firstbellHold = null;
     }
 });
 EM_JS(void, TellPageWait, (int ms), {
-    if (Module.onGameWait) Module.onGameWait(ms);
+    try {
+        if (Module.onGameWait) Module.onGameWait(ms);
+    } catch (e) {
+        if (Module.onGameError) Module.onGameError(e);
+    }
 });
 // clang-format on
 
 [[maybe_unused]] const bool pageHooks = [] {
     OnPump([] {
+        PlayMusicThatCame();
         if (TellPagePump()) HoldForPage();
     });
     OnWait(TellPageWait);
@@ -151,6 +176,8 @@ void AwaitBrowserFile(const char* path) {
     StartFetch(path);
     AwaitFetch(path);
 }
+
+bool BrowserFileArrived(const char* path) { return FileArrived(path) != 0; }
 
 void ToggleBrowserFullScreen() { AskPageForFullScreen(); }
 

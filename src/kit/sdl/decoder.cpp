@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "kit/files.h"
+#include "kit/sdl/backend.h"
 #include "kit/sdl/hooks.h"
 
 namespace kit::sdl {
@@ -150,6 +151,9 @@ int SDLCALL AssetClose(SDL_RWops* rw) {
 
 SDL_RWops* Open(const char* path, Sint64 limit, bool stoppable) {
     if (path == nullptr) return nullptr;
+#ifdef __EMSCRIPTEN__
+    if (!BrowserFileArrived(path)) AwaitBrowserFile(path);
+#endif
     auto asset = std::make_unique<AssetFile>();
     asset->file = kit::InputFile(path, limit);
     asset->stoppable = stoppable;
@@ -209,10 +213,19 @@ bool DecodeInSpareTime(double spareUs) {
     // Jobs already decoded because they were needed go first, unseen.
     while (!q.jobs.empty() && DecodeQueue::Done(*q.jobs.front())) q.jobs.pop_front();
     if (q.jobs.empty()) return false;
-    std::shared_ptr<DecodeJob> job = q.jobs.front();
+    auto next = q.jobs.begin();
+#ifdef __EMSCRIPTEN__
+    // The first whose file has come down: the others would hold the game.
+    next = std::find_if(q.jobs.begin(), q.jobs.end(), [](const auto& job) {
+        return !DecodeQueue::Done(*job) &&
+               (job->File() == nullptr || BrowserFileArrived(job->File()));
+    });
+    if (next == q.jobs.end()) return false;
+#endif
+    std::shared_ptr<DecodeJob> job = *next;
     const DecodeCost cost = job->Cost();
     if (q.Expected(cost) > spareUs) return false;
-    q.jobs.pop_front();
+    q.jobs.erase(next);
     const double start = NowUs();
     DecodeQueue::Run(*job);
     q.Learn(cost, NowUs() - start);

@@ -35,6 +35,9 @@ public:
     // the job's own members.
     virtual void Decode() = 0;
     virtual DecodeCost Cost() const { return {}; }
+    // The file it decodes: in the browser, spare time decodes only files
+    // that have come down, and a decoding holds until its file has.
+    virtual const char* File() const { return nullptr; }
 
 private:
     friend struct DecodeQueue;

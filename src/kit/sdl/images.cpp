@@ -68,6 +68,7 @@ struct Picture : sdl::DecodeJob {
     sdl::DecodeCost Cost() const override {
         return {.kind = 0, .units = double(width) * height, .guessUsPerUnit = 0.05};
     }
+    const char* File() const override { return path.c_str(); }
 };
 
 struct Image {

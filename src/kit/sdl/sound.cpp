@@ -66,6 +66,7 @@ struct SoundFile : sdl::DecodeJob {
         if (streamed) return {.kind = 2, .units = 1, .guessUsPerUnit = 20000};
         return {.kind = 1, .units = double(bytes), .guessUsPerUnit = 1.0};
     }
+    const char* File() const override { return path.c_str(); }
 };
 
 struct Sound {
@@ -115,6 +116,7 @@ struct SoundState {
     int channels = 0;
     int musicOwner = 0;   // the handle whose music the stream plays, or 0
     int musicLooped = 0;  // the music that loops, heard or not, or 0
+    int musicWaiting = 0;  // in the browser: looped music whose file has not come down yet
     std::unordered_map<int, Sound> sounds;
 
     // Without a device (none at the start, or it went away), the mixer
@@ -188,6 +190,22 @@ int LoadSound(const char* path) {
     return handle;
 }
 
+namespace {
+// In the browser, whether the sound's file has come down (browser.cpp): one
+// that has not does not hold the game. A short sound is left out; music that
+// loops starts once its file is here (PlayMusicThatCame), unless stopped or
+// followed by other music first.
+bool Here(const Sound& sound) {
+#ifdef __EMSCRIPTEN__
+    return sound.file == nullptr || sdl::Decoded(*sound.file) ||
+           sdl::BrowserFileArrived(sound.path.c_str());
+#else
+    (void)sound;
+    return true;
+#endif
+}
+}  // namespace
+
 void PlaySound(int handle, PlayMode mode) {
     Sound* sound = Find(handle);
     if (sound == nullptr) return;
@@ -195,7 +213,12 @@ void PlaySound(int handle, PlayMode mode) {
     const bool loop = mode == PlayMode::Loop;
     if (sound->Streamed()) {
         s.musicLooped = loop ? handle : 0;
+        s.musicWaiting = 0;
         if (!s.open) return;  // silent until a device comes
+        if (!Here(*sound)) {
+            s.musicWaiting = s.musicLooped;
+            return;
+        }
         SoundFile* file = WaitForFile(*sound);
         if (file == nullptr) return;
         // Starting the stream restarts it from the beginning.
@@ -208,7 +231,7 @@ void PlaySound(int handle, PlayMode mode) {
     const int voice = sound->next;
     sound->next = (sound->next + 1) % Voices;
     sound->loops[voice] = loop;
-    if (!s.open) return;
+    if (!s.open || !Here(*sound)) return;
     SoundFile* file = WaitForFile(*sound);
     if (file == nullptr) return;
     const int channel = sound->firstChannel + voice;
@@ -222,6 +245,7 @@ void StopSound(int handle) {
     if (sound == nullptr) return;
     std::fill(std::begin(sound->loops), std::end(sound->loops), false);
     if (S().musicLooped == handle) S().musicLooped = 0;
+    if (S().musicWaiting == handle) S().musicWaiting = 0;
     if (!S().open) return;
     SoundFile* file = FileIfDecoded(*sound);
     if (file == nullptr) return;
@@ -390,6 +414,19 @@ void ResumeAllSounds() {
 }
 
 bool AudioOpen() { return S().open; }
+
+#ifdef __EMSCRIPTEN__
+void PlayMusicThatCame() {
+    SoundState& s = S();
+    if (s.musicWaiting == 0) return;
+    Sound* sound = Find(s.musicWaiting);
+    if (sound == nullptr || s.musicLooped != s.musicWaiting) {
+        s.musicWaiting = 0;
+        return;
+    }
+    if (Here(*sound)) PlaySound(s.musicWaiting, PlayMode::Loop);
+}
+#endif
 
 int VoicesPlaying(int handle) {
     Sound* sound = Find(handle);

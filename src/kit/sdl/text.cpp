@@ -19,7 +19,12 @@
 namespace kit {
 namespace {
 
+#ifdef __EMSCRIPTEN__
+// The browser's: the subset of it with the game's characters (tools/make_font.py).
+constexpr const char* FontPath = "font/fbgothic.ttf";
+#else
 constexpr const char* FontPath = "font/ipag.ttf";
+#endif
 constexpr int DefaultFontSize = 16;
 
 struct TextState {

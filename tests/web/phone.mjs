@@ -1,0 +1,526 @@
+// The browser build on a phone, in Debian's Chromium, headless, with
+// Playwright's touch emulation (hasTouch, isMobile):
+//
+//   node phone.mjs SITE KEYS [SHOTS] [--only=controls,failures,touch,figures]
+//
+// - The recorded playthrough (KEYS, as play.mjs takes it) played from the
+//   title to the clear screen and out through "おわる" by touches on the
+//   on-screen controls alone, at 844x390 and at 390x844: before each of the
+//   game's pumps whose keys differ from the last, the game holds while the
+//   fingers go down, slide or lift (DevTools' Input.dispatchTouchEvent,
+//   several fingers at once), and every wait lifts them, as the keyboard
+//   drivers do.
+// - The controls: at least 48 CSS px, on the screen, not over each other
+//   or the page's own button, not over the message window's text; absent in
+//   a desktop context without touch; hidden by a key, back at a touch.
+// - Ten double taps leave the zoom at 1 and nothing scrolled; sound runs
+//   after the first tap where the browser waits for one; no page error.
+// - Behind a server that fails on purpose, each failure shows the failure
+//   message and the reload button within 15 s of the fault.
+// - The figures on a phone's network and CPU (DevTools: 1.6 Mbps down,
+//   750 kbps up, 150 ms round trip, the CPU 4x slower), served
+//   gzip-compressed and then without compression: the first title frame,
+//   the bytes before it, Enter on the title to the opening message's text,
+//   and frames a second in play.
+// Screenshots in SHOTS: each orientation's title, message and clear screen,
+// and the page at 300 % zoom on a desktop.
+import { chromium } from 'playwright-core';
+import fs from 'node:fs';
+import path from 'node:path';
+import { serve } from './serve.mjs';
+
+const args = process.argv.slice(2);
+const only = (args.find((a) => a.startsWith('--only=')) || '--only=controls,failures,touch,figures')
+  .slice(7).split(',');
+const [siteArg, keysFile, shots] = args.filter((a) => !a.startsWith('--'));
+if (!siteArg || !keysFile) {
+  console.error('usage: node phone.mjs SITE KEYS [SHOTS] [--only=controls,failures,touch,figures]');
+  process.exit(2);
+}
+const site = path.resolve(siteArg);
+const assets = path.resolve(path.dirname(new URL(import.meta.url).pathname), '../../assets');
+if (shots) fs.mkdirSync(shots, { recursive: true });
+const shot = (name, png) => { if (shots) fs.writeFileSync(path.join(shots, `${name}.png`), png); };
+
+const keys = {};
+let lastPump = 0;
+for (const line of fs.readFileSync(keysFile, 'utf8').split('\n')) {
+  const [word, a, b] = line.trim().split(/\s+/);
+  if (word === 'pump') keys[Number(a)] = Number(b);
+  if (word === 'pumps') lastPump = Number(a);
+}
+if (!lastPump) throw new Error(`no playthrough in ${keysFile}`);
+const CLEAR_PUMP = 3087;  // before it, the clear screen is up (play.mjs)
+
+const server = await serve(site);
+const browser = await chromium.launch({
+  executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+  headless: true,
+  args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+         '--disable-background-networking', '--disable-component-update', '--disable-sync',
+         // As on a phone: sound waits for the player's first touch.
+         '--autoplay-policy=user-gesture-required'],
+});
+const failures = [];
+let passed = 0;
+function check(name, ok, detail = '') {
+  console.log(`${ok ? 'ok  ' : 'FAIL'} ${name}${detail ? ` (${detail})` : ''}`);
+  if (ok) passed++;
+  else failures.push(name);
+}
+
+const phone = (width, height) => ({ viewport: { width, height }, hasTouch: true, isMobile: true,
+                                    deviceScaleFactor: 2 });
+
+// A page with the driver in it, before the page's own script: it joins the
+// Module object page.js makes. `mode`: 'touch' holds the keys with fingers
+// on the on-screen controls, 'keys' sends key events (as play.mjs does).
+// `firstHold`: the pump before which the game first holds (0: none).
+async function openGame(options, { mode = 'touch', fault = null, before = null, firstHold = 4 } = {}) {
+  server.fault = fault;
+  const context = await browser.newContext(options);
+  const page = await context.newPage();
+  const problems = [];
+  page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
+  page.on('console', (m) => {
+    if (m.type() === 'error') problems.push(`console error: ${m.text()}`);
+  });
+  const cdp = await context.newCDPSession(page);
+  if (before) await before(page, cdp);
+
+  // The fingers: on the pad (towards the held arrows), on the action button
+  // (Enter, and Space, which acts alike), on the pause button (Esc).
+  let rects = null;
+  const fingers = new Map();  // id -> {x, y}
+  let chain = Promise.resolve();
+  const touch = async (type, points) => {
+    await cdp.send('Input.dispatchTouchEvent', {
+      type, touchPoints: [...points].map(([id, p]) => ({ x: p.x, y: p.y, id, radiusX: 4, radiusY: 4, force: 1 })),
+    });
+  };
+  async function place(bits) {
+    if (!rects) {
+      rects = await page.evaluate(() => Object.fromEntries(['pad', 'action', 'pause'].map((id) => {
+        const r = document.getElementById(id).getBoundingClientRect();
+        return [id, { x: r.left + r.width / 2, y: r.top + r.height / 2, size: r.width }];
+      })));
+    }
+    const want = new Map();
+    const dx = (bits & 1 ? 1 : 0) - (bits & 2 ? 1 : 0), dy = (bits & 4 ? 1 : 0) - (bits & 8 ? 1 : 0);
+    if (dx || dy) {
+      const reach = rects.pad.size * 0.32;
+      want.set(1, { x: rects.pad.x + dx * reach, y: rects.pad.y + dy * reach });
+    }
+    if (bits & 48) want.set(2, { x: rects.action.x, y: rects.action.y });
+    if (bits & 64) want.set(3, { x: rects.pause.x, y: rects.pause.y });
+    for (const id of [...fingers.keys()]) {
+      if (!want.has(id)) {
+        fingers.delete(id);
+        await touch('touchEnd', fingers);
+      }
+    }
+    for (const [id, p] of want) {
+      const at = fingers.get(id);
+      if (at && (at.x !== p.x || at.y !== p.y)) {
+        fingers.set(id, p);
+        await touch('touchMove', fingers);
+      } else if (!at) {
+        fingers.set(id, p);
+        await touch('touchStart', fingers);
+      }
+    }
+  }
+  await page.exposeFunction('touchKeys', (bits) => {
+    chain = chain.then(() => place(bits));
+    return chain;
+  });
+
+  await page.addInitScript(({ keys, lastPump, mode, firstHold }) => {
+    const codes = ['ArrowRight', 'ArrowLeft', 'ArrowDown', 'ArrowUp', 'Enter', 'Space', 'Escape'];
+    const d = window.driver = {
+      pumps: 0, held: 0, holdAt: firstHold ? { [firstHold]: true } : {}, holding: -1, frames: [], waits: [], exitStatus: null,
+      firstFrameAt: 0, enterAt: 0, textAt: 0, script: true,
+      tail: [4, 0, 4, 0, 16],  // after the recording: Down, Down, Enter ("おわる")
+    };
+    const send = (type, bit) => window.dispatchEvent(new KeyboardEvent(type, {
+      code: codes[Math.log2(bit)], key: codes[Math.log2(bit)] === 'Space' ? ' ' : codes[Math.log2(bit)],
+      bubbles: true, cancelable: true,
+    }));
+    const holdKeys = (bits) => {
+      for (let bit = 1; bit < 128; bit <<= 1) {
+        if ((d.held & bit) && !(bits & bit)) send('keyup', bit);
+        else if (!(d.held & bit) && (bits & bit)) send('keydown', bit);
+      }
+      d.held = bits;
+      return undefined;
+    };
+    const hold = (bits) => {
+      if (bits === d.held) return undefined;
+      if (mode === 'keys') return holdKeys(bits);
+      d.held = bits;
+      return window.touchKeys(bits);
+    };
+    // White pixels where the opening message's first line is drawn.
+    const textShown = () => {
+      const c = document.getElementById('canvas');
+      const g = c.width === 1920 ? c.getContext('2d') : null;
+      if (!g) return false;
+      const p = g.getImageData(400, 862, 600, 22).data;
+      let white = 0;
+      for (let i = 0; i < p.length; i += 4) if (p[i] > 250 && p[i + 1] > 250 && p[i + 2] > 250) white++;
+      return white > 40;
+    };
+    const join = (m) => {
+      if (!m || m.driven) return;
+      m.driven = true;
+      const frame = m.onGameFrame;
+      m.onGameFrame = () => {
+        if (!d.firstFrameAt) d.firstFrameAt = performance.now();
+        frame();
+      };
+      m.onGamePump = () => {
+        const n = ++d.pumps;
+        d.frames.push(performance.now());
+        if (!d.script) return undefined;
+        if (d.enterAt && !d.textAt && textShown()) d.textAt = performance.now();
+        const bits = n <= lastPump ? (keys[n] || 0) : (d.tail.shift() ?? 0);
+        if ((bits & 16) && !d.enterAt) d.enterAt = performance.now();
+        if (!d.holdAt[n]) return hold(bits);
+        delete d.holdAt[n];
+        d.holding = n;
+        return new Promise((resolve) => {
+          d.release = () => Promise.resolve(hold(bits)).then(resolve);
+        });
+      };
+      m.onGameWait = (ms) => {
+        d.waits.push([d.pumps, ms]);
+        if (d.script) hold(0);
+      };
+      const exit = m.onExit;
+      m.onExit = (status) => {
+        d.exitStatus = status;
+        exit(status);
+      };
+    };
+    let module;
+    Object.defineProperty(window, 'Module', {
+      configurable: true,
+      get: () => module,
+      set: (m) => { module = m; join(m); },
+    });
+  }, { keys, lastPump, mode, firstHold });
+
+  async function holdAt(pump, timeout = 180000) {
+    await page.evaluate((n) => { window.driver.holdAt[n] = true; }, pump);
+    await page.waitForFunction((n) => window.driver.holding === n, pump, { timeout, polling: 50 });
+  }
+  async function canvasShot() {
+    const r = await page.evaluate(() => {
+      const b = document.getElementById('canvas').getBoundingClientRect();
+      return { x: b.left, y: b.top, width: b.width, height: b.height };
+    });
+    return page.screenshot({ clip: r });
+  }
+  async function resume() {
+    await page.evaluate(() => {
+      window.driver.holding = -1;
+      return window.driver.release();
+    });
+  }
+  const start = Date.now();
+  await page.goto(server.url).catch(() => {});
+  return { context, page, cdp, problems, holdAt, canvasShot, resume, start, close: () => context.close() };
+}
+
+// Compares two PNGs scaled to 96x54: the mean difference per channel.
+async function meanDifference(page, a, b) {
+  return page.evaluate(async ([a, b]) => {
+    const pixels = async (src) => {
+      const img = new Image();
+      img.src = src;
+      await img.decode();
+      const c = new OffscreenCanvas(96, 54);
+      const g = c.getContext('2d');
+      g.drawImage(img, 0, 0, 96, 54);
+      return g.getImageData(0, 0, 96, 54).data;
+    };
+    const [p, q] = await Promise.all([pixels(a), pixels(b)]);
+    let sum = 0;
+    for (let i = 0; i < p.length; i += 4) {
+      sum += (Math.abs(p[i] - q[i]) + Math.abs(p[i + 1] - q[i + 1]) + Math.abs(p[i + 2] - q[i + 2])) / 3;
+    }
+    return sum / (p.length / 4);
+  }, [a, b].map((png) => `data:image/png;base64,${png.toString('base64')}`));
+}
+const asset = (name) => fs.readFileSync(path.join(assets, 'RuvoImg', name));
+
+// Where the controls and the page's own button are, in CSS px, and where
+// the picture is.
+async function controlBoxes(page) {
+  return page.evaluate(() => {
+    const box = (id) => {
+      const el = document.getElementById(id);
+      if (!el || el.hidden || el.closest('[hidden]')) return null;
+      const r = el.getBoundingClientRect();
+      return r.width > 0 ? { x: r.left, y: r.top, w: r.width, h: r.height } : null;
+    };
+    return { pad: box('pad'), action: box('action'), pause: box('pause'), fullscreen: box('fullscreen'),
+             sound: box('sound'), canvas: box('canvas'), W: innerWidth, H: innerHeight };
+  });
+}
+const overlap = (a, b) => a && b && a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+
+// Checks where the controls sit: big enough, on screen, apart, and off the
+// message window's text (from x 400 of 1920, y 850 of 1080, to the right).
+function checkControls(name, b) {
+  const controls = ['pad', 'action', 'pause'].map((k) => [k, b[k]]);
+  const small = controls.filter(([, r]) => !r || r.w < 48 || r.h < 48).map(([k]) => k);
+  const off = controls.filter(([, r]) => r && (r.x < 0 || r.y < 0 || r.x + r.w > b.W || r.y + r.h > b.H)).map(([k]) => k);
+  const all = [...controls, ['fullscreen', b.fullscreen], ['sound', b.sound]].filter(([, r]) => r);
+  const crossed = [];
+  for (let i = 0; i < all.length; i++) {
+    for (let j = i + 1; j < all.length; j++) if (overlap(all[i][1], all[j][1])) crossed.push(`${all[i][0]}/${all[j][0]}`);
+  }
+  const c = b.canvas;
+  const text = { x: c.x + c.w * 400 / 1920, y: c.y + c.h * 850 / 1080, w: c.w * 1500 / 1920, h: c.h * 230 / 1080 };
+  const onText = controls.filter(([, r]) => overlap(r, text)).map(([k]) => k);
+  check(`${name}: the controls are at least 48 px, on the screen, apart, and off the message text`,
+        !small.length && !off.length && !crossed.length && !onText.length,
+        `small: ${small.join(',') || '-'}; off screen: ${off.join(',') || '-'}; ` +
+        `overlapping: ${crossed.join(',') || '-'}; over the text: ${onText.join(',') || '-'}`);
+}
+
+// --- the playthrough by touch, in both orientations --------------------------------------------
+async function playByTouch(width, height, name) {
+  const game = await openGame(phone(width, height));
+  const { page } = game;
+  await game.holdAt(4);
+  const title = await game.canvasShot();
+  shot(`${name}-title`, await page.screenshot());
+  check(`${name}: the title shows`, (await meanDifference(page, title, asset('Title.png'))) < 12);
+  const boxes = await controlBoxes(page);
+  checkControls(name, boxes);
+  if (height > width) {
+    check(`${name}: upright, the picture is at the top and the controls below it`,
+          boxes.canvas.y < 40 && boxes.pad.y >= boxes.canvas.y + boxes.canvas.h &&
+          boxes.action.y >= boxes.canvas.y + boxes.canvas.h,
+          `picture ${Math.round(boxes.canvas.y)}..${Math.round(boxes.canvas.y + boxes.canvas.h)}, pad from ${Math.round(boxes.pad.y)}`);
+  } else {
+    check(`${name}: sideways, the picture fills the height`, Math.abs(boxes.canvas.h - height) < 1,
+          `${boxes.canvas.w}x${boxes.canvas.h}`);
+  }
+  // Sound waits for the first touch (the browser's rule here), then runs.
+  const before = await page.evaluate(() => window.Module.SDL2.audioContext.state);
+  await game.resume();
+  await game.holdAt(10);
+  shot(`${name}-message`, await page.screenshot());
+  const after = await page.evaluate(() => window.Module.SDL2.audioContext.state);
+  check(`${name}: sound waits for the first touch and runs after it`, before === 'suspended' && after === 'running',
+        `${before}, then ${after}`);
+  await game.resume();
+  const progress = setInterval(async () => {
+    const at = await page.evaluate(() => window.driver.pumps).catch(() => null);
+    if (at !== null) console.log(`     ... ${name}: pump ${at} of ${lastPump}`);
+  }, 20000);
+  try {
+    await game.holdAt(CLEAR_PUMP, 300000);
+  } finally {
+    clearInterval(progress);
+  }
+  const clear = await game.canvasShot();
+  shot(`${name}-clear`, await page.screenshot());
+  check(`${name}: the playthrough by touch reaches the clear screen`,
+        (await meanDifference(page, clear, asset('GameClear.png'))) < 12);
+  await game.resume();
+  await page.waitForFunction(() => window.driver.exitStatus !== null, null, { timeout: 60000, polling: 100 });
+  const ended = await page.evaluate(() => !document.getElementById('ended').hidden);
+  check(`${name}: "おわる" ends the game and the page shows it`, ended);
+  for (const p of game.problems) console.log(`     ${p}`);
+  check(`${name}: no page error`, game.problems.length === 0, `${game.problems.length}`);
+  await game.close();
+}
+
+// --- the controls: where touch is used, and only there ----------------------------------------
+async function controlsComeAndGo() {
+  const desk = await openGame({ viewport: { width: 1280, height: 800 } }, { mode: 'keys' });
+  await desk.holdAt(4);
+  const shown = await desk.page.evaluate(() => !document.getElementById('controls').hidden);
+  check('a desktop without touch shows no on-screen controls', !shown);
+  await desk.close();
+
+  const game = await openGame(phone(844, 390), { mode: 'keys' });
+  const { page } = game;
+  await game.holdAt(4);
+  await page.evaluate(() => { window.driver.script = false; });
+  await game.resume();
+  const visible = () => page.evaluate(() => !document.getElementById('controls').hidden);
+  const atFirst = await visible();
+  await page.keyboard.press('ArrowLeft');
+  const afterKey = await visible();
+  await page.touchscreen.tap(422, 40);
+  const afterTouch = await visible();
+  check('on a touch screen the controls show, hide after a key and come back at a touch',
+        atFirst && !afterKey && afterTouch, `${atFirst}, ${afterKey}, ${afterTouch}`);
+
+  // Ten double taps, on the picture and on the controls: no zoom, no scroll.
+  for (let i = 0; i < 10; i++) {
+    const [x, y] = i % 2 ? [422, 200] : [60, 330];
+    await page.touchscreen.tap(x, y);
+    await page.waitForTimeout(60);
+    await page.touchscreen.tap(x, y);
+    await page.waitForTimeout(250);
+  }
+  const view = await page.evaluate(() => ({ scale: window.visualViewport.scale, x: scrollX, y: scrollY,
+                                           vx: visualViewport.offsetLeft, vy: visualViewport.offsetTop }));
+  check('after ten double taps the zoom is 1 and nothing has scrolled',
+        view.scale === 1 && !view.x && !view.y && !view.vx && !view.vy, JSON.stringify(view));
+  check('no page error on the phone', game.problems.length === 0, game.problems.join('; '));
+  await game.close();
+
+  // The page at 300 % zoom on a desktop: its note and button beside the picture.
+  const zoomed = await openGame({ viewport: { width: 427, height: 267 }, deviceScaleFactor: 3 }, { mode: 'keys' });
+  await zoomed.holdAt(4);
+  // The note about sound shows until a key: as a browser that waits for one.
+  await zoomed.page.evaluate(() => window.Module.SDL2.audioContext.suspend());
+  await zoomed.page.waitForTimeout(200);
+  shot('desktop-300', await zoomed.page.screenshot());
+  const b = await controlBoxes(zoomed.page);
+  const onPicture = ['fullscreen', 'sound'].filter((k) => overlap(b[k], b.canvas));
+  check('at 300 % zoom the page\'s note and button cover neither the picture nor each other',
+        b.sound && b.fullscreen && !onPicture.length && !overlap(b.sound, b.fullscreen),
+        `note ${JSON.stringify(b.sound)}, button ${JSON.stringify(b.fullscreen)}, picture ${JSON.stringify(b.canvas)}`);
+  await zoomed.close();
+}
+
+// --- failures ------------------------------------------------------------------------------------
+async function failuresShow() {
+  const files = JSON.parse(fs.readFileSync(path.join(site, 'firstbell-files.json'), 'utf8'));
+  const [title, play] = files.parts;
+  const font = (() => {
+    let at = 0;
+    for (const f of play.files) {
+      if (f.path.startsWith('font/')) return { at, size: f.size };
+      at += f.size;
+    }
+    throw new Error('no font in the play data');
+  })();
+  const cases = [
+    ['the title data answering 404', { file: title.name, status: 404 }],
+    ['the title data answering 500', { file: title.name, status: 500 }],
+    ['the play data answering 404', { file: play.name, status: 404 }],
+    ['the title data cut halfway', { file: title.name, cutAt: title.size >> 1 }],
+    ['the title data stalled', { file: title.name, stallAt: title.size >> 1 }],
+    ['the title data stalled at its start', { file: title.name, stallAt: 0 }],
+    ['a half-uploaded play data file of the right length', { file: play.name, zeroFrom: play.size >> 1 }],
+    ['firstbell.js missing', { file: 'firstbell.js', status: 404 }],
+    ['firstbell.wasm missing', { file: 'firstbell.wasm', status: 404 }],
+    ['page.js missing', { file: 'page.js', status: 404 }],
+    ['the manifest missing', { file: 'firstbell-files.json', status: 404 }],
+    ['the font cut short', { file: play.name, cutAt: font.at + (font.size >> 1) }],
+    ['the font truncated, the file\'s length as ever', { file: play.name, zeroFrom: font.at + (font.size >> 1) }],
+    ['the font stalled', { file: play.name, stallAt: font.at + (font.size >> 1) }],
+    ['an AudioContext that throws', null, (page) => page.addInitScript(() => {
+      window.AudioContext = window.webkitAudioContext = function () { throw new Error('no sound here'); };
+    })],
+    ['the page\'s per-frame hook throwing', null, null, async (page) => {
+      await page.waitForFunction(() => window.driver.firstFrameAt > 0, null, { timeout: 30000 });
+      await page.evaluate(() => {
+        window.Module.onGameFrame = () => { throw new Error('a broken hook'); };
+      });
+      return Date.now();
+    }],
+  ];
+  for (const [name, fault, before, act] of cases) {
+    server.faultAt = 0;
+    const game = await openGame(phone(844, 390), { mode: 'keys', fault, before, firstHold: 0 });
+    // Enter on the title brings the opening message, which needs the font.
+    let since = game.start;
+    if (act) since = await act(game.page);
+    let shown = false;
+    const deadline = Date.now() + 40000;
+    while (Date.now() < deadline) {
+      shown = await game.page.evaluate(() => {
+        const f = document.getElementById('failed');
+        const b = document.getElementById('retry');
+        return !f.hidden && b.getBoundingClientRect().width > 0 && !!document.getElementById('failure').textContent;
+      }).catch(() => false);
+      if (shown) break;
+      await new Promise((r) => setTimeout(r, 200));
+    }
+    if (server.faultAt) since = server.faultAt;
+    const took = (Date.now() - since) / 1000;
+    const text = await game.page.evaluate(() => document.getElementById('failure').textContent).catch(() => '');
+    if (shots && name === cases[0][0]) shot('failed', await game.page.screenshot());
+    check(`${name}: the failure shows with the reload button within 15 s`, shown && took <= 15,
+          `${shown ? `${took.toFixed(1)} s` : 'never'}: ${text}`);
+    await game.close();
+  }
+  server.fault = null;
+}
+
+// --- the figures on a phone's network and CPU ---------------------------------------------------
+async function figures(gzip) {
+  server.gzip = gzip;
+  let bytes = 0, bytesAtTitle = 0;
+  const game = await openGame(phone(844, 390), {
+    mode: 'keys',
+    firstHold: 0,
+    before: async (page, cdp) => {
+      await cdp.send('Network.enable');
+      await cdp.send('Network.setCacheDisabled', { cacheDisabled: true });
+      await cdp.send('Network.emulateNetworkConditions', {
+        offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 750e3 / 8,
+      });
+      await cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
+      cdp.on('Network.dataReceived', (e) => { bytes += e.encodedDataLength; });
+      cdp.on('Network.responseReceived', () => {});
+    },
+  });
+  const { page } = game;
+  await page.waitForFunction(() => window.driver.firstFrameAt > 0, null, { timeout: 120000, polling: 20 });
+  bytesAtTitle = bytes;
+  await page.waitForFunction(() => window.driver.textAt > 0, null, { timeout: 120000, polling: 50 });
+  // Play: the recorded keys walk on; frames a second over the next 20 s.
+  const from = await page.evaluate(() => window.driver.pumps);
+  await page.waitForTimeout(20000);
+  const run = await page.evaluate((from) => {
+    const d = window.driver;
+    const waited = new Set(d.waits.map(([p]) => p));
+    let frames = 0, time = 0;
+    for (let n = from + 1; n < d.frames.length; n++) {
+      if (waited.has(n) || waited.has(n + 1)) continue;
+      const gap = d.frames[n] - d.frames[n - 1];
+      if (gap > 100) continue;
+      frames++;
+      time += gap;
+    }
+    return { title: d.firstFrameAt, enter: d.enterAt, text: d.textAt, fps: frames / (time / 1000), seconds: time / 1000 };
+  }, from);
+  const how = gzip ? 'gzip-compressed' : 'without compression';
+  console.log(`figure (phone, ${how}): first title frame ${(run.title / 1000).toFixed(2)} s after navigation`);
+  console.log(`figure (phone, ${how}): ${(bytesAtTitle / 1e6).toFixed(2)} MB over the wire before it`);
+  console.log(`figure (phone, ${how}): Enter on the title to the opening message's text ${((run.text - run.enter) / 1000).toFixed(2)} s`);
+  console.log(`figure (phone, ${how}): ${run.fps.toFixed(2)} frames a second over ${run.seconds.toFixed(0)} s of play, CPU 4x slower`);
+  console.log(`figure (phone, ${how}): ${(bytes / 1e6).toFixed(2)} MB over the wire in all by then`);
+  check(`phone profile, ${how}: no page error`, game.problems.length === 0, game.problems.join('; '));
+  await game.close();
+  server.gzip = false;
+}
+
+try {
+  if (only.includes('controls')) await controlsComeAndGo();
+  if (only.includes('failures')) await failuresShow();
+  if (only.includes('touch')) {
+    await playByTouch(844, 390, 'landscape');
+    await playByTouch(390, 844, 'upright');
+  }
+  if (only.includes('figures')) {
+    await figures(true);
+    await figures(false);
+  }
+} finally {
+  await browser.close();
+  server.close();
+}
+console.log(`${passed} passed, ${failures.length} failed`);
+process.exit(failures.length ? 1 : 0);

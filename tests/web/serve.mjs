@@ -1,0 +1,89 @@
+// Serves the browser build's folder on the loopback, as a static host does:
+// gzip-compressed where the browser takes it (as most hosts do) or not, and,
+// for the failure tests, with one fault set at a time:
+//
+//   { file: 'firstbell-title.data', status: 404 }     answers 404 (or 500)
+//   { file, cutAt: n }                                 sends up to byte n, then cuts
+//   { file, stallAt: n }                               sends up to byte n, then nothing
+//   { file, zeroFrom: n }                              the bytes from n are zeros, length as ever
+//
+// Every request and the bytes sent for it are counted (`log`), and the moment
+// a cut or stall first happened is kept (`faultAt`, Date.now()).
+import fs from 'node:fs';
+import http from 'node:http';
+import path from 'node:path';
+import zlib from 'node:zlib';
+
+const types = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript',
+                '.wasm': 'application/wasm', '.data': 'application/octet-stream',
+                '.json': 'application/json', '.png': 'image/png', '.txt': 'text/plain; charset=utf-8' };
+
+export async function serve(siteArg) {
+  const site = path.resolve(siteArg);
+  const gzipped = new Map();
+  const state = { gzip: false, fault: null, faultAt: 0, delay: {}, log: [], sockets: new Set() };
+  const server = http.createServer((req, res) => {
+    const name = decodeURIComponent(new URL(req.url, 'http://x').pathname).replace(/^\//, '') || 'index.html';
+    const file = path.join(site, name);
+    const fault = state.fault && state.fault.file === name ? state.fault : null;
+    const entry = { name, bytes: 0, at: Date.now() };
+    state.log.push(entry);
+    if (!file.startsWith(site) || !fs.existsSync(file) || !fs.statSync(file).isFile() ||
+        (fault && fault.status)) {
+      res.writeHead(fault && fault.status ? fault.status : 404).end();
+      return;
+    }
+    let body = fs.readFileSync(file);
+    if (fault && fault.zeroFrom !== undefined) {
+      body = Buffer.from(body);
+      body.fill(0, fault.zeroFrom);
+    }
+    const headers = { 'Content-Type': types[path.extname(file)] || 'application/octet-stream',
+                      'Cache-Control': 'no-cache' };
+    // Ranges of the file as it is (not compressed).
+    const range = /^bytes=(\d+)-$/.exec(req.headers.range || '');
+    let status = 200, from = 0;
+    if (range && !state.gzip && Number(range[1]) < body.length) {
+      from = Number(range[1]);
+      headers['Content-Range'] = `bytes ${from}-${body.length - 1}/${body.length}`;
+      body = body.subarray(from);
+      status = 206;
+    } else if (state.gzip && /\bgzip\b/.test(req.headers['accept-encoding'] || '') &&
+               !/\.png$/.test(name) && !fault) {
+      if (!gzipped.has(file)) gzipped.set(file, zlib.gzipSync(body, { level: 9 }));
+      body = gzipped.get(file);
+      headers['Content-Encoding'] = 'gzip';
+    }
+    headers['Content-Length'] = body.length;
+    const send = () => {
+      res.writeHead(status, headers);
+      // A fault stays where it is in the file, whatever range is asked for.
+      const at = fault ? (fault.cutAt ?? fault.stallAt) : undefined;
+      const stopAt = at === undefined ? undefined : Math.max(0, at - from);
+      if (stopAt === undefined) {
+        entry.bytes = body.length;
+        res.end(body);
+        return;
+      }
+      entry.bytes = stopAt;
+      res.write(body.subarray(0, stopAt), () => {
+        if (!state.faultAt) state.faultAt = Date.now();
+        if (fault.cutAt !== undefined) setTimeout(() => res.destroy(), 50);
+      });
+    };
+    const delay = state.delay[name] || 0;
+    if (delay) setTimeout(send, delay);
+    else send();
+  });
+  server.on('connection', (s) => {
+    state.sockets.add(s);
+    s.on('close', () => state.sockets.delete(s));
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  state.url = `http://127.0.0.1:${server.address().port}/`;
+  state.close = () => {
+    for (const s of state.sockets) s.destroy();
+    server.close();
+  };
+  return state;
+}
