@@ -53,8 +53,9 @@ if(WIN32)
   install(FILES $<TARGET_RUNTIME_DLLS:firstbell> DESTINATION .)
   # The generators' records of what made the pictures and sounds are for
   # the developers, not the players.
+  # The desktop draws with the whole font; its subset is the browser's.
   install(DIRECTORY ${FIRSTBELL_ASSETS_DIR}/ DESTINATION .
-          PATTERN GENERATED-WITH.json EXCLUDE)
+          PATTERN GENERATED-WITH.json EXCLUDE PATTERN fbgothic.ttf EXCLUDE)
   install(FILES ${FIRSTBELL_PACKAGING_DIR}/windows/README.txt DESTINATION .)
   install(DIRECTORY ${FIRSTBELL_WIN_DEPS}/share/licenses/ DESTINATION licenses)
   install(FILES ${FIRSTBELL_ASSETS_DIR}/font/IPA_Font_License_Agreement_v1.0.txt
@@ -93,7 +94,7 @@ else()
 
   install(TARGETS firstbell RUNTIME DESTINATION ${FIRSTBELL_GAME_BINDIR})
   install(DIRECTORY ${FIRSTBELL_ASSETS_DIR}/ DESTINATION ${FIRSTBELL_GAME_DATADIR}
-          PATTERN GENERATED-WITH.json EXCLUDE)
+          PATTERN GENERATED-WITH.json EXCLUDE PATTERN fbgothic.ttf EXCLUDE)
 
   # The launcher finds the game and its assets relative to itself, so an
   # unpacked .tar.gz runs from wherever it was unpacked.
