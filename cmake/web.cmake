@@ -31,7 +31,10 @@ set(FIRSTBELL_NEVER_WAITS
 list(TRANSFORM FIRSTBELL_NEVER_WAITS REPLACE "(.+)" "\"\\1\"" OUTPUT_VARIABLE never_waits)
 list(JOIN never_waits ", " never_waits)
 file(WRITE ${CMAKE_BINARY_DIR}/never-waits.json "[${never_waits}]\n")
-target_link_options(firstbell PRIVATE
+# The optimisation of the whole program as it links (emscripten's wasm-opt
+# pass over the game and the libraries alike).
+set(FIRSTBELL_WEB_OPT "" CACHE STRING "The browser build's link-time optimisation (e.g. -Oz)")
+target_link_options(firstbell PRIVATE ${FIRSTBELL_WEB_OPT}
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sASYNCIFY_REMOVE=@${CMAKE_BINARY_DIR}/never-waits.json
   -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web -sEXIT_RUNTIME=1
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/js-helpers.json

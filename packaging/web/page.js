@@ -624,7 +624,8 @@ const PAGE_TEXTS = {
   function toggleFullScreen() {
     if (!fullScreenWorks) return;
     if (fullScreenElement()) {
-      (document.exitFullscreen || document.webkitExitFullscreen).call(document);
+      const left = (document.exitFullscreen || document.webkitExitFullscreen).call(document);
+      if (left && left.catch) left.catch(() => {});
     } else {
       const request = stage.requestFullscreen || stage.webkitRequestFullscreen;
       const asked = request.call(stage);

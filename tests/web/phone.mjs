@@ -57,9 +57,7 @@ const browser = await chromium.launch({
   executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
   headless: true,
   args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-         '--disable-background-networking', '--disable-component-update', '--disable-sync',
-         // As on a phone: sound waits for the player's first touch.
-         '--autoplay-policy=user-gesture-required'],
+         '--disable-background-networking', '--disable-component-update', '--disable-sync'],
 });
 const failures = [];
 let passed = 0;
@@ -76,7 +74,10 @@ const phone = (width, height) => ({ viewport: { width, height }, hasTouch: true,
 // Module object page.js makes. `mode`: 'touch' holds the keys with fingers
 // on the on-screen controls, 'keys' sends key events (as play.mjs does).
 // `firstHold`: the pump before which the game first holds (0: none).
-async function openGame(options, { mode = 'touch', fault = null, before = null, firstHold = 4 } = {}) {
+// `soundAtOnce`: sound plays from the start, as headless Chromium has it
+// (else it waits for the first touch, as on a phone).
+async function openGame(options, { mode = 'touch', fault = null, before = null, firstHold = 4,
+                                   soundAtOnce = false } = {}) {
   server.fault = fault;
   const context = await browser.newContext(options);
   const page = await context.newPage();
@@ -135,6 +136,22 @@ async function openGame(options, { mode = 'touch', fault = null, before = null, 
     return chain;
   });
 
+  // Sound as a phone's browser has it: an AudioContext starts suspended and
+  // resumes only once the player has touched the page (headless Chromium
+  // would play at once).
+  if (!soundAtOnce) await page.addInitScript(() => {
+    const Real = window.AudioContext;
+    if (!Real) return;
+    window.AudioContext = class extends Real {
+      constructor(...a) {
+        super(...a);
+        super.suspend();
+      }
+      resume() {
+        return navigator.userActivation.hasBeenActive ? super.resume() : new Promise(() => {});
+      }
+    };
+  });
   await page.addInitScript(({ keys, lastPump, mode, firstHold }) => {
     const codes = ['ArrowRight', 'ArrowLeft', 'ArrowDown', 'ArrowUp', 'Enter', 'Space', 'Escape'];
     const d = window.driver = {
@@ -465,6 +482,7 @@ async function figures(gzip) {
   const game = await openGame(phone(844, 390), {
     mode: 'keys',
     firstHold: 0,
+    soundAtOnce: true,  // the player has touched the page
     before: async (page, cdp) => {
       await cdp.send('Network.enable');
       await cdp.send('Network.setCacheDisabled', { cacheDisabled: true });
