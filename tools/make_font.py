@@ -6,7 +6,7 @@
 
 The characters: every character of the string literals of the game's own
 code (its messages and the key help: src/main, src/scene, src/story, src/world,
-src/actors), every msgstr of the translation catalogues under po/, all of
+src/actors), every text of the translation catalogues under po/, all of
 printable ASCII and the common English punctuation. The glyphs keep their
 outlines, metrics and hinting instructions untouched, so text draws exactly
 as with the whole font.
@@ -62,23 +62,19 @@ def game_characters():
 
 
 def catalogue_characters():
-    """Every character of every msgstr in po/*.po (gettext's format:
-    msgstr "..." followed by continuation lines "...")."""
+    """Every character of every text in po/*.po and po/*.pot: the
+    translations (msgstr) and the Japanese texts they translate (msgid),
+    each a "..." on its line, continued on the lines after."""
     chars = set()
-    for path in sorted(glob.glob(os.path.join(ROOT, 'po', '*.po'))):
-        inside = False
+    for path in sorted(glob.glob(os.path.join(ROOT, 'po', '*.po*'))):
         with open(path, encoding='utf-8') as f:
             for line in f:
                 line = line.strip()
-                if line.startswith('msgstr'):
-                    inside = True
-                    line = line.split(None, 1)[1] if ' ' in line else ''
-                elif not line.startswith('"'):
-                    inside = False
-                if inside:
-                    for m in LITERAL.finditer(line):
-                        chars.update(m.group(1).encode('utf-8').decode('unicode_escape').encode(
-                            'latin-1').decode('utf-8'))
+                if line.startswith('#'):
+                    continue
+                for m in LITERAL.finditer(line):
+                    chars.update(m.group(1).encode('utf-8').decode('unicode_escape').encode(
+                        'latin-1').decode('utf-8'))
     return chars
 
 
