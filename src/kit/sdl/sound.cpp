@@ -114,8 +114,8 @@ struct SoundState {
     bool open = false;
     bool paused = false;
     int channels = 0;
-    int musicOwner = 0;   // the handle whose music the stream plays, or 0
-    int musicLooped = 0;  // the music that loops, heard or not, or 0
+    int musicOwner = 0;    // the handle whose music the stream plays, or 0
+    int musicLooped = 0;   // the music that loops, heard or not, or 0
     int musicWaiting = 0;  // in the browser: looped music whose file has not come down yet
     std::unordered_map<int, Sound> sounds;
 
