@@ -67,7 +67,8 @@ const char* Name(Fault f) {
 std::vector<std::string> GameFiles() {
     std::vector<std::string> files;
     for (const auto& e : fs::recursive_directory_iterator(FIRSTBELL_ASSETS_DIR)) {
-        if (!e.is_regular_file() || e.path().filename() == "fbgothic.ttf") continue;  // the browser's
+        if (!e.is_regular_file() || e.path().filename() == "fbgothic.ttf")
+            continue;  // the browser's
         // Another language's pictures (en/RuvoImg/...): the driver plays in
         // Japanese and never loads them; they go through the same loader.
         const std::string top = fs::relative(e.path(), FIRSTBELL_ASSETS_DIR).begin()->string();

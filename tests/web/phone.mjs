@@ -79,7 +79,8 @@ const phone = (width, height) => ({ viewport: { width, height }, hasTouch: true,
 async function openGame(options, { mode = 'touch', fault = null, before = null, firstHold = 4,
                                    soundAtOnce = false } = {}) {
   server.fault = fault;
-  const context = await browser.newContext(options);
+  // A Japanese browser: the game and the page in Japanese (lang.js).
+  const context = await browser.newContext({ locale: 'ja-JP', ...options });
   const page = await context.newPage();
   const problems = [];
   page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
