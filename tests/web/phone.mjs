@@ -283,7 +283,7 @@ async function controlBoxes(page) {
       return r.width > 0 ? { x: r.left, y: r.top, w: r.width, h: r.height } : null;
     };
     return { pad: box('pad'), action: box('action'), pause: box('pause'), fullscreen: box('fullscreen'),
-             sound: box('sound'), canvas: box('canvas'), W: innerWidth, H: innerHeight };
+             sound: box('sound'), lang: box('lang'), canvas: box('canvas'), W: innerWidth, H: innerHeight };
   });
 }
 const overlap = (a, b) => a && b && a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
@@ -294,7 +294,7 @@ function checkControls(name, b) {
   const controls = ['pad', 'action', 'pause'].map((k) => [k, b[k]]);
   const small = controls.filter(([, r]) => !r || r.w < 48 || r.h < 48).map(([k]) => k);
   const off = controls.filter(([, r]) => r && (r.x < 0 || r.y < 0 || r.x + r.w > b.W || r.y + r.h > b.H)).map(([k]) => k);
-  const all = [...controls, ['fullscreen', b.fullscreen], ['sound', b.sound]].filter(([, r]) => r);
+  const all = [...controls, ['fullscreen', b.fullscreen], ['sound', b.sound], ['lang', b.lang]].filter(([, r]) => r);
   const crossed = [];
   for (let i = 0; i < all.length; i++) {
     for (let j = i + 1; j < all.length; j++) if (overlap(all[i][1], all[j][1])) crossed.push(`${all[i][0]}/${all[j][0]}`);
@@ -403,10 +403,13 @@ async function controlsComeAndGo() {
   await zoomed.page.waitForTimeout(200);
   shot('desktop-300', await zoomed.page.screenshot());
   const b = await controlBoxes(zoomed.page);
-  const onPicture = ['fullscreen', 'sound'].filter((k) => overlap(b[k], b.canvas));
-  check('at 300 % zoom the page\'s note and button cover neither the picture nor each other',
-        b.sound && b.fullscreen && !onPicture.length && !overlap(b.sound, b.fullscreen),
-        `note ${JSON.stringify(b.sound)}, button ${JSON.stringify(b.fullscreen)}, picture ${JSON.stringify(b.canvas)}`);
+  const mine = ['fullscreen', 'sound', 'lang'].filter((k) => b[k]);
+  const onPicture = mine.filter((k) => overlap(b[k], b.canvas));
+  const crossed = mine.filter((k, i) => mine.slice(i + 1).some((l) => overlap(b[k], b[l])));
+  check('at 300 % zoom the page\'s note, button and language switch cover neither the picture nor each other',
+        b.sound && b.fullscreen && !onPicture.length && !crossed.length,
+        `note ${JSON.stringify(b.sound)}, button ${JSON.stringify(b.fullscreen)}, switch ${JSON.stringify(b.lang)}, ` +
+        `picture ${JSON.stringify(b.canvas)}`);
   await zoomed.close();
 }
 
