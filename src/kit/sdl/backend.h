@@ -40,19 +40,14 @@ struct Video {
     Uint32 windowId = 0;
 };
 
-// Null members until Start has opened the window.
-Video& Graphics();
+// The renderer that draws into the drawing area; null until Start.
+SDL_Renderer* Drawing();
 // The same for code outside the backend's drawing calls (tests), which may
 // draw into the drawing area itself: the frame as drawn so far is put in it
 // first, and the backend no longer takes the area for a repeat of a frame.
 Video& GetVideo();
 // What the drawing area holds (draw_record.h); every drawing call asks it.
 DrawRecord& Record();
-// Text at a given font size (the current one for kit::DrawText).
-void DrawTextAtSize(int size, int x, int y, unsigned colour, const char* text);
-// Where a text call or a picture call draws (see AreaOf, draw_record.h).
-Box TextArea(int size, int x, int y, const std::string& text);
-CallArea PictureArea(const DrawCall& call);
 bool Running();
 // Whether the CPU draws every pixel (SDL's software renderer).
 bool SoftwareRendering();

@@ -15,34 +15,28 @@ constexpr std::size_t MostCalls = 20000;
 }  // namespace
 
 void Execute(const DrawCall& call) {
+    NoteDrawing();
     switch (call.kind) {
-        case DrawCall::Kind::Clear: kit::ClearScreen(); break;
-        case DrawCall::Kind::Image:
-            kit::DrawImage(call.a, call.b, call.handle, call.transparent);
-            break;
-        case DrawCall::Kind::Scaled:
-            kit::DrawScaled(call.a, call.b, call.scale, call.angle, call.handle, call.transparent,
-                            call.mirror);
-            break;
-        case DrawCall::Kind::Stretched:
-            kit::DrawStretched(call.a, call.b, call.c, call.d, call.handle, call.transparent);
-            break;
-        case DrawCall::Kind::Text:
-            DrawTextAtSize(call.c, call.a, call.b, call.colour, call.text.c_str());
-            break;
+        case DrawCall::Kind::Clear: ClearNow(); break;
+        case DrawCall::Kind::Text: DrawTextNow(call); break;
+        default: DrawPictureNow(call); break;
     }
 }
 
 CallArea AreaOf(const DrawCall& call) {
     switch (call.kind) {
         case DrawCall::Kind::Clear: return {WholeScreen, false};
-        case DrawCall::Kind::Text: return {TextArea(call.c, call.a, call.b, call.text), false};
+        case DrawCall::Kind::Text: return {TextArea(call), false};
         default: return PictureArea(call);
     }
 }
 
+void DrawRecord::Add(const DrawCall& call) {
+    if (Running() && !HoldBack(call)) Execute(call);
+}
+
 bool DrawRecord::HoldBack(const DrawCall& call) {
-    if (replaying_ || !enabled_) return false;
+    if (!enabled_) return false;
     if (call.kind == DrawCall::Kind::Clear) {
         // A new frame: it may repeat the one the area holds. Calls held back
         // before this clear would have been wiped by it anyway.
@@ -96,7 +90,6 @@ Box DrawRecord::Changes() const {
 }
 
 void DrawRecord::Replay(std::size_t from, const Box* part) {
-    replaying_ = true;
     if (part != nullptr) ClipDrawing(part);
     for (std::size_t i = from; i < calls_.size(); ++i) {
         const DrawCall& call = calls_[i];
@@ -105,7 +98,6 @@ void DrawRecord::Replay(std::size_t from, const Box* part) {
             Execute(call);
     }
     if (part != nullptr) ClipDrawing(nullptr);
-    replaying_ = false;
 }
 
 void DrawRecord::Settle() {

@@ -1,5 +1,11 @@
 // What the drawing area holds, as the list of drawing calls that made it.
 //
+// Every drawing call of the game enters here (Add), and is drawn from here
+// alone, through the backend's own drawing (Execute), never through the
+// public calls again. A new kind of drawing is a Kind, the public call that
+// makes it, and its two cases in Execute's and AreaOf's parts (images.cpp for
+// pictures, text.cpp for text).
+//
 // The game draws every frame from a cleared area; on screens that wait for a
 // key (the title, the pause menu, game over, the clear screen) frame after
 // frame is drawn with the same calls, or with nearly the same (behind the
@@ -51,15 +57,22 @@ struct CallArea {
 // would draw.
 void Execute(const DrawCall& call);
 CallArea AreaOf(const DrawCall& call);
+// Their parts: a clear (kit_sdl.cpp), a picture call (images.cpp), a text
+// call (text.cpp).
+void ClearNow();
+void DrawPictureNow(const DrawCall& call);
+CallArea PictureArea(const DrawCall& call);
+void DrawTextNow(const DrawCall& call);
+Box TextArea(const DrawCall& call);
 // Limits drawing to a part of the drawing area (null: the whole of it again);
 // only that part counts as drawn.
 void ClipDrawing(const Box* part);
 
 class DrawRecord {
 public:
-    // Every drawing call asks first: true when it is held back and must not
-    // draw now.
-    bool HoldBack(const DrawCall& call);
+    // A drawing call of the game: held back to be drawn when the area is
+    // shown or read, or drawn at once.
+    void Add(const DrawCall& call);
     // Before the drawing area is shown or read: draws what is held back,
     // where it changes the area.
     void Settle();
@@ -75,6 +88,8 @@ public:
     void Reset();
 
 private:
+    // True when the call is held back and must not draw now.
+    bool HoldBack(const DrawCall& call);
     // The box of the area that changes from `before_` to `calls_`.
     Box Changes() const;
     void Replay(std::size_t from, const Box* part);
@@ -83,7 +98,6 @@ private:
     bool recording_ = false;  // calls_ holds the calls since the last clear
     bool known_ = false;      // the area holds before_, or calls_[0, drawn_)
     bool fresh_ = false;      // nothing of calls_ is drawn: the area holds before_
-    bool replaying_ = false;
     std::size_t drawn_ = 0;
     std::vector<DrawCall> calls_;
     std::vector<DrawCall> before_;  // the last frame's calls, while fresh_

@@ -174,7 +174,7 @@ void Upload(Picture& p) {
         Report(p.path, p.failure.empty() ? "its decoding was cut short" : p.failure);
         return;
     }
-    p.texture.reset(SDL_CreateTextureFromSurface(sdl::Graphics().renderer.get(), p.pixels.get()));
+    p.texture.reset(SDL_CreateTextureFromSurface(sdl::Drawing(), p.pixels.get()));
     if (p.texture == nullptr) Report(p.path, SDL_GetError());
     p.pixels.reset();
     // Pixel art: scaled drawing picks the nearest pixel, no smoothing.
@@ -303,7 +303,6 @@ const Image* Find(int handle) {
 SDL_Texture* Prepare(const Image& image, bool transparent) {
     SDL_Texture* texture = Ready(*image.picture);
     if (texture == nullptr) return nullptr;
-    sdl::NoteDrawing();
     // Opaque draws copy every pixel as it is, alpha ignored; so do draws of
     // a cell without a see-through pixel.
     const bool blend = transparent && !image.picture->cellOpaque[image.index];
@@ -453,17 +452,45 @@ bool LoadDividedImage(const char* path, int total, int columns, int rows, int ce
 }
 
 void DrawImage(int x, int y, int handle, bool transparent) {
-    using Kind = sdl::DrawCall::Kind;
-    const Image* image = ReadyImage(handle);
-    if (sdl::Record().HoldBack(
-            {.kind = Kind::Image, .handle = handle, .a = x, .b = y, .transparent = transparent}))
-        return;
-    if (image == nullptr) return;
-    SDL_Texture* texture = Prepare(*image, transparent);
-    if (texture == nullptr) return;
-    const SDL_Rect& cell = image->picture->cells[image->index];
-    SDL_Renderer* r = sdl::Graphics().renderer.get();
-    const auto& seeThrough = image->picture->cellSeeThrough[image->index];
+    ReadyImage(handle);
+    sdl::Record().Add({.kind = sdl::DrawCall::Kind::Image,
+                       .handle = handle,
+                       .a = x,
+                       .b = y,
+                       .transparent = transparent});
+}
+
+void DrawScaled(int cx, int cy, double scale, double angle, int handle, bool transparent,
+                bool mirrorX) {
+    ReadyImage(handle);
+    sdl::Record().Add({.kind = sdl::DrawCall::Kind::Scaled,
+                       .handle = handle,
+                       .a = cx,
+                       .b = cy,
+                       .scale = scale,
+                       .angle = angle,
+                       .transparent = transparent,
+                       .mirror = mirrorX});
+}
+
+void DrawStretched(int left, int top, int right, int bottom, int handle, bool transparent) {
+    ReadyImage(handle);
+    sdl::Record().Add({.kind = sdl::DrawCall::Kind::Stretched,
+                       .handle = handle,
+                       .a = left,
+                       .b = top,
+                       .c = right,
+                       .d = bottom,
+                       .transparent = transparent});
+}
+
+namespace {
+
+// A picture at its own size with its top left at (x, y).
+void DrawAtOwnSize(const Image& image, SDL_Texture* texture, int x, int y) {
+    const SDL_Rect& cell = image.picture->cells[image.index];
+    SDL_Renderer* r = sdl::Drawing();
+    const auto& seeThrough = image.picture->cellSeeThrough[image.index];
     SDL_BlendMode blend = SDL_BLENDMODE_NONE;
     SDL_GetTextureBlendMode(texture, &blend);
     if (blend == SDL_BLENDMODE_NONE || !sdl::SoftwareRendering() ||
@@ -489,58 +516,51 @@ void DrawImage(int x, int y, int handle, bool transparent) {
     draw(row, cell.h, SDL_BLENDMODE_NONE);
 }
 
-void DrawScaled(int cx, int cy, double scale, double angle, int handle, bool transparent,
-                bool mirrorX) {
-    using Kind = sdl::DrawCall::Kind;
-    const Image* image = ReadyImage(handle);
-    if (sdl::Record().HoldBack({.kind = Kind::Scaled,
-                                .handle = handle,
-                                .a = cx,
-                                .b = cy,
-                                .scale = scale,
-                                .angle = angle,
-                                .transparent = transparent,
-                                .mirror = mirrorX}))
-        return;
-    if (image == nullptr || !(scale > 0.0)) return;
-    SDL_Texture* texture = Prepare(*image, transparent);
-    if (texture == nullptr) return;
-    const SDL_Rect& cell = image->picture->cells[image->index];
-    // A mirrored picture turns over in the same place, so a character that
-    // turns round stays where it was. The angle is in radians, clockwise,
-    // about the point.
+// The cell turned about (cx, cy), scaled, and turned over (mirrorX). A
+// mirrored picture turns over in the same place, so a character that turns
+// round stays where it was. The angle is in radians, clockwise, about the
+// point.
+void DrawTurned(const Image& image, SDL_Texture* texture, const sdl::DrawCall& call) {
+    const SDL_Rect& cell = image.picture->cells[image.index];
     SDL_Point pivot{};
-    const SDL_Rect to = ScaledRect(cell, cx, cy, scale, pivot);
-    SDL_RenderCopyEx(sdl::Graphics().renderer.get(), texture, &cell, &to, Degrees(angle), &pivot,
-                     mirrorX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+    const SDL_Rect to = ScaledRect(cell, call.a, call.b, call.scale, pivot);
+    SDL_RenderCopyEx(sdl::Drawing(), texture, &cell, &to, Degrees(call.angle), &pivot,
+                     call.mirror ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
 }
 
-void DrawStretched(int left, int top, int right, int bottom, int handle, bool transparent) {
-    using Kind = sdl::DrawCall::Kind;
-    const Image* image = ReadyImage(handle);
-    if (sdl::Record().HoldBack({.kind = Kind::Stretched,
-                                .handle = handle,
-                                .a = left,
-                                .b = top,
-                                .c = right,
-                                .d = bottom,
-                                .transparent = transparent}))
-        return;
-    if (image == nullptr || left == right || top == bottom) return;
-    SDL_Texture* texture = Prepare(*image, transparent);
-    if (texture == nullptr) return;
-    const SDL_Rect& cell = image->picture->cells[image->index];
-    // Corners given the wrong way round draw the picture turned over.
+// The cell stretched between two corners; given the wrong way round they
+// draw the picture turned over.
+void DrawBetween(const Image& image, SDL_Texture* texture, const sdl::DrawCall& call) {
+    const SDL_Rect& cell = image.picture->cells[image.index];
     int flip = SDL_FLIP_NONE;
-    const SDL_Rect to = StretchedRect(left, top, right, bottom, flip);
-    SDL_Renderer* r = sdl::Graphics().renderer.get();
+    const SDL_Rect to = StretchedRect(call.a, call.b, call.c, call.d, flip);
     // A picture at its own size, not turned over, is a plain copy: the
     // software renderer's turning path is many times slower.
     if (flip == SDL_FLIP_NONE && to.w == cell.w && to.h == cell.h)
-        SDL_RenderCopy(r, texture, &cell, &to);
+        SDL_RenderCopy(sdl::Drawing(), texture, &cell, &to);
     else
-        SDL_RenderCopyEx(r, texture, &cell, &to, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        SDL_RenderCopyEx(sdl::Drawing(), texture, &cell, &to, 0.0, nullptr,
+                         static_cast<SDL_RendererFlip>(flip));
 }
+
+}  // namespace
+
+namespace sdl {
+
+void DrawPictureNow(const DrawCall& call) {
+    const Image* image = Find(call.handle);
+    if (image == nullptr || PictureArea(call).box.Empty()) return;
+    SDL_Texture* texture = Prepare(*image, call.transparent);
+    if (texture == nullptr) return;
+    switch (call.kind) {
+        case DrawCall::Kind::Image: DrawAtOwnSize(*image, texture, call.a, call.b); break;
+        case DrawCall::Kind::Scaled: DrawTurned(*image, texture, call); break;
+        case DrawCall::Kind::Stretched: DrawBetween(*image, texture, call); break;
+        default: break;
+    }
+}
+
+}  // namespace sdl
 
 namespace sdl {
 

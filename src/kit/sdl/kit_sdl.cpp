@@ -407,7 +407,7 @@ void HoldWhileInactive() {
 
 }  // namespace
 
-Video& Graphics() { return C().video; }
+SDL_Renderer* Drawing() { return C().video.renderer.get(); }
 Video& GetVideo() {
     C().record.Forget();
     return C().video;
@@ -768,10 +768,12 @@ bool Pump() {
     return !c.closed;
 }
 
-void ClearScreen() {
-    if (!C().running) return;
-    sdl::Core& c = C();
-    if (c.record.HoldBack({.kind = sdl::DrawCall::Kind::Clear})) return;
+void ClearScreen() { sdl::Record().Add({.kind = sdl::DrawCall::Kind::Clear}); }
+
+namespace sdl {
+
+void ClearNow() {
+    Core& c = C();
     SDL_Renderer* r = c.video.renderer.get();
     SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
     if (c.clipped) {
@@ -782,8 +784,9 @@ void ClearScreen() {
     } else {
         SDL_RenderClear(r);
     }
-    sdl::NoteDrawing();
 }
+
+}  // namespace sdl
 
 void Present() {
     sdl::Core& c = C();

@@ -72,11 +72,10 @@ void DrawLine(int x, int y, int size, Colour colour, const std::string& text) {
                 static_cast<Uint8>(colour), 255};
     sdl::Owned<SDL_Surface> surface(TTF_RenderUTF8_Solid(font, text.c_str(), c));
     if (surface == nullptr) return;
-    SDL_Renderer* r = sdl::Graphics().renderer.get();
+    SDL_Renderer* r = sdl::Drawing();
     sdl::Owned<SDL_Texture> texture(SDL_CreateTextureFromSurface(r, surface.get()));
     if (texture == nullptr) return;
     SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
-    sdl::NoteDrawing();
     SDL_Rect to{x, y, surface->w, surface->h};
     SDL_RenderCopy(r, texture.get(), nullptr, &to);
 }
@@ -99,50 +98,55 @@ void SetFontSize(int size) {
 
 void DrawText(int x, int y, Colour colour, const char* text) {
     if (!sdl::Running() || text == nullptr) return;
+    const int size = T().size;
+    // The font is opened (or found missing, and said so) at the call, even
+    // when the call is held back and drawn later.
+    Font(size);
     // The game's texts are Japanese; another language draws its catalog's.
-    sdl::DrawTextAtSize(T().size, x, y, colour, language::Translate(text));
+    sdl::Record().Add({.kind = sdl::DrawCall::Kind::Text,
+                       .a = x,
+                       .b = y,
+                       .c = size,
+                       .colour = colour,
+                       .text = language::Translate(text)});
 }
 
 namespace sdl {
 
-void DrawTextAtSize(int size, int x, int y, unsigned colour, const char* text) {
-    // The font is opened (or found missing, and said so) at the call, even
-    // when the call is held back and drawn later.
-    Font(size);
-    if (Record().HoldBack({.kind = DrawCall::Kind::Text,
-                           .a = x,
-                           .b = y,
-                           .c = size,
-                           .colour = colour,
-                           .text = text}))
-        return;
-    const int lineHeight = LineHeightFor(size);
-    std::string_view rest(text);
+namespace {
+
+// Calls each(line, top) for every line of a text call that is not empty.
+template <class Each>
+void ForEachLine(const DrawCall& call, Each each) {
+    const int lineHeight = LineHeightFor(call.c);
+    std::string_view rest(call.text);
     for (int lineNo = 0;; ++lineNo) {
         std::size_t end = rest.find('\n');
         std::string_view piece = rest.substr(0, end);
-        if (!piece.empty()) DrawLine(x, y + lineNo * lineHeight, size, colour, std::string(piece));
+        if (!piece.empty()) each(std::string(piece), call.b + lineNo * lineHeight);
         if (end == std::string_view::npos) break;
         rest.remove_prefix(end + 1);
     }
 }
 
-Box TextArea(int size, int x, int y, const std::string& text) {
-    TTF_Font* font = Font(size);
+}  // namespace
+
+void DrawTextNow(const DrawCall& call) {
+    ForEachLine(call, [&](const std::string& line, int top) {
+        DrawLine(call.a, top, call.c, call.colour, line);
+    });
+}
+
+Box TextArea(const DrawCall& call) {
+    TTF_Font* font = Font(call.c);
     if (font == nullptr) return {};
     // Each line is a picture of exactly the size the font gives it.
-    const int lineHeight = LineHeightFor(size);
     Box area;
-    std::string_view rest(text);
-    for (int lineNo = 0;; ++lineNo) {
-        std::size_t end = rest.find('\n');
-        std::string_view piece = rest.substr(0, end);
+    ForEachLine(call, [&](const std::string& line, int top) {
         int w = 0, h = 0;
-        if (!piece.empty() && TTF_SizeUTF8(font, std::string(piece).c_str(), &w, &h) == 0)
-            area = Union(area, Box{x, y + lineNo * lineHeight, w, h});
-        if (end == std::string_view::npos) break;
-        rest.remove_prefix(end + 1);
-    }
+        if (TTF_SizeUTF8(font, line.c_str(), &w, &h) == 0)
+            area = Union(area, Box{call.a, top, w, h});
+    });
     return area;
 }
 
