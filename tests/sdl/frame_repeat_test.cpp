@@ -101,13 +101,16 @@ protected:
     int red = 0, blue = 0, ground = 0;
 };
 
-// The window's client size; 0x0 keeps the size it opened with.
+// The presenter, and the window's client size (0x0 keeps the size it
+// opened with).
 struct WindowSize {
+    const char* presenter;
     int w, h;
 };
 
 class FrameRepeatInAWindow : public FrameRepeat, public ::testing::WithParamInterface<WindowSize> {
 protected:
+    const char* Presenter() const override { return GetParam().presenter; }
     void SetUp() override {
         FrameRepeat::SetUp();
         if (GetParam().w > 0) {
@@ -173,16 +176,17 @@ TEST_P(FrameRepeatInAWindow, IsSeenAsEveryFrameDrawnInFull) {
         << "the script's pictures all differ from their neighbours";
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, FrameRepeatInAWindow,
-                         ::testing::Values(WindowSize{0, 0},
-                                           WindowSize{kit::ScreenWidth, kit::ScreenHeight},
-                                           WindowSize{1806, 1016}, WindowSize{2560, 1440},
-                                           WindowSize{333, 500}),
-                         [](const auto& param) {
-                             return param.param.w > 0 ? std::to_string(param.param.w) + "x" +
-                                                            std::to_string(param.param.h)
-                                                      : std::string("AsOpened");
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, FrameRepeatInAWindow,
+    ::testing::Values(WindowSize{"cpu", 0, 0}, WindowSize{"cpu", kit::ScreenWidth, kit::ScreenHeight},
+                      WindowSize{"cpu", 1806, 1016}, WindowSize{"cpu", 2560, 1440},
+                      WindowSize{"cpu", 333, 500}, WindowSize{"gpu", 0, 0},
+                      WindowSize{"gpu", 1806, 1016}, WindowSize{"gpu", 333, 500}),
+    [](const auto& param) {
+        const WindowSize& p = param.param;
+        return std::string(p.presenter) + "_" +
+               (p.w > 0 ? std::to_string(p.w) + "x" + std::to_string(p.h) : "AsOpened");
+    });
 
 TEST_F(FrameRepeat, ARepeatedFrameIsNotShownAgainAndReadsTheSame) {
     auto frame = [&] {

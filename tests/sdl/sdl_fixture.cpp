@@ -110,7 +110,14 @@ void Leave() {
 
 void KitTest::SetUp() {
     EnterAssets();
-    ASSERT_EQ(kit::Start(), kit::StartResult::Ok);
+    const char* presenter = Presenter();
+    if (presenter != nullptr) setenv("FIRSTBELL_PRESENTER", presenter, 1);
+    const kit::StartResult started = kit::Start();
+    unsetenv("FIRSTBELL_PRESENTER");
+    ASSERT_EQ(started, kit::StartResult::Ok);
+    if (presenter != nullptr) {
+        ASSERT_EQ(kit::sdl::CpuDraws(), std::string(presenter) == "cpu") << presenter;
+    }
     sdl_events::GiveFocus();
     ASSERT_TRUE(kit::Pump());
     kit::ClearScreen();

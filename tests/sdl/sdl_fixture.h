@@ -57,6 +57,9 @@ class KitTest : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
+    // The presenter to start with, "gpu" or "cpu" (kit/sdl/hooks.h); null:
+    // the one the game would choose.
+    virtual const char* Presenter() const { return nullptr; }
     Scratch scratch;
 };
 

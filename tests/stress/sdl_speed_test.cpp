@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "kit/kit.h"
-#include "kit/sdl/backend.h"
 #include "kit/sdl/hooks.h"
 #include "sdl/sdl_fixture.h"
 
@@ -44,7 +43,7 @@ Rgba Room(int x, int y) {
 
 // What SDL itself gives for the same file blended (or copied) whole.
 void DrawWithSdl(const std::string& png, int x, int y, bool blend) {
-    SDL_Renderer* r = kit::sdl::GetVideo().renderer.get();
+    SDL_Renderer* r = kit::sdl::GetVideo().renderer;
     SDL_Surface* s = IMG_Load(png.c_str());
     ASSERT_NE(s, nullptr);
     SDL_Texture* t = SDL_CreateTextureFromSurface(r, s);
@@ -150,28 +149,15 @@ TEST_F(Speed, ResizedWindowShowsTheFrameAfresh) {
         });
     kit::DrawImage(0, 0, kit::LoadImage(red.c_str()), false);
     kit::Present();
-    SDL_Window* window = kit::sdl::GetVideo().window.get();
-    SDL_SetWindowSize(window, 640, 480);
+    SDL_SetWindowSize(SDL_GetWindowFromID(kit::sdl::WindowId()), 640, 480);
     const int shown = kit::sdl::TimesShown();
     kit::Wait(50);  // shows the frame again, at the new size
     EXPECT_GT(kit::sdl::TimesShown(), shown);
-    SDL_Renderer* r = kit::sdl::GetVideo().renderer.get();
-    SDL_SetRenderTarget(r, nullptr);
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(r, &w, &h);
-    ASSERT_EQ(w, 640);
-    Uint32 pixel = 0;
-    SDL_Rect middle{320, 240, 1, 1};  // inside the 640x360 picture between bars
-    SDL_Rect bar{320, 10, 1, 1};
-    Uint8 cr, cg, cb, ca;
-    ASSERT_EQ(SDL_RenderReadPixels(r, &middle, SDL_PIXELFORMAT_RGBA32, &pixel, 4), 0);
-    SDL_GetRGBA(pixel, SDL_AllocFormat(SDL_PIXELFORMAT_RGBA32), &cr, &cg, &cb, &ca);
-    EXPECT_EQ(cr, 255);
-    EXPECT_EQ(cg, 0);
-    ASSERT_EQ(SDL_RenderReadPixels(r, &bar, SDL_PIXELFORMAT_RGBA32, &pixel, 4), 0);
-    SDL_GetRGBA(pixel, SDL_AllocFormat(SDL_PIXELFORMAT_RGBA32), &cr, &cg, &cb, &ca);
-    EXPECT_EQ(cr, 0) << "a black bar above the picture";
-    SDL_SetRenderTarget(r, kit::sdl::GetVideo().target.get());
+    const kit::sdl::Screen window = kit::sdl::ReadWindow();
+    ASSERT_EQ(window.width, 640);
+    // Inside the 640x360 picture between bars, and in the bar above it.
+    EXPECT_EQ(window.At(320, 240), (Rgba{255, 0, 0, 255}));
+    EXPECT_EQ(window.At(320, 10), (Rgba{0, 0, 0, 255})) << "a black bar above the picture";
 }
 
 // A long sound plays on the music stream: one voice, a second play starts it

@@ -1,6 +1,6 @@
-// What the parts of the SDL backend share: the window, the renderer with the
-// 1920x1080 drawing area, and the handle numbering. Only the backend's own
-// files include this.
+// What the parts of the SDL backend share: the drawing area's renderer, the
+// handle numbering, showing, audio and the loaders' teardown. The backend's
+// own files include this, and so do the tests that look inside it.
 #pragma once
 
 #include <SDL.h>
@@ -29,25 +29,12 @@ struct SdlFree {
 template <class T>
 using Owned = std::unique_ptr<T, SdlFree>;
 
-struct Video {
-    Owned<SDL_Window> window;
-    // In the browser without a graphics processor: the pixels the CPU draws
-    // every frame into, and that the page puts on the canvas as they are (no
-    // drawing area texture then).
-    Owned<SDL_Surface> canvas;
-    Owned<SDL_Renderer> renderer;
-    Owned<SDL_Texture> target;  // the drawing area every frame goes into
-    Uint32 windowId = 0;
-};
-
-// The renderer that draws into the drawing area; null until Start.
+// The renderer that draws into the drawing area (presenter.h); null until
+// Start.
 SDL_Renderer* Drawing();
-// The same for code outside the backend's drawing calls (tests), which may
-// draw into the drawing area itself: the frame as drawn so far is put in it
-// first, and the backend no longer takes the area for a repeat of a frame.
-Video& GetVideo();
-// What the drawing area holds (draw_record.h); every drawing call asks it.
+// What the drawing area holds (draw_record.h); every drawing call goes in.
 DrawRecord& Record();
+// Between Start and End.
 bool Running();
 // Whether the CPU draws every pixel (SDL's software renderer).
 bool SoftwareRendering();
@@ -56,12 +43,13 @@ bool SoftwareRendering();
 // is never a live handle of the other. Never 0 or negative.
 int NewHandle();
 
-// Copies the drawing area into the window, letterboxed, and shows it.
+// Shows the drawing area in the whole window: the window asked for it
+// (exposed, resized, restored, full screen).
 void ShowDrawingArea();
-// The same, only when something was drawn since the window last showed it.
+// Shows what was drawn since the window last showed it, if anything.
 void ShowChanges();
-// Every drawing into the drawing area says so (showing skips the copy of an
-// unchanged area, and copies only the changed part where it can).
+// Every drawing into the drawing area says so (showing skips an unchanged
+// area, and shows only the changed part where it can).
 void NoteDrawing();
 
 // Audio: opened by Start when there is a device; without one, sounds load as
@@ -83,23 +71,10 @@ void FreeText();
 void FreeSounds();
 
 #ifdef __EMSCRIPTEN__
-// The browser (browser.cpp): a frame hands control to the page until the
-// browser's next frame, 60 a second; full screen is the page's.
-void WaitForBrowserFrame();
-void ToggleBrowserFullScreen();
-// Whether the browser draws WebGL on a graphics processor (not on a
-// software rasteriser, which SDL's software renderer outruns).
-bool BrowserHasGraphicsProcessor();
-// Microseconds until the browser's frame that the coming frame waits for.
-double BrowserFrameSpareUs();
-// Puts the part of the pixels (bytes red, green, blue, alpha) drawn since
-// on the page's canvas, or all of them where the canvas was made anew; then
-// lets the browser show them before the next frame is drawn.
-void PutOnBrowserCanvas(SDL_Surface* pixels, const Box& drawn);
 // Files the page does not download before the game starts (all but the
 // title's): a fetch starts (once), and a wait holds the game until the file
-// is in place or cannot be had. Before then the file holds only its first
-// bytes, at its full size (enough for loading to tell what it is).
+// is in place or cannot be had (browser.cpp). Before then the file holds only
+// its first bytes, at its full size (enough for loading to tell what it is).
 void FetchBrowserFile(const char* path);
 void AwaitBrowserFile(const char* path);
 bool BrowserFileArrived(const char* path);

@@ -3,12 +3,14 @@
 // the page and carry on where it stopped once the page wakes it. Waits do so
 // through SDL_Delay; a frame does so here, until the browser's next frame.
 // The page (index.html) owns full screen and what it shows around the game.
+// This is the browser's side of the backend (platform.h).
 #include <emscripten.h>
 
 #include <algorithm>
 
+#include "kit/kit.h"
 #include "kit/sdl/backend.h"
-#include "kit/sdl/hooks.h"
+#include "kit/sdl/platform.h"
 
 namespace kit::sdl {
 namespace {
@@ -55,31 +57,6 @@ EM_JS(double, MsUntilFrameTick, (), {
     return pace && pace.next > 0 ? pace.next - 2 - performance.now() : 0;
 });
 
-// The pixels are bytes red, green, blue, alpha, as the canvas takes them;
-// the screen starts cleared opaque and blending keeps it so (to a step or two
-// of rounding). The picture put is a view of the game's memory, made anew
-// when that memory grows (which moves it) or the pixels move.
-EM_JS(void, PutPixels, (const void* pixels, int w, int h, int x, int y, int partW, int partH), {
-    const canvas = Module.canvas;
-    let put = Module.firstbellCanvas;
-    let whole = false;
-    if (!put || put.canvas !== canvas) {
-        put = Module.firstbellCanvas = {canvas, context: canvas.getContext('2d')};
-        whole = true;
-    }
-    if (put.buffer !== HEAPU8.buffer || put.pixels !== pixels || put.w !== w || put.h !== h) {
-        put.image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, pixels, w * h * 4), w, h);
-        Object.assign(put, {buffer: HEAPU8.buffer, pixels, w, h});
-    }
-    if (canvas.width !== w || canvas.height !== h) {
-        canvas.width = w;
-        canvas.height = h;
-        whole = true;
-    }
-    if (whole) put.context.putImageData(put.image, 0, 0);
-    else if (partW > 0 && partH > 0) put.context.putImageData(put.image, 0, 0, x, y, partW, partH);
-});
-
 // A file the page brings (Module.firstbellFile, page.js: the data that
 // comes after the title) or, on a page that does not, one fetched beside it
 // and written into the game's file system at the same path. One that cannot
@@ -116,11 +93,11 @@ EM_JS(void, AskPageForFullScreen, (), {
     if (Module.toggleFullScreen) Module.toggleFullScreen();
 });
 
-// Where a script on the page can step in, as the desktop's test drivers do
-// (hooks.h): before every pump, so that key events it sends now are
-// seen by the coming frame, and before every wait, with its length. A pump's
-// hook may return a promise: the game holds, its last frame on screen, until
-// the promise settles.
+// Where a script on the page can step in: before every pump, so that key
+// events it sends now are seen by the coming frame, and before every wait,
+// with its length. A pump's hook may return a promise: the game holds, its
+// last frame on screen, until the promise settles. The browser test drives
+// the packaged game through these (the page itself sets neither).
 EM_JS(int, TellPagePump, (), {
     let hold;
     try {
@@ -150,25 +127,47 @@ EM_JS(void, TellPageWait, (int ms), {
 });
 // clang-format on
 
-[[maybe_unused]] const bool pageHooks = [] {
-    OnPump([] {
-        PlayMusicThatCame();
-        if (TellPagePump()) HoldForPage();
-    });
-    OnWait(TellPageWait);
-    return true;
-}();
+bool HasGraphicsProcessor() {
+    static const bool gpu = WebGLOnGraphicsProcessor() != 0;
+    return gpu;
+}
 
 }  // namespace
 
-void WaitForBrowserFrame() { WaitForFrameTick(); }
+void BeforeSdlStarts() {}
 
-void PutOnBrowserCanvas(SDL_Surface* pixels, const Box& drawn) {
-    PutPixels(pixels->pixels, pixels->w, pixels->h, drawn.x, drawn.y, drawn.w, drawn.h);
-    // The browser shows the picture now, before the game goes on to draw
-    // the next one.
-    emscripten_sleep(0);
+// Without a graphics processor the canvas keeps the drawing area's size and
+// the page scales it to the window: a frame is shown as it is drawn,
+// without scaling it on the CPU.
+WindowPlan PlanWindow() {
+    if (!HasGraphicsProcessor()) return {ScreenWidth, ScreenHeight, 0};
+    SDL_Rect usable{0, 0, ScreenWidth, ScreenHeight};
+    SDL_GetDisplayUsableBounds(0, &usable);
+    const Box size = InitialWindowSize(usable.w, usable.h);
+    return {size.w, size.h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI};
 }
+
+std::unique_ptr<Presenter> ChoosePresenter(SDL_Window* window) {
+    if (HasGraphicsProcessor())
+        if (auto renderer = MakeRendererPresenter(window)) return renderer;
+    return MakeCanvasPresenter();
+}
+
+// The page covers the canvas until the first frame.
+bool ShowsAtStart() { return false; }
+
+void ToggleFullScreen(SDL_Window*) { AskPageForFullScreen(); }
+
+bool PacesFrames() { return true; }
+double FrameSpareUs() { return std::max(0.0, MsUntilFrameTick() * 1000); }
+void WaitForFrame() { WaitForFrameTick(); }
+
+void BeforePump() {
+    PlayMusicThatCame();
+    if (TellPagePump()) HoldForPage();
+}
+void BeforeWait(int ms) { TellPageWait(ms); }
+void FirstScreenUp() { FetchFontSoon(); }
 
 void FetchBrowserFile(const char* path) { StartFetch(path); }
 
@@ -178,14 +177,5 @@ void AwaitBrowserFile(const char* path) {
 }
 
 bool BrowserFileArrived(const char* path) { return FileArrived(path) != 0; }
-
-void ToggleBrowserFullScreen() { AskPageForFullScreen(); }
-
-double BrowserFrameSpareUs() { return std::max(0.0, MsUntilFrameTick() * 1000); }
-
-bool BrowserHasGraphicsProcessor() {
-    static const bool gpu = WebGLOnGraphicsProcessor() != 0;
-    return gpu;
-}
 
 }  // namespace kit::sdl

@@ -50,7 +50,8 @@ inline constexpr Box WholeScreen{0, 0, ScreenWidth, ScreenHeight};
 // pixel, offsets are the leftover halved and truncated. (SDL's own logical
 // size floors the sizes instead: in the first window on common desktops,
 // 1806x1016, 1735x976 or 1180x664, it would leave a black line along the
-// bottom and scale every row a little differently.)
+// bottom and scale every row a little differently.) So the presenters scale
+// into this box themselves (presenter.h), with SDL's own scaling.
 constexpr Box Letterbox(int outW, int outH) {
     if (outW <= 0 || outH <= 0) return {};
     long long wide = static_cast<long long>(outW) * ScreenHeight;

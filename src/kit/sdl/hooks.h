@@ -1,7 +1,8 @@
 // Hooks into the SDL backend for the programs that drive or inspect the real
 // game from outside: the tests, the benchmark, the stress driver and the
-// screenshot tool. The game never calls these. The readings are for use after
-// kit::Start; SetInstanceName, SetPacing and the On... hooks may come before.
+// screenshot tool, which link the library kit_sdl_hooks; the game does not.
+// The readings are for use after kit::Start; SetInstanceName, SetPacing,
+// SetFrameReuse and the On... hooks may come before.
 //
 // Reading the picture back:
 //
@@ -12,12 +13,19 @@
 //
 // ReadScreen reads the 1920x1080 drawing area as drawn so far (before or
 // after Present: presenting does not change it), not the window.
+//
+// The game's presenter (presenter.h) is the graphics processor's where there
+// is one and the CPU's where there is not; FIRSTBELL_PRESENTER=gpu or cpu in
+// the environment asks for one (the tests run each).
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <ostream>
 #include <vector>
+
+struct SDL_Window;
+struct SDL_Renderer;
 
 namespace kit::sdl {
 
@@ -39,9 +47,20 @@ struct Screen {
 // The drawing area's pixels; empty (0x0) before Start.
 Screen ReadScreen();
 // The window's pixels as last shown (the picture scaled into its letterbox,
-// with the bars), where the renderer keeps them between showings (the
-// software renderer); empty before Start.
+// with the bars); empty before Start.
 Screen ReadWindow();
+// Whether the CPU draws (the presenter without a graphics processor).
+bool CpuDraws();
+
+// For tests that draw into the drawing area themselves, with SDL: the window
+// and the renderer that draws into the area. The frame as drawn so far is put
+// in the area first, and the backend no longer takes the area for a repeat
+// of a frame. Null before Start.
+struct Video {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+};
+Video GetVideo();
 
 // The name a running copy claims so that a second one ends at once
 // ("firstbell" unless set). Tests set their own, so that several test

@@ -76,8 +76,10 @@ struct Image {
     int index = 0;  // its cell
 };
 
-std::vector<std::shared_ptr<Picture>> pictures;  // in load order
-std::unordered_map<int, Image> images;           // live handles
+// Never destroyed: a program that ends without kit::End leaves its textures
+// to the system, not to SDL calls at its exit.
+auto& pictures = *new std::vector<std::shared_ptr<Picture>>;  // in load order
+auto& images = *new std::unordered_map<int, Image>;           // live handles
 
 // Says on stderr, once for each file, why a picture cannot be drawn. On the
 // game's thread only.

@@ -33,9 +33,10 @@ struct TextState {
     bool missingReported = false;
 };
 
+// Never destroyed: its fonts are closed by kit::End, not at the program's exit.
 TextState& T() {
-    static TextState t;
-    return t;
+    static auto* t = new TextState;
+    return *t;
 }
 
 TTF_Font* Font(int size) {

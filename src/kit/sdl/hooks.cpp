@@ -1,0 +1,82 @@
+// The hooks of hooks.h that reach into the backend's core; built into the
+// tests, the benchmark and the tools, not into the game.
+#include "kit/sdl/hooks.h"
+
+#include <SDL.h>
+
+#include "kit/kit.h"
+#include "kit/sdl/core.h"
+
+namespace kit::sdl {
+
+Screen ReadScreen() {
+    Screen shot;
+    Core* c = Started();
+    if (c == nullptr) return shot;
+    c->record.Settle();
+    shot.width = ScreenWidth;
+    shot.height = ScreenHeight;
+    shot.pixels.resize(static_cast<std::size_t>(ScreenWidth) * ScreenHeight);
+    SDL_RenderReadPixels(c->presenter->Renderer(), nullptr, SDL_PIXELFORMAT_RGBA32,
+                         shot.pixels.data(), ScreenWidth * 4);
+    return shot;
+}
+
+Screen ReadWindow() {
+    Core* c = Started();
+    return c != nullptr ? c->presenter->ReadWindow() : Screen{};
+}
+
+Video GetVideo() {
+    Core* c = Started();
+    if (c == nullptr) return {};
+    c->record.Forget();
+    return {c->window.get(), c->presenter->Renderer()};
+}
+
+bool CpuDraws() { return Started() != nullptr && Started()->presenter->Software(); }
+
+void SetInstanceName(const char* name) { Setup().instanceName = name != nullptr ? name : ""; }
+
+unsigned WindowId() { return Started() != nullptr ? Started()->windowId : 0; }
+
+void PushKeyEvent(int scancode, bool down, unsigned modifiers) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.windowID = WindowId();
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.scancode = static_cast<SDL_Scancode>(scancode);
+    e.key.keysym.sym = SDL_GetKeyFromScancode(e.key.keysym.scancode);
+    e.key.keysym.mod = static_cast<Uint16>(modifiers);
+    SDL_PushEvent(&e);
+}
+
+bool FullScreen() {
+    Core* c = Started();
+    return c != nullptr && (SDL_GetWindowFlags(c->window.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
+                               SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
+
+int TimesShown() { return Started() != nullptr ? Started()->timesShown : 0; }
+int GamepadsOpen() { return Started() != nullptr ? Started()->pads.Count() : 0; }
+
+void SetFrameReuse(bool on) {
+    Setup().frameReuse = on;
+    if (Started() != nullptr) Started()->record.SetEnabled(on);
+}
+
+void SetPacing(bool on) {
+    Setup().pacing = on;
+    if (Started() != nullptr) FollowDisplayRate();
+}
+
+void ClaimDisplayRate(int hz) {
+    Setup().claimedDisplayRate = hz;
+    if (Started() != nullptr) FollowDisplayRate();
+}
+
+void OnPump(std::function<void()> hook) { Setup().pumpHook = std::move(hook); }
+void OnWait(std::function<void(int)> hook) { Setup().waitHook = std::move(hook); }
+void OnShown(std::function<void()> hook) { Setup().shownHook = std::move(hook); }
+
+}  // namespace kit::sdl

@@ -1,0 +1,48 @@
+// What the desktop (desktop.cpp) and the browser (browser.cpp) each do their
+// own way; CMake builds one of the two.
+#pragma once
+
+#include <SDL.h>
+
+#include <memory>
+
+#include "kit/sdl/geometry.h"
+#include "kit/sdl/presenter.h"
+
+namespace kit::sdl {
+
+// Set-up before SDL starts (hints, the C library's memory).
+void BeforeSdlStarts();
+
+// The window's first client size and its SDL flags.
+struct WindowPlan {
+    int w = 0, h = 0;
+    Uint32 flags = 0;
+};
+WindowPlan PlanWindow();
+
+// The presenter for the window (presenter.h), chosen once; null if none can
+// be made.
+std::unique_ptr<Presenter> ChoosePresenter(SDL_Window* window);
+
+// Whether the cleared screen is shown as soon as the window opens (the
+// browser's page covers the canvas until the first frame instead).
+bool ShowsAtStart();
+
+void ToggleFullScreen(SDL_Window* window);
+
+// Where the platform paces frames itself (the browser's frame clock):
+// FrameSpareUs is the time until the next frame is due, and WaitForFrame
+// waits for it. Elsewhere the backend's own pacer (pacer.h) does.
+bool PacesFrames();
+double FrameSpareUs();
+void WaitForFrame();
+
+// Called at every pump, before the events are read, and at every wait with
+// its length (the browser's page can step in there), and once the first
+// screen is up.
+void BeforePump();
+void BeforeWait(int ms);
+void FirstScreenUp();
+
+}  // namespace kit::sdl
