@@ -9,6 +9,7 @@
 #   recorded playthrough (tests/stress/record_playthrough) in it, from the
 #   title to the clear screen and out through the title's third entry, with
 #   no page or console error (see that file). Screenshots in $FB_SHOTS/web.
+# - tests/web/webgl.mjs plays its start on WebGL.
 # - tests/web/phone.mjs plays it again on a phone, by touch, in both
 #   orientations, checks the controls and the page, makes every download fail
 #   in turn, and prints the figures on a phone's network and CPU.
@@ -61,3 +62,9 @@ timeout 900 node "$root/tests/web/phone.mjs" "$site" "$FB_WORK/playthrough.keys"
 fb_log "playing in English"
 timeout 300 node "$root/tests/web/english.mjs" "$site" "$FB_SHOTS/web" ||
     fb_fail "the English browser run failed; screenshots in $FB_SHOTS/web"
+
+# The same package on WebGL, which the page gives the game on a graphics
+# processor: Chromium's software WebGL (SwiftShader) passed off as one.
+fb_log "playing on WebGL"
+timeout 300 node "$root/tests/web/webgl.mjs" "$site" "$FB_SHOTS/web" ||
+    fb_fail "the WebGL run failed; screenshots in $FB_SHOTS/web"

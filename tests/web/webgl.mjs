@@ -1,0 +1,136 @@
+// The browser build on WebGL: headless Chromium draws WebGL on its software
+// rasteriser (SwiftShader), where the page would give the game the CPU's
+// drawing; the page here is told that WebGL runs on a graphics processor, so
+// the game takes its WebGL renderer. Checks: the page asked for WebGL and the
+// canvas has a WebGL context; the title shows; Enter opens the opening
+// message; no page or console error.
+//
+//   node webgl.mjs SITE [SHOTS]
+import { chromium } from 'playwright-core';
+import fs from 'node:fs';
+import http from 'node:http';
+import path from 'node:path';
+
+const [siteArg, shots] = process.argv.slice(2);
+if (!siteArg) {
+  console.error('usage: node webgl.mjs SITE [SHOTS]');
+  process.exit(2);
+}
+const site = path.resolve(siteArg);
+const assets = path.resolve(path.dirname(new URL(import.meta.url).pathname), '../../assets');
+if (shots) fs.mkdirSync(shots, { recursive: true });
+
+const types = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript',
+                '.wasm': 'application/wasm', '.data': 'application/octet-stream' };
+const server = http.createServer((req, res) => {
+  const name = decodeURIComponent(new URL(req.url, 'http://x').pathname);
+  const file = path.join(site, name === '/' ? 'index.html' : name);
+  if (!file.startsWith(site) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+    res.writeHead(404).end();
+    return;
+  }
+  res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
+  fs.createReadStream(file).pipe(res);
+});
+await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+
+const browser = await chromium.launch({
+  executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+  headless: true,
+  args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
+         '--ignore-gpu-blocklist', '--disable-quic', '--no-first-run',
+         '--disable-background-networking', '--disable-component-update', '--disable-sync'],
+});
+const failures = [];
+function check(name, ok, detail = '') {
+  console.log(`${ok ? 'ok  ' : 'FAIL'} ${name}${detail ? ` (${detail})` : ''}`);
+  if (!ok) failures.push(name);
+}
+
+try {
+  const context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
+  const page = await context.newPage();
+  const problems = [];
+  page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
+  page.on('console', (m) => {
+    if (m.type() === 'error') problems.push(`console error: ${m.text()}`);
+  });
+  // SwiftShader as a graphics processor: no performance caveat, and a
+  // renderer name that is no software rasteriser's.
+  await page.addInitScript(() => {
+    const getContext = HTMLCanvasElement.prototype.getContext;
+    HTMLCanvasElement.prototype.getContext = function (kind, options) {
+      if (options && options.failIfMajorPerformanceCaveat)
+        options = { ...options, failIfMajorPerformanceCaveat: false };
+      return getContext.call(this, kind, options);
+    };
+    for (const gl of [WebGLRenderingContext, WebGL2RenderingContext]) {
+      const getParameter = gl.prototype.getParameter;
+      gl.prototype.getParameter = function (name) {
+        if (name === 0x1F01 || name === 0x9246) return 'Test graphics processor';  // RENDERER
+        return getParameter.call(this, name);
+      };
+    }
+  });
+  await page.goto(`http://127.0.0.1:${server.address().port}/`);
+
+  // The frames the game has drawn (browser.cpp counts them).
+  const frames = () => page.evaluate(() => (window.Module && Module.firstbellPace ? Module.firstbellPace.frames : 0));
+  const waitFrames = async (n, ms = 60000) => {
+    const until = Date.now() + ms;
+    const start = await frames();
+    while ((await frames()) < start + n) {
+      if (Date.now() > until) throw new Error(`fewer than ${n} frames in ${ms} ms`);
+      await page.waitForTimeout(100);
+    }
+  };
+  const shot = async (name) => {
+    const png = await page.locator('canvas').screenshot();
+    if (shots) fs.writeFileSync(path.join(shots, `webgl-${name}.png`), png);
+    return png;
+  };
+  // The mean difference per channel (0..255) of two pictures scaled to 96x54.
+  const compare = (a, b) => page.evaluate(async ([a, b]) => {
+    const pixels = async (src) => {
+      const img = new Image();
+      img.src = src;
+      await img.decode();
+      const g = new OffscreenCanvas(96, 54).getContext('2d');
+      g.drawImage(img, 0, 0, 96, 54);
+      return g.getImageData(0, 0, 96, 54).data;
+    };
+    const [p, q] = await Promise.all([pixels(a), pixels(b)]);
+    let sum = 0;
+    for (let i = 0; i < p.length; i += 4)
+      sum += (Math.abs(p[i] - q[i]) + Math.abs(p[i + 1] - q[i + 1]) + Math.abs(p[i + 2] - q[i + 2])) / 3;
+    return sum / (p.length / 4);
+  }, [a, b].map((png) => `data:image/png;base64,${png.toString('base64')}`));
+
+  await waitFrames(30);
+  const webgl = await page.evaluate(() => ({
+    asked: Module.graphicsProcessor === true,
+    context: document.querySelector('canvas').getContext('2d') === null,
+  }));
+  check('the page asks for WebGL', webgl.asked);
+  check('the canvas draws with WebGL, not 2D', webgl.context);
+  const title = await shot('title');
+  const vsTitle = await compare(title, fs.readFileSync(path.join(assets, 'RuvoImg', 'Title.png')));
+  check('the title shows', vsTitle < 12, `mean difference ${vsTitle.toFixed(1)}`);
+  await page.keyboard.press('Enter');
+  await waitFrames(60);
+  const message = await shot('message');
+  const vsMessage = await compare(title, message);
+  check('Enter opens the opening message', vsMessage > 3, `mean difference ${vsMessage.toFixed(1)}`);
+  for (const p of problems) check(p, false);
+  await context.close();
+} catch (e) {
+  check(`the run: ${e.message}`, false);
+} finally {
+  await browser.close();
+  server.close();
+}
+if (failures.length) {
+  console.log(`${failures.length} failed`);
+  process.exit(1);
+}
+console.log('all passed');
