@@ -178,7 +178,8 @@ TEST_P(FrameRepeatInAWindow, IsSeenAsEveryFrameDrawnInFull) {
 
 INSTANTIATE_TEST_SUITE_P(
     Sizes, FrameRepeatInAWindow,
-    ::testing::Values(WindowSize{"cpu", 0, 0}, WindowSize{"cpu", kit::ScreenWidth, kit::ScreenHeight},
+    ::testing::Values(WindowSize{"cpu", 0, 0},
+                      WindowSize{"cpu", kit::ScreenWidth, kit::ScreenHeight},
                       WindowSize{"cpu", 1806, 1016}, WindowSize{"cpu", 2560, 1440},
                       WindowSize{"cpu", 333, 500}, WindowSize{"gpu", 0, 0},
                       WindowSize{"gpu", 1806, 1016}, WindowSize{"gpu", 333, 500}),
