@@ -170,48 +170,33 @@ TEST_F(Playthrough, TheWholeStoryFromTheTitleToTheClearScreen) {
 }
 
 TEST_F(Playthrough, StandingInTheLightAfterTheSightingIsCaught) {
-    Run(Through(CheckedStory(*game), "into the dark storage") +
-        std::vector<Task>{
-            // Out of the dark onto the lit floor, and no hiding: it comes through
-            // the walls after the pupil.
-            Then(Walk("onto the lit floor", TileCentre(2, 0, 20, 11),
-                      [](const Place& p) {
-                          const Place c = TileCentre(2, 0, 20, 11);
-                          return p.roomX == 2 && std::abs(p.x - c.x) < 20 &&
-                                 std::abs(p.y - c.y) < 20;
-                      }),
-                 [](const Game& g, const Stretch&) {
-                     EXPECT_TRUE(g.enemy->active);
-                     EXPECT_TRUE(rec::SoundLooping(g.enemy->runBgm));
-                 }),
-            Then(Idle("wait for it",
-                      [](const Game& g, const Stretch&) { return g.scene->state != Play; }),
-                 [](const Game& g, const Stretch&) {
-                     EXPECT_EQ(g.scene->state, GameOver);
-                     EXPECT_FALSE(rec::SoundLooping(g.enemy->runBgm))
-                         << "the catch ends the chase music";
-                     EXPECT_LT(std::abs(g.enemy->x - g.player->x), 32);
-                     EXPECT_LT(std::abs(g.enemy->y - g.player->y), 52);
-                 }),
-            Then(Idle("game over", [](const Game& g,
-                                      const Stretch& s) { return s.Drew(g.scene->gameOverImage); }),
-                 [](const Game& g, const Stretch& s) {
-                     EXPECT_EQ(g.scene->state, GameOver);
-                     EXPECT_FALSE(s.Drew(roomTable[0][3].image)) << "no play frame after the catch";
-                     EXPECT_FALSE(s.DrewText(KeyHelp));
-                 }),
-            Hold("leave the game-over screen", {Enter}, InState(Title)),
-            Then(Idle("the title after the catch",
-                      [](const Game& g, const Stretch& s) { return s.Drew(g.scene->titleImage); }),
-                 [](const Game& g, const Stretch&) {
-                     EXPECT_TRUE(rec::SoundLooping(g.scene->titleBgm));
-                     EXPECT_FALSE(rec::SoundLooping(g.enemy->runBgm));
-                     EXPECT_FALSE(rec::SoundLooping(g.player->walkSound));
-                     EXPECT_EQ(PlaceOf(g), (Place{0, 0, 1300, 400})) << "a new game is set up";
-                     EXPECT_EQ(g.item->progress, 0);
-                     EXPECT_FALSE(g.enemy->active);
-                 }),
-        });
+    // Out of the dark onto the lit floor, and no hiding: it comes through the
+    // walls after the pupil.
+    std::vector<Task> tasks = CaughtInTheLight(CheckedStory(*game));
+    CheckAt(tasks, "onto the lit floor", [](const Game& g, const Stretch&) {
+        EXPECT_TRUE(g.enemy->active);
+        EXPECT_TRUE(rec::SoundLooping(g.enemy->runBgm));
+    });
+    CheckAt(tasks, "wait for it", [](const Game& g, const Stretch&) {
+        EXPECT_EQ(g.scene->state, GameOver);
+        EXPECT_FALSE(rec::SoundLooping(g.enemy->runBgm)) << "the catch ends the chase music";
+        EXPECT_LT(std::abs(g.enemy->x - g.player->x), 32);
+        EXPECT_LT(std::abs(g.enemy->y - g.player->y), 52);
+    });
+    CheckAt(tasks, "game over", [](const Game& g, const Stretch& s) {
+        EXPECT_EQ(g.scene->state, GameOver);
+        EXPECT_FALSE(s.Drew(roomTable[0][3].image)) << "no play frame after the catch";
+        EXPECT_FALSE(s.DrewText(KeyHelp));
+    });
+    CheckAt(tasks, "the title after the catch", [](const Game& g, const Stretch&) {
+        EXPECT_TRUE(rec::SoundLooping(g.scene->titleBgm));
+        EXPECT_FALSE(rec::SoundLooping(g.enemy->runBgm));
+        EXPECT_FALSE(rec::SoundLooping(g.player->walkSound));
+        EXPECT_EQ(PlaceOf(g), (Place{0, 0, 1300, 400})) << "a new game is set up";
+        EXPECT_EQ(g.item->progress, 0);
+        EXPECT_FALSE(g.enemy->active);
+    });
+    Run(std::move(tasks));
     ASSERT_EQ(bot->failure(), "") << bot->Summary();
     EXPECT_NE(bot->caughtAtFrame(), -1);
     RecordProperty("frames", bot->frames());

@@ -4,9 +4,13 @@
 // backend's pump hook. Run it in the game's working directory.
 //
 //   game_driver play SCRIPT [--until-pump N] [--paced] [--report-waits]
-//                    [--probe FILE]...
+//                    [--stay-on STATE] [--probe FILE]...
 //       plays the keys that record_playthrough wrote; quits after pump N (or
 //       the script's last); prints what it reached and every wait if asked.
+//       With --stay-on (a scene state's name: GameOver, GameClear, ...) it
+//       holds no more keys once a frame begins in that state, and never
+//       quits: the game stays on that screen until something else ends it;
+//       it prints "stays <pump> STATE" then.
 //       With --probe, before quitting it loads FILE once more through the kit
 //       and draws or plays it (a picture, a sound, or the font: text), and
 //       prints "probe drawn FILE", "probe nothing FILE", "probe played FILE"
@@ -161,6 +165,7 @@ void Probe(const std::string& probe) {
 }
 int lastPump = 0;
 bool reportWaits = false;
+std::string stayOn;
 // Where the frame stood at its pump, to tell the waits apart.
 struct FrameStart {
     int state, roomX, roomY, progress;
@@ -204,6 +209,17 @@ int PlayScript(const std::string& path, int untilPump, bool paced) {
         if (game != nullptr)
             frameStart = {game->scene->state,   game->collision->roomX, game->collision->roomY,
                           game->item->progress, game->player->hidden,   game->menu->open};
+        // On the screen asked for: no more keys, and no quit.
+        static bool staying = false;
+        if (!staying && game != nullptr && StateName(game->scene->state) == stayOn) {
+            std::printf("stays %d %s\n", pumps, stayOn.c_str());
+            std::fflush(stdout);
+            staying = true;
+        }
+        if (staying) {
+            Hold(0);
+            return;
+        }
         if (pumps > lastPump) {
             Hold(0);
             if (pumps == lastPump + 1)
@@ -283,6 +299,7 @@ int main(int argc, char** argv) {
                 until = std::atoi(argv[++i]);
             else if (std::strcmp(argv[i], "--paced") == 0) paced = true;
             else if (std::strcmp(argv[i], "--report-waits") == 0) reportWaits = true;
+            else if (std::strcmp(argv[i], "--stay-on") == 0 && i + 1 < argc) stayOn = argv[++i];
             else if (std::strcmp(argv[i], "--probe") == 0 && i + 1 < argc)
                 probes.push_back(argv[++i]);
         }
@@ -292,7 +309,7 @@ int main(int argc, char** argv) {
         return Soak(std::atof(argv[2]), static_cast<unsigned>(std::atoi(argv[3])));
     std::fprintf(stderr,
                  "usage: game_driver play SCRIPT [--until-pump N] [--paced] [--report-waits] "
-                 "[--probe FILE]...\n"
+                 "[--stay-on STATE] [--probe FILE]...\n"
                  "       game_driver soak SECONDS SEED\n");
     return 2;
 }

@@ -1,7 +1,8 @@
 // The real game on the real SDL backend (offscreen video, dummy audio), run as
-// its own process by game_driver with the recorded playthrough: the whole
+// its own process by game_driver with the recorded playthroughs: the whole
 // story leaves no file behind in the working folder, and closing the game
-// during each kind of wait ends it at once with exit code 0.
+// during each kind of wait, or on the game-over or clear screen, ends it at
+// once with exit code 0.
 #include <gtest/gtest.h>
 
 #include "playthrough_script.h"
@@ -17,8 +18,8 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <ostream>
 #include <random>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -97,26 +98,41 @@ TEST(RealGame, WholePlaythroughLeavesTheWorkingFolderAsItWas) {
     fs::remove_all(work);
 }
 
-// Each closing signal during each kind of wait: the window's close, in the
-// form a desktop session's end (SIGHUP), a terminal's Ctrl+C (SIGINT) or a
-// process manager (SIGTERM) gives it.
+// Each closing signal during each kind of wait, and on the two screens that
+// have none: the window's close, in the form a desktop session's end
+// (SIGHUP), a terminal's Ctrl+C (SIGINT) or a process manager (SIGTERM)
+// gives it.
 struct Closing {
     int signal;
-    const char* wait;
+    const char* during;  // a kind of wait, or a screen: a scene state's name
 };
+// As ctest names the case (rather than the bytes of the pointer).
+void PrintTo(const Closing& c, std::ostream* out) {
+    *out << sigabbrev_np(c.signal) << " during " << c.during;
+}
+
+// The game-over and clear screens run frame after frame with no wait until
+// Enter; the driver keeps the game on them. Game over is reached in the
+// story of the catch (story::CaughtInTheLight), everything else in the whole
+// one.
+bool IsScreen(const std::string& during) { return during == "GameOver" || during == "GameClear"; }
 
 class CloseDuring : public ::testing::TestWithParam<Closing> {};
 
-// The driver names each wait as it begins; 30 ms into the first of the
-// kind, the game is sent the signal and must be gone within a second, with
-// exit code 0. On an idle machine it takes 40 to 100 ms; the second leaves
-// room for a machine busy with other work (seen up to 400 ms at a load of 10
-// on two cores).
+// The driver names each wait as it begins, and a screen once it keeps the
+// game on it; 30 ms into the first wait of the kind, or on the screen, the
+// game is sent the signal and must be gone within a second, with exit code
+// 0. On an idle machine it takes 40 to 100 ms; the second leaves room for a
+// machine busy with other work (seen up to 400 ms at a load of 10 on two
+// cores).
 TEST_P(CloseDuring, EndsWithinASecondWithExitCodeZero) {
-    ASSERT_FALSE(PlaythroughScript().empty());
-    const std::string kind = GetParam().wait;
+    const std::string kind = GetParam().during;
     const int signal = GetParam().signal;
-    Child c = Spawn({"play", PlaythroughScript(), "--report-waits"}, FIRSTBELL_ASSETS_DIR);
+    const std::string& script = kind == "GameOver" ? CaughtScript() : PlaythroughScript();
+    ASSERT_FALSE(script.empty());
+    std::vector<std::string> args{"play", script, "--report-waits"};
+    if (IsScreen(kind)) args.insert(args.end(), {"--stay-on", kind});
+    Child c = Spawn(args, FIRSTBELL_ASSETS_DIR);
     ASSERT_GT(c.pid, 0);
     std::string seen, line;
     bool found = false;
@@ -127,12 +143,13 @@ TEST_P(CloseDuring, EndsWithinASecondWithExitCodeZero) {
             continue;
         }
         seen += line + "\n";
-        std::istringstream words(line);
-        std::string word, pump, ms, what;
-        if (words >> word >> pump >> ms >> what && word == "wait" && what == kind) found = true;
+        // "wait <pump> <ms> <kind>" or "stays <pump> <screen>": the kind last.
+        const std::string first = line.substr(0, line.find(' '));
+        const std::string last = line.substr(line.rfind(' ') + 1);
+        found = (first == "wait" || first == "stays") && last == kind;
         line.clear();
     }
-    ASSERT_TRUE(found) << "no " << kind << " wait in the playthrough:\n" << seen;
+    ASSERT_TRUE(found) << "no " << kind << " in the playthrough:\n" << seen;
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
     const auto sent = Clock::now();
     kill(c.pid, signal);
@@ -146,22 +163,23 @@ TEST_P(CloseDuring, EndsWithinASecondWithExitCodeZero) {
                                 : "exit code " + std::to_string(WEXITSTATUS(status)));
     EXPECT_LT(ms, 1000) << "ended " << ms << " ms after the signal";
     RecordProperty("ms", static_cast<int>(ms));
-    std::printf("%s during a %s wait: gone after %lld ms\n", sigabbrev_np(signal), kind.c_str(),
+    std::printf("%s during %s: gone after %lld ms\n", sigabbrev_np(signal), kind.c_str(),
                 static_cast<long long>(ms));
 }
 
 std::vector<Closing> AllClosings() {
     std::vector<Closing> all;
     for (int signal : {SIGTERM, SIGINT, SIGHUP})
-        for (const char* wait : {"title", "phase", "menu", "locked", "room", "pickup"})
-            all.push_back({signal, wait});
+        for (const char* during :
+             {"title", "phase", "menu", "locked", "room", "pickup", "GameOver", "GameClear"})
+            all.push_back({signal, during});
     return all;
 }
 
 INSTANTIATE_TEST_SUITE_P(Waits, CloseDuring, ::testing::ValuesIn(AllClosings()),
                          [](const auto& param) {
                              return std::string(sigabbrev_np(param.param.signal)) + "_" +
-                                    param.param.wait;
+                                    param.param.during;
                          });
 
 }  // namespace

@@ -12,13 +12,21 @@
 // the bot's own search reads keys too, but only from inside the pump, where
 // it chooses the frame's keys, and those reads are not the game's.
 //
+// With --caught it records instead the story as far as the dark storage,
+// where the pupil stays in the light until caught, the game-over screen and
+// the title after it (story::CaughtInTheLight); the catch is then expected.
+//
+//   record_playthrough [--caught] [FILE]
+//
 // Output (to the file named, or the standard output), one line each:
 // "pump <n> <keys>" for every pump before which keys were held (keys as in
 // support/key_bits.h), and "pumps <n>" at the end. Every wait releases every
 // key, as the bot's presses end at the game's next wait, so a key read as
 // held was held before the frame's first wait.
 #include <cstdio>
+#include <cstring>
 #include <map>
+#include <string>
 
 #include "kit/recording/recording.h"
 #include "main/game.h"
@@ -29,9 +37,11 @@
 namespace rec = kit::recording;
 
 int main(int argc, char** argv) {
+    const bool caught = argc > 1 && std::strcmp(argv[1], "--caught") == 0;
+    const char* path = argc > 1 + caught ? argv[1 + caught] : nullptr;
     std::FILE* out = stdout;
-    if (argc > 1 && (out = std::fopen(argv[1], "w")) == nullptr) {
-        std::perror(argv[1]);
+    if (path != nullptr && (out = std::fopen(path, "w")) == nullptr) {
+        std::perror(path);
         return 2;
     }
     playthrough::InAssetsDir assets;
@@ -42,11 +52,13 @@ int main(int argc, char** argv) {
     });
     auto game = CreateGame();
     playthrough::Bot bot(*game);
-    bot.Run(story::WholeStory(*game), 8000);
-    if (!bot.failure().empty() || bot.caughtAtFrame() >= 0) {
-        std::fprintf(stderr, "record_playthrough: %s\n%s",
-                     bot.failure().empty() ? "caught" : bot.failure().c_str(),
-                     bot.Summary().c_str());
+    bot.Run(caught ? story::CaughtInTheLight(story::WholeStory(*game)) : story::WholeStory(*game),
+            8000);
+    std::string wrong = bot.failure();
+    if (wrong.empty() && (bot.caughtAtFrame() >= 0) != caught)
+        wrong = caught ? "not caught" : "caught";
+    if (!wrong.empty()) {
+        std::fprintf(stderr, "record_playthrough: %s\n%s", wrong.c_str(), bot.Summary().c_str());
         return 1;
     }
     for (const auto& [pump, keys] : keysAt) std::fprintf(out, "pump %d %d\n", pump, keys);

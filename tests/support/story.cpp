@@ -105,6 +105,24 @@ std::vector<Task> WholeStory(const Game& game) {
     };
 }
 
+std::vector<Task> CaughtInTheLight(std::vector<Task> story) {
+    std::vector<Task> tasks = Through(std::move(story), "into the dark storage");
+    const Place litFloor = TileCentre(2, 0, 20, 11);
+    tasks.push_back(Walk("onto the lit floor", litFloor, [litFloor](const Place& p) {
+        return p.roomX == 2 && std::abs(p.x - litFloor.x) < 20 && std::abs(p.y - litFloor.y) < 20;
+    }));
+    tasks.push_back(
+        Idle("wait for it", [](const Game& g, const Stretch&) { return g.scene->state != Play; }));
+    tasks.push_back(Idle("game over", [](const Game& g, const Stretch& s) {
+        return s.Drew(g.scene->gameOverImage);
+    }));
+    tasks.push_back(Hold("leave the game-over screen", {Enter}, InState(Title)));
+    tasks.push_back(Idle("the title after the catch", [](const Game& g, const Stretch& s) {
+        return s.Drew(g.scene->titleImage);
+    }));
+    return tasks;
+}
+
 namespace {
 
 std::size_t IndexOf(const std::vector<Task>& tasks, const std::string& name) {

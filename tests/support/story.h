@@ -4,8 +4,9 @@
 // last chase and the escape, to the clear screen and the title again.
 //
 // The playthrough tests add their checks to it (or to the part of it they
-// play before going their own way), record_playthrough records it for the
-// real backend, and the soak starts games from places along it.
+// play before going their own way), record_playthrough records it (and the
+// catch in the light) for the real backend, and the soak starts games from
+// places along it.
 #pragma once
 
 #include <functional>
@@ -33,6 +34,12 @@ playthrough::Task CloseMessage(std::string name);
 
 // The whole story. Every task has its own name.
 std::vector<playthrough::Task> WholeStory(const Game& game);
+
+// A story (the whole one, or the same with a test's checks) as far as the
+// dark storage after the sighting; then out onto its lit floor, and no
+// hiding, until the monster catches the pupil; the game-over screen, and
+// Enter back to the title.
+std::vector<playthrough::Task> CaughtInTheLight(std::vector<playthrough::Task> story);
 
 // The tasks up to and including the one named `last`.
 std::vector<playthrough::Task> Through(std::vector<playthrough::Task> tasks,
