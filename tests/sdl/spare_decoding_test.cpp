@@ -5,12 +5,13 @@
 // drops the rest.
 #include <gtest/gtest.h>
 
+#include "kit/sdl/decoder.h"
 #include "sdl/sdl_fixture.h"
 
 namespace {
 
 using namespace sdltest;
-using kit::sdl::DecodesQueued;
+using kit::sdl::DecodesWaiting;
 using kit::sdl::ReadScreen;
 
 Rgba Green(int, int) { return Rgba{0, 200, 0, 255}; }
@@ -37,21 +38,21 @@ TEST_F(SpareTimeDecoding, LoadingQueuesAndAWaitDecodesWhenTheFrameHasBeenShown) 
     for (const char* name : {"a.png", "b.png", "c.png"})
         ASSERT_GT(kit::LoadImage(Picture(name, 640, 360).c_str()), 0);
     ASSERT_GT(kit::LoadSound(ToneMp3().c_str()), 0);
-    EXPECT_EQ(DecodesQueued(), 4);
+    EXPECT_EQ(DecodesWaiting(), 4);
     // A wait shorter than a frame leaves its time to showing the frame.
     kit::Wait(2);
-    EXPECT_EQ(DecodesQueued(), 4);
+    EXPECT_EQ(DecodesWaiting(), 4);
     kit::Wait(1000);
-    EXPECT_EQ(DecodesQueued(), 0);
+    EXPECT_EQ(DecodesWaiting(), 0);
 }
 
 TEST_F(SpareTimeDecoding, FramesDecodeInTheirSpareTimeOnlyAfterTheFirstWait) {
     ASSERT_GT(kit::LoadImage(Picture("small.png").c_str()), 0);
     for (int i = 0; i < 5; ++i) kit::Present();
-    EXPECT_EQ(DecodesQueued(), 1) << "before the first wait every frame goes to the first screen";
+    EXPECT_EQ(DecodesWaiting(), 1) << "before the first wait every frame goes to the first screen";
     kit::Wait(1);
     for (int i = 0; i < 5; ++i) kit::Present();
-    EXPECT_EQ(DecodesQueued(), 0);
+    EXPECT_EQ(DecodesWaiting(), 0);
 }
 
 TEST_F(SpareTimeDecoding, WhatIsNeededBeforeItsTurnIsDecodedThen) {
@@ -72,16 +73,16 @@ TEST_F(SpareTimeDecoding, WhatIsNeededBeforeItsTurnIsDecodedThen) {
     if (kit::sdl::AudioOpen()) {
         EXPECT_EQ(kit::sdl::VoicesPlaying(sound), 1);
     }
-    EXPECT_EQ(DecodesQueued(), 1) << "only the first picture is left";
+    EXPECT_EQ(DecodesWaiting(), 1) << "only the first picture is left";
 }
 
 TEST_F(SpareTimeDecoding, EndingDropsTheQueueAndAFreshStartDecodesAgain) {
     ASSERT_GT(kit::LoadImage(Picture("dropped.png").c_str()), 0);
     kit::End();
-    EXPECT_EQ(DecodesQueued(), 0);
+    EXPECT_EQ(DecodesWaiting(), 0);
     ASSERT_EQ(kit::Start(), kit::StartResult::Ok);
     const int picture = kit::LoadImage(Picture("again.png").c_str());
-    EXPECT_EQ(DecodesQueued(), 1);
+    EXPECT_EQ(DecodesWaiting(), 1);
     kit::ClearScreen();
     kit::DrawImage(0, 0, picture, false);
     EXPECT_EQ(ReadScreen().At(15, 15), Green(0, 0));

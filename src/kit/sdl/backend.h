@@ -66,23 +66,15 @@ void AudioDeviceEvent(const SDL_Event& e);
 void TendSound();
 
 // Releases every texture and chunk the loaders made (at End).
+// The distance from one text line to the next at a font size (text.cpp).
+int LineHeightFor(int size);
+
 void FreeImages();
 void FreeText();
 void FreeSounds();
 
-#ifdef __EMSCRIPTEN__
-// Files the page does not download before the game starts (all but the
-// title's): a fetch starts (once), and a wait holds the game until the file
-// is in place or cannot be had (browser.cpp). Before then the file holds only
-// its first bytes, at its full size (enough for loading to tell what it is).
-void FetchBrowserFile(const char* path);
-void AwaitBrowserFile(const char* path);
-bool BrowserFileArrived(const char* path);
-// Music asked for before its file came down starts once it has (sound.cpp;
-// called before each frame).
+// Music asked for before its file came down starts once it has (the
+// browser's, before each frame; platform.h).
 void PlayMusicThatCame();
-// Starts downloading the font, once the first screen is up.
-void FetchFontSoon();
-#endif
 
 }  // namespace kit::sdl

@@ -11,6 +11,7 @@
 #include "kit/kit.h"
 #include "kit/sdl/backend.h"
 #include "kit/sdl/platform.h"
+#include "kit/sdl/process_guard.h"
 
 namespace kit::sdl {
 namespace {
@@ -167,15 +168,27 @@ void BeforePump() {
     if (TellPagePump()) HoldForPage();
 }
 void BeforeWait(int ms) { TellPageWait(ms); }
-void FirstScreenUp() { FetchFontSoon(); }
+// The font comes down once the first screen is up.
+void FirstScreenUp() { StartFetch(FontPath()); }
 
-void FetchBrowserFile(const char* path) { StartFetch(path); }
+bool FileHere(const char* path) { return FileArrived(path) != 0; }
 
-void AwaitBrowserFile(const char* path) {
+void AwaitFile(const char* path) {
+    if (FileHere(path)) return;
     StartFetch(path);
     AwaitFetch(path);
 }
 
-bool BrowserFileArrived(const char* path) { return FileArrived(path) != 0; }
+bool HasThreads() { return false; }
+// The subset of the font with the game's characters (tools/make_font.py).
+const char* FontPath() { return "font/fbgothic.ttf"; }
+// The browser asks the page for sound between the game's frames: a buffer
+// that outlasts a frame or two keeps the sound whole.
+int AudioBufferSamples() { return 2048; }
+
+// No signals reach a page, and its display does not go away.
+void GuardProcess() {}
+bool EndAsked() { return false; }
+void EndWhenDisplayIsLost() {}
 
 }  // namespace kit::sdl

@@ -26,6 +26,7 @@ struct Settings {
     bool pacing = true;
     int claimedDisplayRate = 0;  // 0: what the display says
     bool frameReuse = true;
+    bool decodeOnGameThread = false;  // as where there are no threads
     // The tests' hooks (hooks.h).
     std::function<void()> pumpHook;
     std::function<void(int)> waitHook;

@@ -11,16 +11,12 @@
 
 #include "kit/files.h"
 #include "kit/sdl/backend.h"
-#include "kit/sdl/hooks.h"
+#include "kit/sdl/core.h"
+#include "kit/sdl/platform.h"
 
 namespace kit::sdl {
 namespace {
 std::atomic<bool> stopped{false};  // reads fail while set
-
-double NowUs() {
-    static const double perUs = static_cast<double>(SDL_GetPerformanceFrequency()) / 1e6;
-    return static_cast<double>(SDL_GetPerformanceCounter()) / perUs;
-}
 }  // namespace
 
 struct DecodeQueue {
@@ -29,11 +25,6 @@ struct DecodeQueue {
     std::deque<std::shared_ptr<DecodeJob>> jobs;
     bool stopping = false;
     std::thread worker;
-#ifdef __EMSCRIPTEN__
-    bool onGameThread = true;  // the browser build has no threads
-#else
-    bool onGameThread = false;
-#endif
     // Microseconds per unit of cost each kind of job took last (0: none
     // timed yet).
     double usPerUnit[4] = {};
@@ -96,6 +87,10 @@ struct DecodeQueue {
 
 namespace {
 
+// Where the program has no threads (the browser), or the tests ask for the
+// browser's way (hooks.h).
+bool OnGameThread() { return !HasThreads() || Setup().decodeOnGameThread; }
+
 DecodeQueue& Q() {
     static DecodeQueue q;
     return q;
@@ -151,9 +146,7 @@ int SDLCALL AssetClose(SDL_RWops* rw) {
 
 SDL_RWops* Open(const char* path, Sint64 limit, bool stoppable) {
     if (path == nullptr) return nullptr;
-#ifdef __EMSCRIPTEN__
-    if (!BrowserFileArrived(path)) AwaitBrowserFile(path);
-#endif
+    AwaitFile(path);
     auto asset = std::make_unique<AssetFile>();
     asset->file = kit::InputFile(path, limit);
     asset->stoppable = stoppable;
@@ -182,18 +175,16 @@ void QueueDecode(std::shared_ptr<DecodeJob> job) {
     DecodeQueue& q = Q();
     {
         std::lock_guard lock(q.mutex);
-        if (q.onGameThread) {  // decoded in spare time, or when first needed
+        if (OnGameThread()) {  // decoded in spare time, or when first needed
             q.jobs.push_back(std::move(job));
             return;
         }
-#ifndef __EMSCRIPTEN__
         if (!q.worker.joinable()) {
             try {
                 q.worker = std::thread(&DecodeQueue::Work, &q);
             } catch (const std::system_error&) {
             }
         }
-#endif
         if (q.worker.joinable()) {
             q.jobs.push_back(std::move(job));
             q.changed.notify_one();
@@ -209,19 +200,16 @@ bool Decoded(const DecodeJob& job) { return DecodeQueue::Done(job); }
 
 bool DecodeInSpareTime(double spareUs) {
     DecodeQueue& q = Q();
-    if (!q.onGameThread) return false;
+    if (!OnGameThread()) return false;
     // Jobs already decoded because they were needed go first, unseen.
     while (!q.jobs.empty() && DecodeQueue::Done(*q.jobs.front())) q.jobs.pop_front();
     if (q.jobs.empty()) return false;
-    auto next = q.jobs.begin();
-#ifdef __EMSCRIPTEN__
-    // The first whose file has come down: the others would hold the game.
-    next = std::find_if(q.jobs.begin(), q.jobs.end(), [](const auto& job) {
-        return !DecodeQueue::Done(*job) &&
-               (job->File() == nullptr || BrowserFileArrived(job->File()));
+    // The first whose file is here: one still coming down (the browser's)
+    // would hold the game.
+    const auto next = std::find_if(q.jobs.begin(), q.jobs.end(), [](const auto& job) {
+        return !DecodeQueue::Done(*job) && (job->File() == nullptr || FileHere(job->File()));
     });
     if (next == q.jobs.end()) return false;
-#endif
     std::shared_ptr<DecodeJob> job = *next;
     const DecodeCost cost = job->Cost();
     if (q.Expected(cost) > spareUs) return false;
@@ -232,26 +220,11 @@ bool DecodeInSpareTime(double spareUs) {
     return true;
 }
 
-bool DecodesWaiting() {
+int DecodesWaiting() {
     DecodeQueue& q = Q();
-    return q.onGameThread && !q.jobs.empty();
-}
-
-int DecodesQueued() {
-    DecodeQueue& q = Q();
-    std::lock_guard lock(q.mutex);
+    if (!OnGameThread()) return 0;
     return static_cast<int>(std::count_if(
         q.jobs.begin(), q.jobs.end(), [](const auto& job) { return !DecodeQueue::Done(*job); }));
-}
-
-void DecodeOnGameThread(bool on) {
-    StopDecoding();
-    std::lock_guard lock(Q().mutex);
-#ifndef __EMSCRIPTEN__
-    Q().onGameThread = on;
-#else
-    (void)on;
-#endif
 }
 
 void CancelDecoding() { stopped = true; }

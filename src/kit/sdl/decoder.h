@@ -57,8 +57,9 @@ bool Decoded(const DecodeJob& job);
 // it is expected to take at most `spareUs` microseconds, and says whether it
 // did. Decodes nothing where a worker thread has the queue.
 bool DecodeInSpareTime(double spareUs);
-// Whether the game's thread has queued jobs left to decode.
-bool DecodesWaiting();
+// How many queued jobs the game's thread has left to decode (0 where a
+// worker thread has the queue).
+int DecodesWaiting();
 // Jobs not begun are dropped and never decoded; the one running is cut short
 // (its reads fail, see OpenForDecoding) and waited for. Called when the kit
 // ends, so that ending never waits for a whole picture to decode; decoding

@@ -83,4 +83,11 @@ void BeforePump() {}
 void BeforeWait(int) {}
 void FirstScreenUp() {}
 
+bool FileHere(const char*) { return true; }
+void AwaitFile(const char*) {}
+
+bool HasThreads() { return true; }
+const char* FontPath() { return "font/ipag.ttf"; }
+int AudioBufferSamples() { return 512; }
+
 }  // namespace kit::sdl

@@ -58,7 +58,7 @@ bool FindGameFiles() {
     }
     if (!own.empty()) {
         looked.push_back(own);
-#if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
+#ifndef _WIN32
         looked.push_back(own / ".." / ".." / ".." / "share" / "games" / "firstbell");
 #endif
     }

@@ -3,9 +3,12 @@
 #include "kit/sdl/hooks.h"
 
 #include <SDL.h>
+#include <SDL_mixer.h>
 
 #include "kit/kit.h"
 #include "kit/sdl/core.h"
+#include "kit/sdl/decoder.h"
+#include "kit/sdl/sound_table.h"
 
 namespace kit::sdl {
 
@@ -32,6 +35,39 @@ Video GetVideo() {
     if (c == nullptr) return {};
     c->record.Forget();
     return {c->window.get(), c->presenter->Renderer()};
+}
+
+int LineHeight(int size) { return Started() != nullptr ? LineHeightFor(size) : size; }
+
+bool AudioOpen() { return Sounds().open; }
+
+namespace {
+// How many of the sound's voices are playing and meet `also`.
+template <class Also>
+int CountVoices(int handle, Also also) {
+    Sound* sound = FindSound(handle);
+    if (sound == nullptr || !Sounds().open) return 0;
+    SoundFile* file = FileIfDecoded(*sound);
+    if (file == nullptr) return 0;
+    if (file->streamed) return StreamPlays(handle) && also(-1) ? 1 : 0;
+    int n = 0;
+    for (int v = 0; v < Voices; ++v) {
+        const int channel = sound->firstChannel + v;
+        n += Mix_Playing(channel) != 0 && also(channel);
+    }
+    return n;
+}
+}  // namespace
+
+int VoicesPlaying(int handle) {
+    return CountVoices(handle, [](int) { return true; });
+}
+
+// Channel -1 is the music stream.
+int VoicesPaused(int handle) {
+    return CountVoices(handle, [](int channel) {
+        return (channel < 0 ? Mix_PausedMusic() : Mix_Paused(channel)) != 0;
+    });
 }
 
 bool CpuDraws() { return Started() != nullptr && Started()->presenter->Software(); }
@@ -73,6 +109,11 @@ void SetPacing(bool on) {
 void ClaimDisplayRate(int hz) {
     Setup().claimedDisplayRate = hz;
     if (Started() != nullptr) FollowDisplayRate();
+}
+
+void DecodeOnGameThread(bool on) {
+    StopDecoding();  // nothing queued is left for the other way
+    Setup().decodeOnGameThread = on;
 }
 
 void OnPump(std::function<void()> hook) { Setup().pumpHook = std::move(hook); }

@@ -71,8 +71,8 @@ void SetInstanceName(const char* name);
 // window events.
 unsigned WindowId();
 
-// The distance from one text line to the next at the current font size.
-int LineHeight();
+// The distance from one text line to the next at a font size.
+int LineHeight(int size);
 
 // Whether an audio device is open; without one, sounds play nothing.
 bool AudioOpen();
@@ -93,8 +93,6 @@ int GamepadsOpen();
 // of on a thread of their own. Whatever is queued is dropped: call it before
 // loading anything.
 void DecodeOnGameThread(bool on);
-// How many loaded pictures and sounds are queued and not yet decoded.
-int DecodesQueued();
 
 // --- driving the whole game (benchmark, stress and fault runs) ------------
 

@@ -45,4 +45,20 @@ void BeforePump();
 void BeforeWait(int ms);
 void FirstScreenUp();
 
+// Files that come down while the game runs (the browser's: all but the
+// title's). Before it has come, such a file holds only its first bytes, at
+// its full size (enough for loading to tell what it is). FileHere never
+// waits; AwaitFile holds the game until the file is in place or cannot be
+// had. On the desktop every file is here.
+bool FileHere(const char* path);
+void AwaitFile(const char* path);
+
+// Whether the program may start threads; without them pictures and sounds
+// decode on the game's thread, in its spare time (decoder.h).
+bool HasThreads();
+// The font the texts are drawn in.
+const char* FontPath();
+// Samples in the sound device's buffer.
+int AudioBufferSamples();
+
 }  // namespace kit::sdl

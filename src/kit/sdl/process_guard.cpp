@@ -1,6 +1,6 @@
 #include "kit/sdl/process_guard.h"
 
-#if defined(__unix__) && !defined(__EMSCRIPTEN__)
+#ifdef __unix__
 
 #include <SDL.h>
 #include <dlfcn.h>
@@ -93,6 +93,7 @@ void EndWhenDisplayIsLost() {
 
 #else
 
+// Windows: no such signals, and no Xlib. (The browser has its own, browser.cpp.)
 namespace kit::sdl {
 void GuardProcess() {}
 bool EndAsked() { return false; }

@@ -28,58 +28,60 @@
 #include "kit/kit.h"
 #include "kit/sdl/backend.h"
 #include "kit/sdl/decoder.h"
-#include "kit/sdl/hooks.h"
+#include "kit/sdl/platform.h"
+#include "kit/sdl/sound_table.h"
 
 namespace kit {
+namespace sdl {
+
+void SoundFile::Decode() {
+    // Music keeps its file open to decode as it plays: only a whole
+    // decoding may be cut short when the kit ends.
+    if (streamed) {
+        // Its kind from the name first, as Mix_LoadMUS takes it.
+        const bool mp3 =
+            path.size() >= 4 && SDL_strcasecmp(path.c_str() + path.size() - 4, ".mp3") == 0;
+        if (SDL_RWops* file = OpenAsset(path.c_str(), kit::MaxSoundBytes))
+            music.reset(Mix_LoadMUSType_RW(file, mp3 ? MUS_MP3 : MUS_NONE, 1));
+    } else if (SDL_RWops* file = OpenForDecoding(path.c_str(), kit::MaxSoundBytes)) {
+        chunk.reset(Mix_LoadWAV_RW(file, 1));
+    }
+    if (chunk == nullptr && music == nullptr) failure = Mix_GetError();  // this thread's
+}
+
+SoundState& Sounds() {
+    static SoundState s;
+    return s;
+}
+
+Sound* FindSound(int handle) {
+    if (handle <= 0) return nullptr;
+    auto it = Sounds().sounds.find(handle);
+    return it == Sounds().sounds.end() ? nullptr : &it->second;
+}
+
+// The decoded file without waiting: null while it is still decoding (such
+// a sound has never played), or if it is not a sound.
+SoundFile* FileIfDecoded(Sound& sound) {
+    if (sound.file == nullptr || !Decoded(*sound.file)) return nullptr;
+    return sound.file->chunk != nullptr || sound.file->music != nullptr ? sound.file.get()
+                                                                        : nullptr;
+}
+
+bool StreamPlays(int handle) { return Sounds().musicOwner == handle && Mix_PlayingMusic() != 0; }
+
+}  // namespace sdl
+
 namespace {
 
-constexpr int Voices = 3;
-// Files bigger than this are music: 256 KB of MP3 is about 15 s of sound,
-// 2.6 MB once decoded.
-constexpr Sint64 StreamedFileBytes = 256 * 1024;
-
-struct SoundFile : sdl::DecodeJob {
-    std::string path;
-    Sint64 bytes = 0;
-    bool streamed = false;
-    // Once decoded; null if it is not a sound.
-    sdl::Owned<Mix_Chunk> chunk;
-    sdl::Owned<Mix_Music> music;
-    std::string failure;    // why it is not a sound, in the decoder's words
-    bool reported = false;  // on the game's thread
-    void Decode() override {
-        // Music keeps its file open to decode as it plays: only a whole
-        // decoding may be cut short when the kit ends.
-        if (streamed) {
-            // Its kind from the name first, as Mix_LoadMUS takes it.
-            const bool mp3 =
-                path.size() >= 4 && SDL_strcasecmp(path.c_str() + path.size() - 4, ".mp3") == 0;
-            if (SDL_RWops* file = sdl::OpenAsset(path.c_str(), kit::MaxSoundBytes))
-                music.reset(Mix_LoadMUSType_RW(file, mp3 ? MUS_MP3 : MUS_NONE, 1));
-        } else if (SDL_RWops* file = sdl::OpenForDecoding(path.c_str(), kit::MaxSoundBytes)) {
-            chunk.reset(Mix_LoadWAV_RW(file, 1));
-        }
-        if (chunk == nullptr && music == nullptr) failure = Mix_GetError();  // this thread's
-    }
-    // A short sound is decoded whole; music is only opened.
-    sdl::DecodeCost Cost() const override {
-        if (streamed) return {.kind = 2, .units = 1, .guessUsPerUnit = 20000};
-        return {.kind = 1, .units = double(bytes), .guessUsPerUnit = 1.0};
-    }
-    const char* File() const override { return path.c_str(); }
-};
-
-struct Sound {
-    std::string path;
-    Sint64 bytes = 0;
-    std::shared_ptr<SoundFile> file;  // null when playing silently
-    int firstChannel = 0;
-    int next = 0;  // the voice the next play uses
-    // The voices that loop, whether heard or not: what plays again when the
-    // sound device comes back.
-    bool loops[Voices] = {};
-    bool Streamed() const { return bytes > StreamedFileBytes; }
-};
+using sdl::FileIfDecoded;
+using sdl::FindSound;
+using sdl::Sound;
+using sdl::SoundFile;
+using sdl::Sounds;
+using sdl::SoundState;
+using sdl::StreamPlays;
+using sdl::Voices;
 
 // Once for each file.
 void Report(const std::string& path, const std::string& why) {
@@ -102,50 +104,6 @@ SoundFile* WaitForFile(Sound& sound) {
     return nullptr;
 }
 
-// The same without waiting: null while it is still decoding (such a sound
-// has never played).
-SoundFile* FileIfDecoded(Sound& sound) {
-    if (sound.file == nullptr || !sdl::Decoded(*sound.file)) return nullptr;
-    return sound.file->chunk != nullptr || sound.file->music != nullptr ? sound.file.get()
-                                                                        : nullptr;
-}
-
-struct SoundState {
-    bool open = false;
-    bool paused = false;
-    int channels = 0;
-    int musicOwner = 0;    // the handle whose music the stream plays, or 0
-    int musicLooped = 0;   // the music that loops, heard or not, or 0
-    int musicWaiting = 0;  // in the browser: looped music whose file has not come down yet
-    std::unordered_map<int, Sound> sounds;
-
-    // Without a device (none at the start, or it went away), the mixer
-    // opens again when one comes: at SDL's word that a device was added,
-    // and, once a device has gone, every RetryMs as well (a sound server
-    // that comes back is not always announced).
-    bool subsystem = false;  // SDL's audio is up: it reports devices
-    bool waiting = false;    // for a device
-    bool retrying = false;   // on the clock too
-    Uint64 lastTry = 0;
-    // The mixer's format, kept when it opens again: the decoded sounds are
-    // in it.
-    int frequency = 44100;
-    Uint16 format = MIX_DEFAULT_FORMAT;
-    int outputs = 2;
-    std::string driver;  // the audio driver that had a device
-};
-
-SoundState& S() {
-    static SoundState s;
-    return s;
-}
-
-Sound* Find(int handle) {
-    if (handle <= 0) return nullptr;
-    auto it = S().sounds.find(handle);
-    return it == S().sounds.end() ? nullptr : &it->second;
-}
-
 // The file's size in bytes, or -1 if it cannot be opened, is not a regular
 // file or is larger than MaxSoundBytes (kit/files.h): such a file loads as a
 // missing one does (said on stderr), and is never decoded.
@@ -155,13 +113,10 @@ Sint64 FileBytes(const char* path) {
     return file.IsOpen() ? file.Size() : -1;
 }
 
-// Whether the music stream is playing this sound now.
-bool StreamPlays(int handle) { return S().musicOwner == handle && Mix_PlayingMusic() != 0; }
-
 // While the mixer is open: queues the sound's file for decoding, and gives a
 // short sound its voices if it has none yet.
 void Attach(Sound& sound) {
-    SoundState& s = S();
+    SoundState& s = Sounds();
     const bool hasVoices = sound.file != nullptr;
     sound.file = std::make_shared<SoundFile>();
     sound.file->path = sound.path;
@@ -179,7 +134,7 @@ void Attach(Sound& sound) {
 
 int LoadSound(const char* path) {
     if (!sdl::Running() || path == nullptr) return -1;
-    SoundState& s = S();
+    SoundState& s = Sounds();
     Sound sound;
     sound.bytes = FileBytes(path);
     if (sound.bytes < 0) return -1;
@@ -191,25 +146,19 @@ int LoadSound(const char* path) {
 }
 
 namespace {
-// In the browser, whether the sound's file has come down (browser.cpp): one
+// Whether the sound's file has come down (the browser's, platform.h): one
 // that has not does not hold the game. A short sound is left out; music that
 // loops starts once its file is here (PlayMusicThatCame), unless stopped or
 // followed by other music first.
 bool Here(const Sound& sound) {
-#ifdef __EMSCRIPTEN__
-    return sound.file == nullptr || sdl::Decoded(*sound.file) ||
-           sdl::BrowserFileArrived(sound.path.c_str());
-#else
-    (void)sound;
-    return true;
-#endif
+    return sound.file == nullptr || sdl::Decoded(*sound.file) || sdl::FileHere(sound.path.c_str());
 }
 }  // namespace
 
 void PlaySound(int handle, PlayMode mode) {
-    Sound* sound = Find(handle);
+    Sound* sound = FindSound(handle);
     if (sound == nullptr) return;
-    SoundState& s = S();
+    SoundState& s = Sounds();
     const bool loop = mode == PlayMode::Loop;
     if (sound->Streamed()) {
         s.musicLooped = loop ? handle : 0;
@@ -241,18 +190,18 @@ void PlaySound(int handle, PlayMode mode) {
 }
 
 void StopSound(int handle) {
-    Sound* sound = Find(handle);
+    Sound* sound = FindSound(handle);
     if (sound == nullptr) return;
     std::fill(std::begin(sound->loops), std::end(sound->loops), false);
-    if (S().musicLooped == handle) S().musicLooped = 0;
-    if (S().musicWaiting == handle) S().musicWaiting = 0;
-    if (!S().open) return;
+    if (Sounds().musicLooped == handle) Sounds().musicLooped = 0;
+    if (Sounds().musicWaiting == handle) Sounds().musicWaiting = 0;
+    if (!Sounds().open) return;
     SoundFile* file = FileIfDecoded(*sound);
     if (file == nullptr) return;
     if (file->streamed) {
-        if (S().musicOwner == handle) {
+        if (Sounds().musicOwner == handle) {
             Mix_HaltMusic();
-            S().musicOwner = 0;
+            Sounds().musicOwner = 0;
         }
         return;
     }
@@ -263,13 +212,6 @@ namespace sdl {
 
 namespace {
 
-#ifdef __EMSCRIPTEN__
-// The browser asks the page for sound between the game's frames: a buffer
-// that outlasts a frame or two keeps the sound whole.
-constexpr int BufferSamples = 2048;
-#else
-constexpr int BufferSamples = 512;
-#endif
 // How often the mixer tries to open again once its device has gone.
 constexpr Uint64 RetryMs = 2000;
 // And never more often than this, however many devices SDL announces.
@@ -280,7 +222,7 @@ constexpr Uint64 LeastRetryMs = 500;
 // sounds are kept: they are in the mixer's format, which opens again the
 // same. The music streams are closed with the mixer and opened anew.
 void LoseDevice() {
-    SoundState& s = S();
+    SoundState& s = Sounds();
     if (!s.open) return;
     // Decodings under way are for this mixer: they end first.
     for (auto& [handle, sound] : s.sounds)
@@ -301,12 +243,13 @@ void LoseDevice() {
 // Opens the mixer on the device that is there now, in its first format, and
 // plays again what loops. False while there is none.
 bool FindDevice() {
-    SoundState& s = S();
+    SoundState& s = Sounds();
     s.lastTry = SDL_GetTicks64();
     // The driver afresh: a sound server that has come back is reached anew.
     if (s.retrying && !s.driver.empty() && SDL_AudioInit(s.driver.c_str()) != 0) return false;
     // Exactly the first format: SDL converts to the device's.
-    if (Mix_OpenAudioDevice(s.frequency, s.format, s.outputs, BufferSamples, nullptr, 0) != 0)
+    if (Mix_OpenAudioDevice(s.frequency, s.format, s.outputs, AudioBufferSamples(), nullptr, 0) !=
+        0)
         return false;
     if (const char* driver = SDL_GetCurrentAudioDriver()) s.driver = driver;
     s.open = true;
@@ -331,7 +274,7 @@ bool FindDevice() {
 }  // namespace
 
 bool OpenAudio() {
-    SoundState& s = S();
+    SoundState& s = Sounds();
     s = SoundState{};
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         std::fprintf(stderr, "firstbell: no audio (%s); playing without sound\n", SDL_GetError());
@@ -339,7 +282,7 @@ bool OpenAudio() {
     }
     s.subsystem = true;
     Mix_Init(MIX_INIT_MP3);
-    if (Mix_OpenAudio(s.frequency, s.format, s.outputs, BufferSamples) != 0) {
+    if (Mix_OpenAudio(s.frequency, s.format, s.outputs, AudioBufferSamples()) != 0) {
         // SDL still says when a device is added.
         std::fprintf(stderr, "firstbell: no audio device (%s); playing without sound\n",
                      Mix_GetError());
@@ -354,7 +297,7 @@ bool OpenAudio() {
 }
 
 void AudioDeviceEvent(const SDL_Event& e) {
-    SoundState& s = S();
+    SoundState& s = Sounds();
     if (!s.subsystem || e.adevice.iscapture != 0) return;
     // The mixer is the game's only open device: a removed one is its own.
     if (e.type == SDL_AUDIODEVICEREMOVED) {
@@ -366,13 +309,13 @@ void AudioDeviceEvent(const SDL_Event& e) {
 }
 
 void TendSound() {
-    SoundState& s = S();
+    SoundState& s = Sounds();
     if (s.waiting && s.retrying && SDL_GetTicks64() - s.lastTry >= RetryMs && FindDevice())
         std::fprintf(stderr, "firstbell: the sound is back\n");
 }
 
 void FreeSounds() {
-    SoundState& s = S();
+    SoundState& s = Sounds();
     StopDecoding();
     if (s.open) {
         Mix_HaltChannel(-1);
@@ -388,7 +331,7 @@ void FreeSounds() {
 }
 
 void CloseAudio() {
-    SoundState& s = S();
+    SoundState& s = Sounds();
     if (s.open) Mix_CloseAudio();
     if (s.subsystem) {
         Mix_Quit();
@@ -398,59 +341,30 @@ void CloseAudio() {
 }
 
 void PauseAllSounds() {
-    if (S().open && !S().paused) {
+    if (Sounds().open && !Sounds().paused) {
         Mix_Pause(-1);
         Mix_PauseMusic();
     }
-    S().paused = true;
+    Sounds().paused = true;
 }
 
 void ResumeAllSounds() {
-    if (S().open && S().paused) {
+    if (Sounds().open && Sounds().paused) {
         Mix_Resume(-1);
         Mix_ResumeMusic();
     }
-    S().paused = false;
+    Sounds().paused = false;
 }
 
-bool AudioOpen() { return S().open; }
-
-#ifdef __EMSCRIPTEN__
 void PlayMusicThatCame() {
-    SoundState& s = S();
+    SoundState& s = Sounds();
     if (s.musicWaiting == 0) return;
-    Sound* sound = Find(s.musicWaiting);
+    Sound* sound = FindSound(s.musicWaiting);
     if (sound == nullptr || s.musicLooped != s.musicWaiting) {
         s.musicWaiting = 0;
         return;
     }
     if (Here(*sound)) PlaySound(s.musicWaiting, PlayMode::Loop);
-}
-#endif
-
-int VoicesPlaying(int handle) {
-    Sound* sound = Find(handle);
-    if (sound == nullptr || !S().open) return 0;
-    SoundFile* file = FileIfDecoded(*sound);
-    if (file == nullptr) return 0;
-    if (file->streamed) return StreamPlays(handle) ? 1 : 0;
-    int n = 0;
-    for (int v = 0; v < Voices; ++v) n += Mix_Playing(sound->firstChannel + v) != 0;
-    return n;
-}
-
-int VoicesPaused(int handle) {
-    Sound* sound = Find(handle);
-    if (sound == nullptr || !S().open) return 0;
-    SoundFile* file = FileIfDecoded(*sound);
-    if (file == nullptr) return 0;
-    if (file->streamed) return StreamPlays(handle) && Mix_PausedMusic() != 0 ? 1 : 0;
-    int n = 0;
-    for (int v = 0; v < Voices; ++v) {
-        int channel = sound->firstChannel + v;
-        n += Mix_Playing(channel) != 0 && Mix_Paused(channel) != 0;
-    }
-    return n;
 }
 
 }  // namespace sdl

@@ -14,17 +14,11 @@
 #include "kit/language.h"
 #include "kit/sdl/backend.h"
 #include "kit/sdl/decoder.h"
-#include "kit/sdl/hooks.h"
+#include "kit/sdl/platform.h"
 
 namespace kit {
 namespace {
 
-#ifdef __EMSCRIPTEN__
-// The browser's: the subset of it with the game's characters (tools/make_font.py).
-constexpr const char* FontPath = "font/fbgothic.ttf";
-#else
-constexpr const char* FontPath = "font/ipag.ttf";
-#endif
 constexpr int DefaultFontSize = 16;
 
 struct TextState {
@@ -42,18 +36,16 @@ TextState& T() {
 TTF_Font* Font(int size) {
     TextState& t = T();
     if (auto it = t.fonts.find(size); it != t.fonts.end()) return it->second.get();
-#ifdef __EMSCRIPTEN__
-    // The browser build downloads the font after the title: text holds for it.
-    sdl::AwaitBrowserFile(FontPath);
-#endif
+    // The browser's font comes down after the title: opening it holds for it.
+    const char* path = sdl::FontPath();
     // Only a regular file of at most kit::MaxFontBytes (kit/files.h): a
     // folder, a pipe, a device or a larger file is a missing font.
-    SDL_RWops* file = sdl::OpenAsset(FontPath, kit::MaxFontBytes);
+    SDL_RWops* file = sdl::OpenAsset(path, kit::MaxFontBytes);
     sdl::Owned<TTF_Font> owned(file != nullptr ? TTF_OpenFontRW(file, 1, size) : nullptr);
     TTF_Font* font = owned.get();
     if (font == nullptr) {
         if (!t.missingReported)
-            std::fprintf(stderr, "firstbell: cannot open the font \"%s\": %s\n", FontPath,
+            std::fprintf(stderr, "firstbell: cannot open the font \"%s\": %s\n", path,
                          TTF_GetError());
         t.missingReported = true;
     } else {
@@ -79,11 +71,6 @@ void DrawLine(int x, int y, int size, Colour colour, const std::string& text) {
     SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
     SDL_Rect to{x, y, surface->w, surface->h};
     SDL_RenderCopy(r, texture.get(), nullptr, &to);
-}
-
-int LineHeightFor(int size) {
-    TTF_Font* font = Font(size);
-    return font != nullptr ? TTF_FontLineSkip(font) : size;
 }
 
 }  // namespace
@@ -113,6 +100,11 @@ void DrawText(int x, int y, Colour colour, const char* text) {
 }
 
 namespace sdl {
+
+int LineHeightFor(int size) {
+    TTF_Font* font = Font(size);
+    return font != nullptr ? TTF_FontLineSkip(font) : size;
+}
 
 namespace {
 
@@ -152,12 +144,6 @@ Box TextArea(const DrawCall& call) {
 }
 
 void FreeText() { T() = TextState{}; }
-
-int LineHeight() { return LineHeightFor(T().size); }
-
-#ifdef __EMSCRIPTEN__
-void FetchFontSoon() { FetchBrowserFile(FontPath); }
-#endif
 
 }  // namespace sdl
 }  // namespace kit

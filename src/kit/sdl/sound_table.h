@@ -1,0 +1,88 @@
+// The game's sounds as the backend keeps them: each loaded file, the mixer
+// channels of its voices, and the mixer's state. For sound.cpp, and for the
+// tests' hooks that look at it (hooks.cpp).
+#pragma once
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "kit/sdl/backend.h"
+#include "kit/sdl/decoder.h"
+
+namespace kit::sdl {
+
+constexpr int Voices = 3;
+// Files bigger than this are music: 256 KB of MP3 is about 15 s of sound,
+// 2.6 MB once decoded.
+constexpr Sint64 StreamedFileBytes = 256 * 1024;
+
+struct SoundFile : sdl::DecodeJob {
+    std::string path;
+    Sint64 bytes = 0;
+    bool streamed = false;
+    // Once decoded; null if it is not a sound.
+    sdl::Owned<Mix_Chunk> chunk;
+    sdl::Owned<Mix_Music> music;
+    std::string failure;    // why it is not a sound, in the decoder's words
+    bool reported = false;  // on the game's thread
+    void Decode() override;
+    // A short sound is decoded whole; music is only opened.
+    sdl::DecodeCost Cost() const override {
+        if (streamed) return {.kind = 2, .units = 1, .guessUsPerUnit = 20000};
+        return {.kind = 1, .units = double(bytes), .guessUsPerUnit = 1.0};
+    }
+    const char* File() const override { return path.c_str(); }
+};
+
+struct Sound {
+    std::string path;
+    Sint64 bytes = 0;
+    std::shared_ptr<SoundFile> file;  // null when playing silently
+    int firstChannel = 0;
+    int next = 0;  // the voice the next play uses
+    // The voices that loop, whether heard or not: what plays again when the
+    // sound device comes back.
+    bool loops[Voices] = {};
+    bool Streamed() const { return bytes > StreamedFileBytes; }
+};
+
+struct SoundState {
+    bool open = false;
+    bool paused = false;
+    int channels = 0;
+    int musicOwner = 0;    // the handle whose music the stream plays, or 0
+    int musicLooped = 0;   // the music that loops, heard or not, or 0
+    int musicWaiting = 0;  // in the browser: looped music whose file has not come down yet
+    std::unordered_map<int, Sound> sounds;
+
+    // Without a device (none at the start, or it went away), the mixer
+    // opens again when one comes: at SDL's word that a device was added,
+    // and, once a device has gone, every RetryMs as well (a sound server
+    // that comes back is not always announced).
+    bool subsystem = false;  // SDL's audio is up: it reports devices
+    bool waiting = false;    // for a device
+    bool retrying = false;   // on the clock too
+    Uint64 lastTry = 0;
+    // The mixer's format, kept when it opens again: the decoded sounds are
+    // in it.
+    int frequency = 44100;
+    Uint16 format = MIX_DEFAULT_FORMAT;
+    int outputs = 2;
+    std::string driver;  // the audio driver that had a device
+};
+
+SoundState& Sounds();
+// The sound loaded under the handle; null if none.
+Sound* FindSound(int handle);
+// The decoded file without waiting: null while it is still decoding (such
+// a sound has never played), or if it is not a sound.
+SoundFile* FileIfDecoded(Sound& sound);
+
+// Whether the music stream is playing this sound now.
+bool StreamPlays(int handle);
+
+}  // namespace kit::sdl
