@@ -335,7 +335,9 @@ try {
     await new Promise((r) => setTimeout(r, ms));
     return window.driver.loudest;
   }, ms);
-  const playing = await loudest(400);
+  // The title's music comes down after the title: heard once it has come.
+  let playing = 0;
+  for (let tries = 0; tries < 25 && playing <= 0.01; tries++) playing = await loudest(400);
   const blurred = await page.evaluate(async () => {
     window.dispatchEvent(new FocusEvent('blur'));
     window.driver.holding = -1;
