@@ -227,10 +227,7 @@ int Parts(int n) {
     time("message", [&] {
         game.comment->Update(0, 0, game.player.get(), game.enemy.get(), game.scene.get());
     });
-    time("key_help", [&] {
-        kit::SetFontSize(24);
-        kit::DrawText(10, 750, kit::MakeColour(255, 255, 255), "操作説明\n");
-    });
+    time("key_help", DrawKeyHelp);
     time("present", [] { kit::Present(); });
     time("title", [&] { kit::DrawImage(0, 0, game.scene->titleImage, false); });
     Finish();

@@ -5,9 +5,10 @@
     /usr/bin/python3 tools/make_font.py [--out FOLDER]   # default assets/font
 
 The characters: every character of the string literals of the game's own
-code (its messages and the key help: src/main, src/scene, src/story, src/world,
-src/actors), every text of the translation catalogues under po/, all of
-printable ASCII and the common English punctuation. The glyphs keep their
+code (src/main, src/scene, src/story, src/world, src/actors; among them its
+messages, message:: in src/story/comment.h, and its key help, key_help:: in
+src/main/game.h), every text of the translation catalogues under po/, all
+of printable ASCII and the common English punctuation. The glyphs keep their
 outlines, metrics and hinting instructions untouched, so text draws exactly
 as with the whole font.
 

@@ -2,15 +2,14 @@
 
 #include "kit/kit.h"
 
-namespace {
-
 void DrawKeyHelp() {
     kit::SetFontSize(24);
-    kit::DrawText(10, 750, kit::MakeColour(255, 255, 255), "操作説明\n");
-    kit::DrawText(10, 780, kit::MakeColour(25, 255, 25),
-                  "移動:十字キー\nアクション:EnterキーorSpaceキー\n");
-    kit::DrawText(10, 840, kit::MakeColour(25, 255, 255), "メニュー:Escキー\n");
+    kit::DrawText(10, 750, kit::MakeColour(255, 255, 255), key_help::Heading);
+    kit::DrawText(10, 780, kit::MakeColour(25, 255, 25), key_help::Moves);
+    kit::DrawText(10, 840, kit::MakeColour(25, 255, 255), key_help::Menu);
 }
+
+namespace {
 
 // Frames run while the state holds the phase's value; the pump is asked before
 // every frame and once more by the test that ends the loop.

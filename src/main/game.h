@@ -13,6 +13,15 @@
 #include "world/map.h"
 #include "world/tool.h"
 
+// The key help at the lower left of the play screen, as the game writes it.
+// The tests, the benchmark and the font tool (tools/make_font.py) take the
+// texts from here.
+namespace key_help {
+inline constexpr const char* Heading = "操作説明\n";
+inline constexpr const char* Moves = "移動:十字キー\nアクション:EnterキーorSpaceキー\n";
+inline constexpr const char* Menu = "メニュー:Escキー\n";
+}  // namespace key_help
+
 struct Game {
     std::unique_ptr<Menu> menu;
     std::unique_ptr<Scene> scene;
@@ -36,3 +45,6 @@ void RunGame(Game& game);
 // One frame of each phase's work (between the clear and the present).
 void ResetFrame(Game& game);
 void PlayFrame(Game& game);
+
+// The key help, as a frame of play draws it while no window is open.
+void DrawKeyHelp();

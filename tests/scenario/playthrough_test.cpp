@@ -42,14 +42,14 @@ std::vector<Task> CheckedStory(const Game& game) {
     check("opening", [](const Game& g, const Stretch& s) {
         EXPECT_TRUE(g.comment->shown);
         EXPECT_TRUE(s.Drew(g.player->imgNormal)) << "standing sideways";
-        EXPECT_FALSE(s.DrewText(KeyHelp)) << "no key help under a message";
+        EXPECT_FALSE(s.DrewText(key_help::Heading)) << "no key help under a message";
         EXPECT_EQ(PlaceOf(g), (Place{0, 0, 1300, 400}));
     });
 
     // The first key, and the tool room it opens.
     check("to the tool-room key", [](const Game& g, const Stretch& s) {
         EXPECT_EQ(g.item->progress, 0);
-        EXPECT_TRUE(s.DrewText(KeyHelp));
+        EXPECT_TRUE(s.DrewText(key_help::Heading));
         EXPECT_TRUE(g.item->itemShown) << "the key glints by the blackboard";
     });
     check("pick up the tool-room key", [](const Game& g, const Stretch& s) {
@@ -186,7 +186,7 @@ TEST_F(Playthrough, StandingInTheLightAfterTheSightingIsCaught) {
     CheckAt(tasks, "game over", [](const Game& g, const Stretch& s) {
         EXPECT_EQ(g.scene->state, GameOver);
         EXPECT_FALSE(s.Drew(roomTable[0][3].image)) << "no play frame after the catch";
-        EXPECT_FALSE(s.DrewText(KeyHelp));
+        EXPECT_FALSE(s.DrewText(key_help::Heading));
     });
     CheckAt(tasks, "the title after the catch", [](const Game& g, const Stretch&) {
         EXPECT_TRUE(rec::SoundLooping(g.scene->titleBgm));
@@ -244,7 +244,7 @@ TEST_F(Playthrough, ASaveInTheToolRoomContinuesFromTheTitle) {
                      EXPECT_FALSE(g.comment->shown);
                      EXPECT_FALSE(g.menu->open);
                      EXPECT_TRUE(s.Drew(roomTable[0][2].image)) << "the tool room";
-                     EXPECT_TRUE(s.DrewText(KeyHelp));
+                     EXPECT_TRUE(s.DrewText(key_help::Heading));
                      EXPECT_FALSE(s.DrewText(message::Opening));
                      EXPECT_FALSE(s.DrewText(message::ToolRoomKey));
                  }),

@@ -108,7 +108,7 @@ TEST_F(FirstChaseScenario, FromTheTitleToTheCatchAndBackToTheTitle) {
     // The opening message holds the pupil still, drawn standing sideways.
     EXPECT_TRUE(seen("opening").DrewText(message::Opening));
     EXPECT_TRUE(seen("opening").Drew(g.player->imgNormal));
-    EXPECT_FALSE(seen("opening").DrewText(story::KeyHelp)) << "no key help under a message";
+    EXPECT_FALSE(seen("opening").DrewText(key_help::Heading)) << "no key help under a message";
     EXPECT_EQ(xOnTheKey, 1378);
 
     // One key, one sound, and its message in the very frame of the pick-up.

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "main/game.h"
 #include "sdl/sdl_fixture.h"
 #include "story/comment.h"
 
@@ -69,13 +70,11 @@ TEST_P(Languages, EveryMessageStaysInsideTheMessageWindow) {
     }
 }
 
-TEST_P(Languages, TheKeyHelpStaysInItsCorner) {
-    // As the play frame draws it (main/game.cpp).
+TEST_P(Languages, TheKeyHelpIsTranslatedAndStaysInItsCorner) {
+    for (const char* text : {key_help::Heading, key_help::Moves, key_help::Menu})
+        EXPECT_STRNE(lang::Translate(text), text) << "untranslated";
     kit::ClearScreen();
-    kit::DrawText(10, 750, kit::MakeColour(255, 255, 255), "操作説明\n");
-    kit::DrawText(10, 780, kit::MakeColour(25, 255, 25),
-                  "移動:十字キー\nアクション:EnterキーorSpaceキー\n");
-    kit::DrawText(10, 840, kit::MakeColour(25, 255, 255), "メニュー:Escキー\n");
+    DrawKeyHelp();
     const Ink ink = FindInk(kit::sdl::ReadScreen());
     ASSERT_FALSE(ink.empty);
     EXPECT_LE(ink.right, HelpRight);

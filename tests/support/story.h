@@ -18,10 +18,6 @@
 
 namespace story {
 
-// The key help's first line; the messages are the game's own (message:: in
-// story/comment.h).
-inline const std::string KeyHelp = "操作説明\n";
-
 bool InRoom(const playthrough::Place& p, int roomX, int roomY);
 
 // Walks until the item layer's box of the pupil takes in a spot of the kind

@@ -174,9 +174,9 @@ TEST_F(MainLoop, KeyHelpAndEscOnlyWhileNoWindowIsOpen) {
     EXPECT_TRUE(game->menu->open);
     auto texts = rec::Texts();
     ASSERT_GE(texts.size(), 3u);
-    EXPECT_EQ(texts[0], "操作説明\n");
-    EXPECT_EQ(texts[1], "移動:十字キー\nアクション:EnterキーorSpaceキー\n");
-    EXPECT_EQ(texts[2], "メニュー:Escキー\n");
+    EXPECT_EQ(texts[0], key_help::Heading);
+    EXPECT_EQ(texts[1], key_help::Moves);
+    EXPECT_EQ(texts[2], key_help::Menu);
     auto all = rec::Events(Op::Text);
     EXPECT_EQ(all[0].colour, kit::MakeColour(255, 255, 255));
     EXPECT_EQ(all[1].x, 10);
@@ -191,7 +191,7 @@ TEST_F(MainLoop, KeyHelpAndEscOnlyWhileNoWindowIsOpen) {
     rec::SetKey(kit::key::Right, true);
     int x = game->player->x;
     PlayFrame(*game);
-    for (const auto& t : rec::Texts()) EXPECT_NE(t, "操作説明\n");
+    for (const auto& t : rec::Texts()) EXPECT_NE(t, key_help::Heading);
     EXPECT_EQ(game->player->x, x);
 }
 
