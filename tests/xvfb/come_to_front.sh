@@ -4,16 +4,9 @@
 # screen, and the second copy ends at once with exit code 0 and no window.
 source "$(dirname "$0")/lib/common.bash"
 
-fb_use_game "$1" "$2"
-fb_start_display
-fb_start_window_manager
-fb_start_game
+fb_start_on_desktop "$1" "$2"
 first=$FB_GAME_PID
-fb_find_window
-xdotool windowactivate --sync "$FB_WID" || fb_fail "cannot activate the window"
-fb_geometry
 windowed="${FB_WW}x${FB_WH}+$FB_WX+$FB_WY"
-fb_wait_for_picture start "$(fb_expected_title 101)" "${FB_WHOLE[@]}" 20 20
 
 # Starts a second copy: it must end at once, with exit code 0 and no window
 # of its own.

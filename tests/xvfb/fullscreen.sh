@@ -5,16 +5,8 @@
 # exit code 0.
 source "$(dirname "$0")/lib/common.bash"
 
-fb_use_game "$1" "$2"
-fb_start_display
-fb_start_window_manager
-fb_start_game
-fb_find_window
-xdotool windowactivate --sync "$FB_WID" || fb_fail "cannot activate the window"
-fb_geometry
+fb_start_on_desktop "$1" "$2"
 windowed="${FB_WW}x${FB_WH}"
-fb_log "windowed: ${FB_WW}x${FB_WH} at $FB_WX,$FB_WY"
-fb_wait_for_picture windowed "$(fb_expected_title 101)" "${FB_WHOLE[@]}" 20 20
 
 wait_for_geometry() {
     local want=$1 start=$SECONDS

@@ -6,16 +6,8 @@
 # whole title must be in the window each time, not a black window.
 source "$(dirname "$0")/lib/common.bash"
 
-fb_use_game "$1" "$2"
-fb_start_display
-fb_start_window_manager
-fb_start_game
-fb_find_window
-xdotool windowactivate --sync "$FB_WID" || fb_fail "cannot activate the window"
-fb_geometry
+fb_start_on_desktop "$1" "$2"
 w=$FB_WW h=$FB_WH
-fb_log "window: ${w}x$h"
-fb_wait_for_picture opened "$(fb_expected_title 101)" 0 0 1920 1080 20 20
 
 for round in 1 2 3; do
     xdotool windowsize "$FB_WID" 800 450 windowsize "$FB_WID" "$w" "$h"

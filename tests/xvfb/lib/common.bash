@@ -151,6 +151,21 @@ fb_start_window_manager() {
     done
 }
 
+# The game on a desktop, from fb_use_game's binary and assets folder ($1,
+# $2): its own X server, a window manager, the game's window active (FB_WID,
+# measured by fb_geometry) and showing the title.
+fb_start_on_desktop() {
+    fb_use_game "$1" "$2"
+    fb_start_display
+    fb_start_window_manager
+    fb_start_game
+    fb_find_window
+    xdotool windowactivate --sync "$FB_WID" || fb_fail "cannot activate the window"
+    fb_geometry
+    fb_log "window: ${FB_WW}x${FB_WH} at $FB_WX,$FB_WY"
+    fb_wait_for_picture started "$(fb_expected_title 101)" "${FB_WHOLE[@]}" 20 20
+}
+
 # What a desktop does to a window that xdotool cannot (xwin.c beside this
 # file): "close WINDOW" asks it to close as its close button does,
 # "unfocus" takes the keyboard from every window.
