@@ -75,7 +75,7 @@ std::unique_ptr<Game> StartGame() {
 
 void PrintRenderer() {
     SDL_RendererInfo info{};
-    SDL_Renderer* r = SDL_GetRenderer(SDL_GetWindowFromID(kit::sdl::WindowId()));
+    SDL_Renderer* r = kit::sdl::GetVideo().renderer;
     if (r != nullptr && SDL_GetRendererInfo(r, &info) == 0) std::printf("renderer %s\n", info.name);
 }
 
@@ -207,7 +207,8 @@ int Parts(int n) {
     auto g = StartPlaying();
     Game& game = *g;
     // The renderer queues its work: flushing after each call times the call.
-    SDL_Renderer* renderer = SDL_GetRenderer(SDL_GetWindowFromID(kit::sdl::WindowId()));
+    // (The CPU's renderer draws into the backend's own pixels, not the window.)
+    SDL_Renderer* renderer = kit::sdl::GetVideo().renderer;
     auto time = [&](const char* name, auto work) {
         for (int i = 0; i < 5; ++i) work();
         SDL_RenderFlush(renderer);
