@@ -114,13 +114,23 @@ private:
     int shownW_ = 0, shownH_ = 0;
 };
 
+// Whether SDL's video driver has window pixels of its own. Wayland's has
+// none: there SDL can only back the window's surface with a texture of a
+// renderer of its own.
+bool DriverHasWindowPixels() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver == nullptr || SDL_strcmp(driver, "wayland") != 0;
+}
+
 }  // namespace
 
 std::unique_ptr<Presenter> MakeWindowSurfacePresenter(SDL_Window* window) {
     // The window's pixels go to the display as they are, not through an
     // OpenGL texture that SDL would otherwise put behind the window's
-    // surface.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // surface. Where the driver has no pixels of its own, SDL backs the
+    // surface as it chooses: SDL settles that once, at the first surface
+    // asked for, so it cannot be asked again without the hint.
+    if (DriverHasWindowPixels()) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_Surface* out = SDL_GetWindowSurface(window);
     if (out == nullptr) return nullptr;
     // The area's pixels in the window's format (alpha is never shown): the
