@@ -3,6 +3,7 @@
 #ifdef __unix__
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -10,7 +11,11 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+
+#include "kit/sdl/core.h"
 
 namespace kit::sdl {
 namespace {
@@ -48,12 +53,59 @@ void OpenOnNull(int fd) {
     if (opened >= 0 && opened != fd) close(opened);
 }
 
-// Xlib's handler for a broken connection: its own calls exit(), which would
-// run the program's exit handlers on a display that is gone. It must not
+// One line naming the display and the system's `reason` (null where it gave
+// none), then exit code 1, without the program's exit handlers: they would
+// talk to a display that is gone.
+[[noreturn]] void EndForLostDisplay(const char* name, const char* reason) {
+    char line[512];
+    std::snprintf(line, sizeof line,
+                  "firstbell: the connection to the display %s was lost%s%s%s; ending\n", name,
+                  reason != nullptr ? " (" : "", reason != nullptr ? reason : "",
+                  reason != nullptr ? ")" : "");
+    Say(line);
+    _exit(1);
+}
+
+// The environment's `variable`, or `otherwise` where it is not set.
+const char* FromEnvironment(const char* variable, const char* otherwise) {
+    const char* value = std::getenv(variable);
+    return value != nullptr ? value : otherwise;
+}
+
+// Xlib's handler for a broken connection: its own calls exit(). It must not
 // return.
 extern "C" int OnDisplayLost(void* /*display*/) {
-    Say("firstbell: the connection to the display was lost; ending\n");
-    _exit(1);
+    EndForLostDisplay(FromEnvironment("DISPLAY", ":0"), nullptr);
+}
+
+// A symbol of a library SDL has loaded itself, found without linking it.
+void* FromLoadedLibrary(const char* library, const char* symbol) {
+    void* loaded = dlopen(library, RTLD_NOW | RTLD_NOLOAD);
+    if (loaded == nullptr) return nullptr;
+    void* found = dlsym(loaded, symbol);
+    dlclose(loaded);  // still loaded: SDL holds it
+    return found;
+}
+
+// libwayland-client's wl_display_get_error: the system's error code once the
+// connection has failed, else 0.
+using DisplayErrorFunction = int (*)(wl_display*);
+DisplayErrorFunction displayError = nullptr;
+
+// SDL's Wayland driver turns a failed connection to the compositor into a
+// quit, as if the player had closed the window; such a quit ends the game
+// as a lost X server does.
+extern "C" int OnWaylandQuit(void* /*data*/, SDL_Event* event) {
+    if (event->type != SDL_QUIT) return 1;
+    Core* core = Started();
+    if (core == nullptr || core->window == nullptr) return 1;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(core->window.get(), &info) || info.subsystem != SDL_SYSWM_WAYLAND)
+        return 1;
+    const int error = displayError(info.info.wl.display);
+    if (error == 0) return 1;
+    EndForLostDisplay(FromEnvironment("WAYLAND_DISPLAY", "wayland-0"), std::strerror(error));
 }
 
 }  // namespace
@@ -77,16 +129,18 @@ bool EndAsked() { return endAsked != 0; }
 
 void EndWhenDisplayIsLost() {
     const char* driver = SDL_GetCurrentVideoDriver();
-    if (driver == nullptr || std::strcmp(driver, "x11") != 0) return;
-    // SDL has loaded Xlib itself: found without linking it.
-    void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
-    if (xlib == nullptr) xlib = dlopen("libX11.so", RTLD_NOW | RTLD_NOLOAD);
-    if (xlib == nullptr) return;
-    using Handler = int (*)(void*);
-    using SetHandler = Handler (*)(Handler);
-    if (auto set = reinterpret_cast<SetHandler>(dlsym(xlib, "XSetIOErrorHandler")))
-        set(OnDisplayLost);
-    dlclose(xlib);  // still loaded: SDL holds it
+    if (driver == nullptr) return;
+    if (std::strcmp(driver, "x11") == 0) {
+        using Handler = int (*)(void*);
+        using SetHandler = Handler (*)(Handler);
+        void* found = FromLoadedLibrary("libX11.so.6", "XSetIOErrorHandler");
+        if (found == nullptr) found = FromLoadedLibrary("libX11.so", "XSetIOErrorHandler");
+        if (found != nullptr) reinterpret_cast<SetHandler>(found)(OnDisplayLost);
+    } else if (std::strcmp(driver, "wayland") == 0) {
+        displayError = reinterpret_cast<DisplayErrorFunction>(
+            FromLoadedLibrary("libwayland-client.so.0", "wl_display_get_error"));
+        if (displayError != nullptr) SDL_AddEventWatch(OnWaylandQuit, nullptr);
+    }
 }
 
 }  // namespace kit::sdl

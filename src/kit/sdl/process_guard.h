@@ -19,9 +19,12 @@ void GuardProcess();
 // read it and end the game as a closed window does.
 bool EndAsked();
 
-// Once the display is open: a lost connection to the X server ends the game
-// at once with one line on stderr and exit code 1, instead of Xlib's exit(),
-// which runs the program's exit handlers on a display that is gone.
+// Once the window is open: a lost connection to the X server or the Wayland
+// compositor ends the game at once with one line on stderr naming the
+// display and exit code 1, instead of Xlib's exit(), which runs the
+// program's exit handlers on a display that is gone, or the quit SDL's
+// Wayland driver makes of it, which would end the game as if the player had
+// closed it.
 void EndWhenDisplayIsLost();
 
 }  // namespace kit::sdl
