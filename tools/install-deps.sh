@@ -6,7 +6,7 @@ packages=(
   cmake ninja-build g++ pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
   libgtest-dev googletest
-  xvfb xauth xdotool x11-utils imagemagick openbox pulseaudio pulseaudio-utils
+  xvfb xauth xdotool x11-utils imagemagick openbox pulseaudio pulseaudio-utils weston
   appstream desktop-file-utils gettext
   python3 python3-pil python3-numpy python3-fonttools fonts-ipafont-gothic fonts-ipafont-mincho lame
   clang libclang-rt-dev clang-format
