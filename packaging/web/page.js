@@ -38,7 +38,8 @@ const PAGE_TEXTS = {
   window.firstbellPage = true;
   const $ = (id) => document.getElementById(id);
   const stage = $('stage');
-  const canvas = $('canvas');
+  // The picture (the game may put a plain copy of it in its place as it ends).
+  const canvas = () => $('canvas');
   let started = false;   // the game has shown its first frame
   let ended = false;
   let gesture = false;   // a key or a touch: the browser lets sound play from now on
@@ -572,7 +573,7 @@ const PAGE_TEXTS = {
     }
     if (!upright) stage.classList.toggle('wide', controlsShown);
     $('soundText').textContent = controlsShown ? T.soundNoteTouch : T.soundNote;
-    Object.assign(canvas.style, { left: `${x}px`, top: `${y}px`, width: `${w}px`, height: `${h}px` });
+    Object.assign(canvas().style, { left: `${x}px`, top: `${y}px`, width: `${w}px`, height: `${h}px` });
     stage.classList.add('placed');
   }
   window.addEventListener('resize', layout);
@@ -662,7 +663,7 @@ const PAGE_TEXTS = {
   }, () => {});
 
   window.Module = {
-    canvas,
+    canvas: canvas(),
     arguments: ['--lang', language.lang],
     graphicsProcessor: hasGraphicsProcessor(),
     // The WebAssembly: compiled as it came down (compileWasm).

@@ -120,12 +120,12 @@ await page.waitForTimeout(300);
 await page.keyboard.up('Enter');
 await page.waitForTimeout(3000);
 await canvasPicture('english-opening');
-const lines = await page.evaluate(() => {
+const lines = await page.evaluate(async () => {
   const c = document.getElementById('canvas');
-  const g = c.getContext('2d');
-  if (!g) return null;  // drawn with WebGL: nothing to read back
-  const ink = (top) => {
-    const d = g.getImageData(400, top, 1430, 24).data;
+  const canvas = window.Module.firstbellCanvas;
+  if (!canvas) return null;  // drawn with WebGL: nothing to read back
+  const ink = async (top) => {
+    const d = await canvas.read(400, top, 1430, 24);
     let x0 = 1e9, x1 = -1;
     for (let i = 0; i < d.length; i += 4) {
       if (d[i] === 255 && d[i + 1] === 255 && d[i + 2] === 255) {
@@ -135,7 +135,7 @@ const lines = await page.evaluate(() => {
     }
     return x1 < 0 ? 0 : x1 - x0 + 1;
   };
-  return [ink(860), ink(884), c.width, c.height];
+  return [await ink(860), await ink(884), c.width, c.height];
 });
 // "Huh?" is four Latin letters and "Nobody's here yet?" eighteen, a ratio of
 // 0.22; the Japanese lines are three kana and nine, 0.33. (The browser's

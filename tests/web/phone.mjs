@@ -178,15 +178,18 @@ async function openGame(options, { mode = 'touch', fault = null, before = null, 
       d.held = bits;
       return window.touchKeys(bits);
     };
-    // White pixels where the opening message's first line is drawn.
-    const textShown = () => {
-      const c = document.getElementById('canvas');
-      const g = c.width === 1920 ? c.getContext('2d') : null;
-      if (!g) return false;
-      const p = g.getImageData(400, 862, 600, 22).data;
-      let white = 0;
-      for (let i = 0; i < p.length; i += 4) if (p[i] > 250 && p[i + 1] > 250 && p[i + 2] > 250) white++;
-      return white > 40;
+    // White pixels where the opening message's first line is drawn: the
+    // canvas is asked at a pump, and answers a moment later.
+    const lookForText = (at) => {
+      const canvas = window.Module.firstbellCanvas;
+      if (!canvas || d.looking) return;
+      d.looking = true;
+      canvas.read(400, 862, 600, 22).then((p) => {
+        d.looking = false;
+        let white = 0;
+        for (let i = 0; i < p.length; i += 4) if (p[i] > 250 && p[i + 1] > 250 && p[i + 2] > 250) white++;
+        if (white > 40 && !d.textAt) d.textAt = at;
+      });
     };
     const join = (m) => {
       if (!m || m.driven) return;
@@ -200,7 +203,7 @@ async function openGame(options, { mode = 'touch', fault = null, before = null, 
         const n = ++d.pumps;
         d.frames.push(performance.now());
         if (!d.script) return undefined;
-        if (d.enterAt && !d.textAt && textShown()) d.textAt = performance.now();
+        if (d.enterAt && !d.textAt) lookForText(performance.now());
         const bits = n <= lastPump ? (keys[n] || 0) : (d.tail.shift() ?? 0);
         if ((bits & 16) && !d.enterAt) d.enterAt = performance.now();
         if (!d.holdAt[n]) return hold(bits);

@@ -216,11 +216,11 @@ async function openGame({ pad = false } = {}) {
     });
     const png = await page.screenshot({ clip: box });
     if (shots) fs.writeFileSync(path.join(shots, `${name}.png`), png);
-    const n = await page.evaluate(() => {
+    const n = await page.evaluate(async () => {
       const c = document.getElementById('canvas');
-      const g = c.getContext('2d');  // null where the game draws with WebGL
-      if (!g) return null;
-      const p = g.getImageData(0, 0, c.width, c.height).data;
+      const canvas = window.Module.firstbellCanvas;  // none where the game draws with WebGL
+      if (!canvas) return null;
+      const p = await canvas.read(0, 0, c.width, c.height);
       let count = 0, least = 255;
       for (let i = 3; i < p.length; i += 4) {
         if (p[i] < 250) count++;
