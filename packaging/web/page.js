@@ -494,14 +494,22 @@ const PAGE_TEXTS = {
   // --- where everything goes ---------------------------------------------------
   // The picture as large as the screen allows, 16:9. On a touch screen held
   // upright, at the top, with the controls below it; held sideways, the
-  // controls in the black bars beside it, or at its lower corners where the
-  // bars are too narrow (where the game shows no text). Without touch, the
+  // controls in the black bars beside it, or over its sides where the bars
+  // are too narrow, off the game's words. Without touch, the
   // page's note and button take a strip below the picture, so that neither
   // covers it at any zoom.
   const fullScreenWorks = !!(document.fullscreenEnabled || document.webkitFullscreenEnabled);
   function fullScreenElement() {
     return document.fullscreenElement || document.webkitFullscreenElement || null;
   }
+  // Where the game shows words to read, in the picture's own pixels: the
+  // title's menu at the lower left (its three entries, in the title picture,
+  // and the cursor beside them, src/scene/scene.h) and the message window's
+  // text (up to three lines from 400, 860: src/story/comment.cpp). The
+  // controls never cover them.
+  const PICTURE_W = 1920, PICTURE_H = 1080;
+  const WORDS = [{ x: 48, y: 800, w: 296, h: 248 }, { x: 400, y: 850, w: 1500, h: 120 }];
+  const overlap = (a, b) => a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
   function place(el, x, y, w, h) {
     Object.assign(el.style, { left: `${x}px`, top: `${y}px`, width: w === undefined ? '' : `${w}px`,
                               height: h === undefined ? '' : `${h}px`, right: '', bottom: '' });
@@ -549,14 +557,27 @@ const PAGE_TEXTS = {
       x = s.l + (aw - w) / 2;
       y = s.t + (ah - h) / 2;
       const bar = x - s.l;  // each black bar beside the picture
-      const pad = Math.max(144, Math.min(180, ah * 0.45));
-      place($('pad'), s.l + Math.max(m, (bar - pad) / 2), H - s.b - m - pad, pad, pad);
-      const a = Math.max(56, Math.min(72, ah * 0.18, bar - 2 * m));
-      const right = W - s.r - Math.max(m, (bar - a) / 2) - a;
-      place($('action'), right, H - s.b - m - 16 - a, a, a);
-      place($('pause'), right + (a - 48) / 2, H - s.b - m - 16 - a - 20 - 48, 48, 48);
       // The note and the full-screen button at the top corners.
       stage.classList.toggle('wide', true);
+      // The pad at the lower left and the buttons at the lower right, each
+      // raised above any words of the game it would cover; the pad shrinks,
+      // down to 144 px, to stay below the language switch.
+      const words = WORDS.map((r) => ({ x: x + r.x * w / PICTURE_W, y: y + r.y * h / PICTURE_H,
+                                        w: r.w * w / PICTURE_W, h: r.h * h / PICTURE_H }));
+      const above = (box) => words.reduce((bottom, r) => (overlap(box, r) ? Math.min(bottom, r.y - m) : bottom),
+                                          box.y + box.h);
+      const top = s.t + m + (langShown ? 42 + lang.offsetHeight : 34) + m;
+      let pad = Math.max(144, Math.min(180, ah * 0.45));
+      const padX = s.l + Math.max(m, (bar - pad) / 2);
+      const padBottom = above({ x: padX, y: H - s.b - m - pad, w: pad, h: pad });
+      pad = Math.max(144, Math.min(pad, padBottom - top));
+      place($('pad'), padX, padBottom - pad, pad, pad);
+      const a = Math.max(56, Math.min(72, ah * 0.18, bar - 2 * m));
+      const right = W - s.r - Math.max(m, (bar - a) / 2) - a;
+      const buttons = 48 + 20 + a + 16;  // the pause button over the action button
+      const actionBottom = above({ x: right, y: H - s.b - m - buttons, w: a, h: buttons });
+      place($('action'), right, actionBottom - 16 - a, a, a);
+      place($('pause'), right + (a - 48) / 2, actionBottom - 16 - a - 20 - 48, 48, 48);
       place(note, s.l + Math.max(m, (bar - 34) / 2), s.t + m, Math.max(34, bar - 2 * m));
       place(button, W - s.r - Math.max(m, (bar - 40) / 2) - 40, s.t + m);
       if (langShown) place(lang, s.l + Math.max(m, (bar - langW) / 2), s.t + m + 42);

@@ -11,7 +11,8 @@
 //   several fingers at once), and every wait lifts them, as the keyboard
 //   drivers do.
 // - The controls: at least 48 CSS px, on the screen, not over each other
-//   or the page's own button, not over the message window's text; absent in
+//   or the page's own button, not over the title's menu or the message
+//   window's text, on both phones and on a tablet held sideways; absent in
 //   a desktop context without touch; hidden by a key, back at a touch.
 // - Ten double taps leave the zoom at 1 and nothing scrolled; sound runs
 //   after the first tap where the browser waits for one; no page error.
@@ -291,8 +292,14 @@ async function controlBoxes(page) {
 }
 const overlap = (a, b) => a && b && a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
 
+// The game's words the controls must leave clear, in the picture's own
+// pixels: the title's menu (its entries in the title picture, from 114, 809
+// to 336, 1038, and the cursor from x 50 beside them) and the message
+// window's text (up to three lines drawn from 400, 860).
+const WORDS = { menu: { x: 48, y: 800, w: 296, h: 248 }, 'message text': { x: 400, y: 850, w: 1500, h: 120 } };
+
 // Checks where the controls sit: big enough, on screen, apart, and off the
-// message window's text (from x 400 of 1920, y 850 of 1080, to the right).
+// title's menu and the message window's text.
 function checkControls(name, b) {
   const controls = ['pad', 'action', 'pause'].map((k) => [k, b[k]]);
   const small = controls.filter(([, r]) => !r || r.w < 48 || r.h < 48).map(([k]) => k);
@@ -303,12 +310,25 @@ function checkControls(name, b) {
     for (let j = i + 1; j < all.length; j++) if (overlap(all[i][1], all[j][1])) crossed.push(`${all[i][0]}/${all[j][0]}`);
   }
   const c = b.canvas;
-  const text = { x: c.x + c.w * 400 / 1920, y: c.y + c.h * 850 / 1080, w: c.w * 1500 / 1920, h: c.h * 230 / 1080 };
-  const onText = controls.filter(([, r]) => overlap(r, text)).map(([k]) => k);
-  check(`${name}: the controls are at least 48 px, on the screen, apart, and off the message text`,
-        !small.length && !off.length && !crossed.length && !onText.length,
+  const onWords = [];
+  for (const [words, r] of Object.entries(WORDS)) {
+    const box = { x: c.x + r.x * c.w / 1920, y: c.y + r.y * c.h / 1080, w: r.w * c.w / 1920, h: r.h * c.h / 1080 };
+    for (const [k, control] of controls) if (overlap(control, box)) onWords.push(`${k} on the ${words}`);
+  }
+  check(`${name}: the controls are at least 48 px, on the screen, apart, and off the menu and the message text`,
+        !small.length && !off.length && !crossed.length && !onWords.length,
         `small: ${small.join(',') || '-'}; off screen: ${off.join(',') || '-'}; ` +
-        `overlapping: ${crossed.join(',') || '-'}; over the text: ${onText.join(',') || '-'}`);
+        `overlapping: ${crossed.join(',') || '-'}; over the words: ${onWords.join(',') || '-'}`);
+}
+
+// A tablet held sideways: the picture fills the width, with no bars beside
+// it, and the controls go over its sides, off the words.
+async function tabletControls(width, height, name) {
+  const game = await openGame(phone(width, height), { mode: 'keys' });
+  await game.holdAt(4);
+  shot(`${name}-title`, await game.page.screenshot());
+  checkControls(name, await controlBoxes(game.page));
+  await game.close();
 }
 
 // --- the playthrough by touch, in both orientations --------------------------------------------
@@ -533,7 +553,10 @@ async function figures(gzip) {
 }
 
 try {
-  if (only.includes('controls')) await controlsComeAndGo();
+  if (only.includes('controls')) {
+    await controlsComeAndGo();
+    await tabletControls(1180, 820, 'tablet');
+  }
   if (only.includes('failures')) await failuresShow();
   if (only.includes('touch')) {
     await playByTouch(844, 390, 'landscape');
