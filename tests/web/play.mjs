@@ -86,7 +86,10 @@ function check(name, ok, detail = '') {
 // the game's pumps the page's hook (Module.onGamePump) holds that pump's
 // recorded keys, on the keyboard or, with `pad`, on a fake game pad; every
 // wait lets them go. Returns the page and what drives it.
-async function openGame({ pad = false } = {}) {
+// `musicFirst`: the pump before the title's hold waits until the title's
+// music, which comes down after the title, is here, so that it plays while
+// the game holds there.
+async function openGame({ pad = false, musicFirst = false } = {}) {
   // A Japanese browser: the recorded playthrough is compared with the Japanese
   // pictures (english.mjs plays in English).
   const context = await browser.newContext({ viewport: { width: 1280, height: 800 }, locale: 'ja-JP' });
@@ -99,7 +102,7 @@ async function openGame({ pad = false } = {}) {
 
   // The driver, in the page before its own script: it joins the Module
   // object page.js makes.
-  await page.addInitScript(({ keys, lastPump, pad }) => {
+  await page.addInitScript(({ keys, lastPump, pad, musicFirst }) => {
     const codes = ['ArrowRight', 'ArrowLeft', 'ArrowDown', 'ArrowUp', 'Enter', 'Space', 'Escape'];
     const d = window.driver = {
       pumps: 0, held: 0, holdAt: {}, holding: -1, titleShownAt: 0, readyAt: 0, waits: [], frames: [], ticks: [],
@@ -158,6 +161,17 @@ async function openGame({ pad = false } = {}) {
         const n = ++d.pumps;
         d.frames.push(performance.now());
         const bits = n <= lastPump ? (keys[n] || 0) : (d.tail.shift() ?? 0);
+        const music = () => m.firstbellArrived('RuvoSound/RuvoBgm.mp3');
+        if (musicFirst && n === 3 && !music()) {
+          d.hold(bits);
+          return new Promise((resolve) => {
+            const look = setInterval(() => {
+              if (!music()) return;
+              clearInterval(look);
+              resolve();
+            }, 20);
+          });
+        }
         if (!d.holdAt[n]) {
           d.hold(bits);
           return undefined;
@@ -190,7 +204,7 @@ async function openGame({ pad = false } = {}) {
       get: () => module,
       set: (m) => { module = m; join(m); },
     });
-  }, { keys, lastPump, pad });
+  }, { keys, lastPump, pad, musicFirst });
 
   // Holds the game before a pump and takes a screenshot of the picture:
   // the frame of the pump before. Then lets it go.
@@ -290,7 +304,7 @@ async function checkWalking(game, how) {
 const asset = (name) => fs.readFileSync(path.join(assets, 'RuvoImg', name));
 
 try {
-  const game = await openGame();
+  const game = await openGame({ musicFirst: true });
   const { page, holdAt, shotAt, resume, compare } = game;
 
   // --- the title --------------------------------------------------------------
