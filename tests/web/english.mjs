@@ -10,10 +10,10 @@
 // the English opening message ("Huh?" over "Nobody's here yet?", the
 // lengths of its lines measured in the canvas's pixels); the switch starts the game again in Japanese and
 // the next visit stays Japanese. No page error and no console error.
-import { chromium } from 'playwright-core';
 import fs from 'node:fs';
-import http from 'node:http';
 import path from 'node:path';
+import { assets, launchChromium } from './lib.mjs';
+import { serve } from './serve.mjs';
 
 const [siteArg, shots] = process.argv.slice(2);
 if (!siteArg) {
@@ -21,30 +21,12 @@ if (!siteArg) {
   process.exit(2);
 }
 const site = path.resolve(siteArg);
-const assets = path.resolve(path.dirname(new URL(import.meta.url).pathname), '../../assets');
 if (shots) fs.mkdirSync(shots, { recursive: true });
 
-const types = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript',
-                '.wasm': 'application/wasm', '.data': 'application/octet-stream' };
-const server = http.createServer((req, res) => {
-  const name = decodeURIComponent(new URL(req.url, 'http://x').pathname);
-  const file = path.join(site, name === '/' ? 'index.html' : name);
-  if (!file.startsWith(site) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
-    res.writeHead(404).end();
-    return;
-  }
-  res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
-  fs.createReadStream(file).pipe(res);
-});
-await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-const url = `http://127.0.0.1:${server.address().port}/`;
+const server = await serve(site);
+const url = server.url;
 
-const browser = await chromium.launch({
-  executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-  headless: true,
-  args: ['--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-background-networking',
-         '--disable-component-update', '--disable-sync'],
-});
+const browser = await launchChromium();
 const failures = [];
 const problems = [];
 function check(name, ok, detail = '') {

@@ -25,9 +25,9 @@
 //   and frames a second in play.
 // Screenshots in SHOTS: each orientation's title, message and clear screen,
 // and the page at 300 % zoom on a desktop.
-import { chromium } from 'playwright-core';
 import fs from 'node:fs';
 import path from 'node:path';
+import { assets, launchChromium, SCREEN_H, SCREEN_W } from './lib.mjs';
 import { serve } from './serve.mjs';
 
 const args = process.argv.slice(2);
@@ -39,7 +39,6 @@ if (!siteArg || !keysFile) {
   process.exit(2);
 }
 const site = path.resolve(siteArg);
-const assets = path.resolve(path.dirname(new URL(import.meta.url).pathname), '../../assets');
 if (shots) fs.mkdirSync(shots, { recursive: true });
 const shot = (name, png) => { if (shots) fs.writeFileSync(path.join(shots, `${name}.png`), png); };
 
@@ -54,12 +53,7 @@ if (!lastPump) throw new Error(`no playthrough in ${keysFile}`);
 const CLEAR_PUMP = 3087;  // before it, the clear screen is up (play.mjs)
 
 const server = await serve(site);
-const browser = await chromium.launch({
-  executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-  headless: true,
-  args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-         '--disable-background-networking', '--disable-component-update', '--disable-sync'],
-});
+const browser = await launchChromium();
 const failures = [];
 let passed = 0;
 function check(name, ok, detail = '') {
@@ -312,7 +306,8 @@ function checkControls(name, b) {
   const c = b.canvas;
   const onWords = [];
   for (const [words, r] of Object.entries(WORDS)) {
-    const box = { x: c.x + r.x * c.w / 1920, y: c.y + r.y * c.h / 1080, w: r.w * c.w / 1920, h: r.h * c.h / 1080 };
+    const box = { x: c.x + r.x * c.w / SCREEN_W, y: c.y + r.y * c.h / SCREEN_H,
+                  w: r.w * c.w / SCREEN_W, h: r.h * c.h / SCREEN_H };
     for (const [k, control] of controls) if (overlap(control, box)) onWords.push(`${k} on the ${words}`);
   }
   check(`${name}: the controls are at least 48 px, on the screen, apart, and off the menu and the message text`,

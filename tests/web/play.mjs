@@ -17,10 +17,10 @@
 // the title's third entry ends the game and the page shows it. No page error
 // and no console error in the whole run. Prints the figures: time to the
 // first title frame, frames a second in play, memory, and the folder's size.
-import { chromium } from 'playwright-core';
 import fs from 'node:fs';
-import http from 'node:http';
 import path from 'node:path';
+import { assets, launchChromium, SCREEN_H, SCREEN_W } from './lib.mjs';
+import { serve } from './serve.mjs';
 
 const [siteArg, keysFile, shots] = process.argv.slice(2);
 if (!siteArg || !keysFile) {
@@ -28,7 +28,6 @@ if (!siteArg || !keysFile) {
   process.exit(2);
 }
 const site = path.resolve(siteArg);
-const assets = path.resolve(path.dirname(new URL(import.meta.url).pathname), '../../assets');
 if (shots) fs.mkdirSync(shots, { recursive: true });
 
 // --- the recorded keys: "pump <n> <bits>" and "pumps <n>" ---------------------
@@ -42,37 +41,13 @@ for (const line of fs.readFileSync(keysFile, 'utf8').split('\n')) {
 if (!lastPump) throw new Error(`no playthrough in ${keysFile}`);
 
 // --- the folder, served on the loopback ----------------------------------------
-const types = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript',
-                '.wasm': 'application/wasm', '.data': 'application/octet-stream',
-                '.json': 'application/json', '.txt': 'text/plain; charset=utf-8' };
-// A delay for the data after the title (with the font), which the page
-// downloads once the title is up.
-let restDelay = 0;
-const server = http.createServer((req, res) => {
-  const name = decodeURIComponent(new URL(req.url, 'http://x').pathname);
-  const file = path.join(site, name === '/' ? 'index.html' : name);
-  if (!file.startsWith(site) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
-    res.writeHead(404).end();
-    return;
-  }
-  const send = () => {
-    res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream',
-                         'Content-Length': fs.statSync(file).size });
-    fs.createReadStream(file).pipe(res);
-  };
-  if (file.endsWith('firstbell-play.data') && restDelay) setTimeout(send, restDelay);
-  else send();
-});
-await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-const url = `http://127.0.0.1:${server.address().port}/`;
+// The data after the title (with the font), which the page downloads once
+// the title is up, may be served late (server.delay).
+const server = await serve(site);
+const url = server.url;
 
 // --- the browser -------------------------------------------------------------------
-const browser = await chromium.launch({
-  executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-  headless: true,
-  args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-         '--disable-background-networking', '--disable-component-update', '--disable-sync'],
-});
+const browser = await launchChromium();
 const failures = [];
 const problems = [];  // page errors and console errors: none allowed
 let passed = 0;
@@ -327,7 +302,7 @@ try {
   check('the picture fills the window\'s width, letterboxed, sharp, the button below it',
         layout.box[0] === 0 && layout.box[2] === 1280 && layout.box[3] === 720 && layout.button &&
         ((layout.w === 1280 * layout.ratio && layout.h === 720 * layout.ratio) ||
-         (layout.w === 1920 && layout.h === 1080)),
+         (layout.w === SCREEN_W && layout.h === SCREEN_H)),
         `box ${layout.box.join(',')}, canvas ${layout.w}x${layout.h}`);
   check('the loading cover is gone', !layout.loading);
   // The game and its sound hold while the window has lost the focus, and
@@ -514,7 +489,7 @@ try {
   // The start of the playthrough again, its keys on the pad; the data after
   // the title (the classroom, the font) comes late, after the opening
   // message is due, which waits for it.
-  restDelay = 3000;
+  server.delay['firstbell-play.data'] = 3000;
   const padGame = await openGame({ pad: true });
   const padTitle = await padGame.shotAt(4, 'pad-title');
   await padGame.resume();

@@ -6,10 +6,10 @@
 // message; no page or console error.
 //
 //   node webgl.mjs SITE [SHOTS]
-import { chromium } from 'playwright-core';
 import fs from 'node:fs';
-import http from 'node:http';
 import path from 'node:path';
+import { assets, launchChromium } from './lib.mjs';
+import { serve } from './serve.mjs';
 
 const [siteArg, shots] = process.argv.slice(2);
 if (!siteArg) {
@@ -17,30 +17,11 @@ if (!siteArg) {
   process.exit(2);
 }
 const site = path.resolve(siteArg);
-const assets = path.resolve(path.dirname(new URL(import.meta.url).pathname), '../../assets');
 if (shots) fs.mkdirSync(shots, { recursive: true });
 
-const types = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript',
-                '.wasm': 'application/wasm', '.data': 'application/octet-stream' };
-const server = http.createServer((req, res) => {
-  const name = decodeURIComponent(new URL(req.url, 'http://x').pathname);
-  const file = path.join(site, name === '/' ? 'index.html' : name);
-  if (!file.startsWith(site) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
-    res.writeHead(404).end();
-    return;
-  }
-  res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
-  fs.createReadStream(file).pipe(res);
-});
-await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+const server = await serve(site);
 
-const browser = await chromium.launch({
-  executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-  headless: true,
-  args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
-         '--ignore-gpu-blocklist', '--disable-quic', '--no-first-run',
-         '--disable-background-networking', '--disable-component-update', '--disable-sync'],
-});
+const browser = await launchChromium(['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist']);
 const failures = [];
 function check(name, ok, detail = '') {
   console.log(`${ok ? 'ok  ' : 'FAIL'} ${name}${detail ? ` (${detail})` : ''}`);
@@ -72,7 +53,7 @@ try {
       };
     }
   });
-  await page.goto(`http://127.0.0.1:${server.address().port}/`);
+  await page.goto(server.url);
 
   // The frames the game has drawn (browser.cpp counts them).
   const frames = () => page.evaluate(() => (window.Module && Module.firstbellPace ? Module.firstbellPace.frames : 0));
