@@ -4,7 +4,7 @@
 Builds tools/sounds/mixer_decode.c against SDL2_mixer (the game's own audio
 library) and plays every file in assets/RuvoSound/ through it the way the
 game does (src/kit/sdl/sound.cpp): a file bigger than the game's
-StreamedFileBytes, the music, through the music stream (Mix_LoadMUS and
+StreamedFileBytes (sound_table.h), the music, through the music stream (Mix_LoadMUS and
 Mix_PlayMusic), recording what the mixer sends to the device; a smaller
 one decoded whole (Mix_LoadWAV). It checks:
 
@@ -42,10 +42,10 @@ RATE = 44100
 def streamed_file_bytes():
     """The size above which the game plays a file through the music stream
     instead of decoding it whole, read from the game's own source."""
-    with open(os.path.join(HERE, "..", "src", "kit", "sdl", "sound.cpp")) as f:
+    with open(os.path.join(HERE, "..", "src", "kit", "sdl", "sound_table.h")) as f:
         found = re.search(r"StreamedFileBytes\s*=\s*([0-9* ]+);", f.read())
     if not found:
-        raise RuntimeError("src/kit/sdl/sound.cpp no longer defines StreamedFileBytes")
+        raise RuntimeError("src/kit/sdl/sound_table.h no longer defines StreamedFileBytes")
     return int(np.prod([int(v) for v in found.group(1).split("*")]))
 
 

@@ -151,10 +151,16 @@ async function openGame(options, { mode = 'touch', fault = null, before = null, 
   await page.addInitScript(({ keys, lastPump, mode, firstHold }) => {
     const codes = ['ArrowRight', 'ArrowLeft', 'ArrowDown', 'ArrowUp', 'Enter', 'Space', 'Escape'];
     const d = window.driver = {
-      pumps: 0, held: 0, holdAt: firstHold ? { [firstHold]: true } : {}, holding: -1, frames: [], waits: [], exitStatus: null,
+      pumps: 0, held: 0, holdAt: firstHold ? { [firstHold]: true } : {}, holding: -1, frames: [], ticks: [], waits: [], exitStatus: null,
       firstFrameAt: 0, enterAt: 0, textAt: 0, script: true,
       tail: [4, 0, 4, 0, 16],  // after the recording: Down, Down, Enter ("おわる")
     };
+    // The browser's own frame clock, for the frames a second it allows.
+    const tick = (t) => {
+      d.ticks.push(t);
+      requestAnimationFrame(tick);
+    };
+    requestAnimationFrame(tick);
     const send = (type, bit) => window.dispatchEvent(new KeyboardEvent(type, {
       code: codes[Math.log2(bit)], key: codes[Math.log2(bit)] === 'Space' ? ' ' : codes[Math.log2(bit)],
       bubbles: true, cancelable: true,
@@ -534,13 +540,23 @@ async function figures(gzip) {
       frames++;
       time += gap;
     }
-    return { title: d.firstFrameAt, enter: d.enterAt, text: d.textAt, fps: frames / (time / 1000), seconds: time / 1000 };
+    // The browser's frame clock over the same stretch.
+    const start = d.frames[from], end = d.frames[d.frames.length - 1];
+    let ticks = 0, tickTime = 0;
+    for (let i = 1; i < d.ticks.length; i++) {
+      const gap = d.ticks[i] - d.ticks[i - 1];
+      if (d.ticks[i - 1] < start || d.ticks[i] > end || gap > 100) continue;
+      ticks++;
+      tickTime += gap;
+    }
+    return { title: d.firstFrameAt, enter: d.enterAt, text: d.textAt, fps: frames / (time / 1000), seconds: time / 1000,
+             clock: ticks / (tickTime / 1000) };
   }, from);
   const how = gzip ? 'gzip-compressed' : 'without compression';
   console.log(`figure (phone, ${how}): first title frame ${(run.title / 1000).toFixed(2)} s after navigation`);
   console.log(`figure (phone, ${how}): ${(bytesAtTitle / 1e6).toFixed(2)} MB over the wire before it`);
   console.log(`figure (phone, ${how}): Enter on the title to the opening message's text ${((run.text - run.enter) / 1000).toFixed(2)} s`);
-  console.log(`figure (phone, ${how}): ${run.fps.toFixed(2)} frames a second over ${run.seconds.toFixed(0)} s of play, CPU 4x slower`);
+  console.log(`figure (phone, ${how}): ${run.fps.toFixed(2)} frames a second over ${run.seconds.toFixed(0)} s of play, CPU 4x slower (the browser's frame clock gave ${run.clock.toFixed(2)})`);
   console.log(`figure (phone, ${how}): ${(bytes / 1e6).toFixed(2)} MB over the wire in all by then`);
   check(`phone profile, ${how}: no page error`, game.problems.length === 0, game.problems.join('; '));
   await game.close();

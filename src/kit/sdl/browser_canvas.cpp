@@ -47,8 +47,11 @@ EM_JS(void, PutPixels, (const void* pixels, int w, int h, int x, int y, int part
         y = 0;
         partW = w;
         partH = h;
-        if (typeof Worker === 'function' && typeof OffscreenCanvas === 'function' &&
-            canvas.transferControlToOffscreen) {
+        // A page whose rules forbid such a worker keeps the canvas itself.
+        try {
+            if (typeof Worker !== 'function' || typeof OffscreenCanvas !== 'function' ||
+                !canvas.transferControlToOffscreen)
+                throw new Error('no worker of its own');
             const code = [
                 'let context;',
                 'onmessage = (e) => {',
@@ -70,7 +73,9 @@ EM_JS(void, PutPixels, (const void* pixels, int w, int h, int x, int y, int part
                 replies.push(resolve);
                 put.worker.postMessage({read: [x, y, w, h]});
             });
-        } else {
+        } catch (e) {
+            if (put.worker) put.worker.terminate();
+            put.worker = null;
             put.context = canvas.getContext('2d');
             put.read = (x, y, w, h) => Promise.resolve(put.context.getImageData(x, y, w, h).data);
         }
