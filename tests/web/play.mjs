@@ -325,6 +325,9 @@ try {
     return window.driver.loudest;
   }, ms);
   // The title's music comes down after the title: heard once it has come.
+  // Whether a browser starts sound before the player's first key is the
+  // browser's choice (checked below): here it is started, as a key would.
+  await page.evaluate(() => window.Module.SDL2.audioContext.resume());
   let playing = 0;
   for (let tries = 0; tries < 25 && playing <= 0.01; tries++) playing = await loudest(400);
   const blurred = await page.evaluate(async () => {
