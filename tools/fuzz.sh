@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
-# Fuzzes the tile-grid reader and the file layer under it with libFuzzer
-# under AddressSanitizer and UndefinedBehaviorSanitizer (clang), from the seed
-# files in fuzz/corpus and the three shipped grids.
+# Fuzzes the tile-grid reader and the file layer under it, then the settings
+# file's reader, with libFuzzer under AddressSanitizer and
+# UndefinedBehaviorSanitizer (clang), from the seed files in fuzz/corpus and
+# the three shipped grids, and fuzz/settings_corpus.
 #
-#   tools/fuzz.sh            one minute, as CI runs it
-#   tools/fuzz.sh 3600       an hour, or any number of seconds
+#   tools/fuzz.sh            one minute for the grids and 20 s for the
+#                            settings, as CI runs it
+#   tools/fuzz.sh 3600       an hour for the grids (and a third of it for the
+#                            settings), or any number of seconds
 #
 # Exits non-zero if the fuzzer finds a crash, a sanitizer report or a broken
 # property; the input that did it is kept in build-fuzz/artifacts/.
@@ -14,7 +17,7 @@ seconds=${1:-60}
 
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug \
     -DFIRSTBELL_TESTS=OFF -DFIRSTBELL_FUZZ=ON -DFIRSTBELL_WERROR=ON >/dev/null
-cmake --build build-fuzz --target fuzz_tile_grid
+cmake --build build-fuzz --target fuzz_tile_grid fuzz_settings
 
 # In memory where there is room: the target writes each input to a file.
 work=$(mktemp -d /dev/shm/firstbell-fuzz.XXXXXX 2>/dev/null || mktemp -d /tmp/firstbell-fuzz.XXXXXX)
@@ -26,3 +29,9 @@ cp fuzz/corpus/* assets/Collision.csv assets/Tool.csv assets/Item.csv "$work/see
 TMPDIR=$work build-fuzz/fuzz/fuzz_tile_grid -max_total_time="$seconds" -timeout=10 \
     -max_len=4096 -dict=fuzz/tile_grid.dict -print_final_stats=1 \
     -artifact_prefix=build-fuzz/artifacts/ "$work/corpus" "$work/seeds"
+
+# The settings file is at most 4 KB.
+mkdir -p "$work/settings"
+TMPDIR=$work build-fuzz/fuzz/fuzz_settings -max_total_time="$(((seconds + 2) / 3))" -timeout=10 \
+    -max_len=4200 -dict=fuzz/settings.dict -print_final_stats=1 \
+    -artifact_prefix=build-fuzz/artifacts/ "$work/settings" fuzz/settings_corpus
