@@ -3,11 +3,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <string>
 
 #include "kit/kit.h"
 #include "kit/language.h"
 #include "main/game.h"
+#include "main/startup_error.h"
 
 int main(int argc, char** argv) {
     // First of all, before anything is printed or opened: the process made
@@ -34,6 +36,14 @@ int main(int argc, char** argv) {
         started = true;
         auto game = CreateGame();
         RunGame(*game);
+    } catch (const StartupError& e) {
+        // Which folder's files were tried: the working directory is the
+        // game's folder by now.
+        std::error_code ec;
+        const std::string folder = std::filesystem::current_path(ec).string();
+        std::fprintf(stderr, "firstbell: %s (the game's folder: \"%s\")\n", e.what(),
+                     folder.c_str());
+        code = 1;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "firstbell: %s\n", e.what());
         code = 1;

@@ -3,10 +3,13 @@
 // one-copy rule, and where the picture goes in a window of any size.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <thread>
 
 #include <grp.h>
@@ -303,6 +306,43 @@ TEST_F(StartUp, NoVideoDeviceFailsWithAMessage) {
     setenv("SDL_VIDEODRIVER", before.empty() ? "offscreen" : before.c_str(), 1);
     EXPECT_EQ(kit::Start(), kit::StartResult::Ok);
     if (was == nullptr) unsetenv("SDL_VIDEODRIVER");
+}
+
+// FIRSTBELL_PRESENTER asks for one of the two; anything else is said once
+// and the game chooses as if nothing were asked.
+TEST_F(StartUp, APresenterNameNeitherCpuNorGpuIsSaidOnce) {
+    ASSERT_EQ(kit::Start(), kit::StartResult::Ok);
+    const bool chosen = kit::sdl::CpuDraws();
+    kit::End();
+    setenv("FIRSTBELL_PRESENTER", "garbage", 1);
+    ::testing::internal::CaptureStderr();
+    const kit::StartResult result = kit::Start();
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    unsetenv("FIRSTBELL_PRESENTER");
+    ASSERT_EQ(result, kit::StartResult::Ok);
+    EXPECT_EQ(kit::sdl::CpuDraws(), chosen);
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    for (const char* word : {"firstbell: ", "FIRSTBELL_PRESENTER", "\"cpu\"", "\"gpu\""})
+        EXPECT_NE(err.find(word), std::string::npos) << word << " in " << err;
+}
+
+// Without a render node OpenGL can only be a software rasteriser: the game
+// knows it for one (and so, where a render node stands beside such OpenGL,
+// takes the CPU presenter), but keeps the graphics processor's presenter
+// where the player asks for it.
+TEST_F(StartUp, ASoftwareRasteriserIsKnownAndKeptOnlyWhenAskedFor) {
+    std::error_code ec;
+    bool renderNode = false;
+    for (const auto& e : std::filesystem::directory_iterator("/dev/dri", ec))
+        renderNode = renderNode || e.path().filename().string().rfind("renderD", 0) == 0;
+    setenv("FIRSTBELL_PRESENTER", "gpu", 1);
+    const kit::StartResult result = kit::Start();
+    unsetenv("FIRSTBELL_PRESENTER");
+    ASSERT_EQ(result, kit::StartResult::Ok);
+    if (kit::sdl::CpuDraws()) GTEST_SKIP() << "no OpenGL renderer here at all";
+    if (!renderNode) {
+        EXPECT_TRUE(kit::sdl::GpuRasterisesInSoftware());
+    }
 }
 
 TEST_F(StartUp, ASecondCopyIsToldAnotherRuns) {

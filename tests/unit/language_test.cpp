@@ -147,6 +147,24 @@ TEST(Language, TheCommandLineWinsOverTheSystem) {
     const char* unknown[] = {"firstbell", "--lang", "xx"};
     lang::FromArguments(3, unknown, &error);
     EXPECT_EQ(error, "no language \"xx\" (the game speaks ja, en)");
+
+    // What the message shows of a value stays one short line: no line
+    // break, no terminal escape sequence, no endless name.
+    const struct {
+        std::string value, shown;
+    } odd[] = {
+        {"en\nfirstbell: fake", "en\\x0afirstbell: fake"},
+        {"\x1b[2J\x1b]0;title\a", "\\x1b[2J\\x1b]0;title\\x07"},
+        {"a\\b\"c", "a\\\\b\\\"c"},
+        {"日本", "\\xe6\\x97\\xa5\\xe6\\x9c\\xac"},
+        {std::string(131000, 'x'), std::string(40, 'x') + "..."},
+    };
+    for (const auto& c : odd) {
+        const std::string arg = "--lang=" + c.value;
+        const char* argv[] = {"firstbell", arg.c_str()};
+        lang::FromArguments(2, argv, &error);
+        EXPECT_EQ(error, "no language \"" + c.shown + "\" (the game speaks ja, en)");
+    }
 }
 
 // Leaves the game speaking Japanese, as every other test expects.

@@ -4,6 +4,7 @@
 // own terms.
 #include <SDL.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -60,11 +61,16 @@ WindowPlan PlanWindow() {
 
 std::unique_ptr<Presenter> ChoosePresenter(SDL_Window* window) {
     // FIRSTBELL_PRESENTER=cpu or gpu takes that one where it can be had (the
-    // tests run each).
+    // tests run each); gpu even where OpenGL is a software rasteriser.
     const char* asked = SDL_getenv("FIRSTBELL_PRESENTER");
     const std::string want = asked != nullptr ? asked : "";
+    if (!want.empty() && want != "cpu" && want != "gpu")
+        std::fprintf(stderr,
+                     "firstbell: FIRSTBELL_PRESENTER is neither \"cpu\" nor \"gpu\": the game "
+                     "chooses\n");
     if (want != "cpu" && (want == "gpu" || HasGraphicsProcessor()))
-        if (auto renderer = MakeRendererPresenter(window)) return renderer;
+        if (auto renderer = MakeRendererPresenter(window))
+            if (want == "gpu" || !renderer->RasterisesInSoftware()) return renderer;
     return MakeWindowSurfacePresenter(window);
 }
 

@@ -1,14 +1,18 @@
 // Where the game's files are. The game names them relative to its working
 // directory; a player starts it from a shortcut, a terminal or a file
 // manager with any working directory. So before anything is opened the
-// folder that holds them becomes the working directory: the working
-// directory itself if it holds them, else the program's own folder (the
-// Windows zip, a copy beside the assets), else the data folder of the
-// installed Linux packages, three levels up from the program's folder:
+// folder that holds them becomes the working directory: the first of the
+// working directory itself, the program's own folder (the Windows zip, a
+// copy beside the assets) and the data folder of the installed Linux
+// packages, three levels up from the program's folder:
 // <prefix>/lib/games/firstbell/firstbell reads <prefix>/share/games/firstbell/
-// (cmake/packaging.cmake).
+// (cmake/packaging.cmake), that holds every one of the game's files. A
+// folder with only some of them (a stray grid and an empty picture folder)
+// is taken only where none holds them all: a game with a file missing still
+// plays without it.
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -19,6 +23,12 @@
 #include "kit/sdl/process_guard.h"
 
 namespace kit {
+namespace sdl {
+// Every file of the game, relative to its folder, then null (game_files.cpp,
+// made by the build from the assets folder).
+extern const char* const GameFiles[];
+}  // namespace sdl
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -33,6 +43,13 @@ bool HoldsTheGame(const fs::path& folder) {
            fs::is_directory(folder / PictureFolder, ec);
 }
 
+bool HoldsAllOfTheGame(const fs::path& folder) {
+    std::error_code ec;
+    for (const char* const* file = sdl::GameFiles; *file != nullptr; ++file)
+        if (!fs::is_regular_file(folder / *file, ec)) return false;
+    return true;
+}
+
 // The folder as a player would type it: absolute, without "..".
 std::string Shown(const fs::path& folder) {
     std::error_code ec;
@@ -45,10 +62,8 @@ std::string Shown(const fs::path& folder) {
 bool FindGameFiles() {
     sdl::GuardProcess();  // before anything opens a file
     std::error_code ec;
-    const fs::path here = fs::current_path(ec);
-    if (!ec && HoldsTheGame(here)) return true;
-
     std::vector<fs::path> looked;
+    const fs::path here = fs::current_path(ec);
     if (!ec) looked.push_back(here);
     fs::path own;  // the program's folder
     if (char* base = SDL_GetBasePath()) {
@@ -62,8 +77,14 @@ bool FindGameFiles() {
         looked.push_back(own / ".." / ".." / ".." / "share" / "games" / "firstbell");
 #endif
     }
-    for (const fs::path& folder : looked) {
-        if (folder == here || !HoldsTheGame(folder)) continue;
+    // Those that hold every file first, then those that hold some.
+    std::vector<fs::path> chosen;
+    for (auto holds : {HoldsAllOfTheGame, HoldsTheGame})
+        for (const fs::path& folder : looked)
+            if (holds(folder) && std::find(chosen.begin(), chosen.end(), folder) == chosen.end())
+                chosen.push_back(folder);
+    for (const fs::path& folder : chosen) {
+        if (folder == here) return true;
         fs::current_path(folder, ec);
         if (!ec) return true;
         std::fprintf(stderr, "firstbell: cannot work in \"%s\": %s\n", Shown(folder).c_str(),

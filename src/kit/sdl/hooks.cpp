@@ -71,6 +71,9 @@ int VoicesPaused(int handle) {
 }
 
 bool CpuDraws() { return Started() != nullptr && Started()->presenter->Software(); }
+bool GpuRasterisesInSoftware() {
+    return Started() != nullptr && Started()->presenter->RasterisesInSoftware();
+}
 
 void SetInstanceName(const char* name) { Setup().instanceName = name != nullptr ? name : ""; }
 

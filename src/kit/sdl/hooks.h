@@ -51,6 +51,9 @@ Screen ReadScreen();
 Screen ReadWindow();
 // Whether the CPU draws (the presenter without a graphics processor).
 bool CpuDraws();
+// Whether the graphics processor's presenter draws on OpenGL that is a
+// software rasteriser after all (presenter.h).
+bool GpuRasterisesInSoftware();
 
 // For tests that draw into the drawing area themselves, with SDL: the window
 // and the renderer that draws into the area. The frame as drawn so far is put

@@ -25,6 +25,24 @@ public:
     SDL_Renderer* Renderer() const override { return renderer_.get(); }
     bool Software() const override { return false; }
 
+    // The OpenGL renderers leave their context current: its renderer's name
+    // tells.
+    bool RasterisesInSoftware() const override {
+        using GetString = const unsigned char* (*)(unsigned);
+        constexpr unsigned GlRenderer = 0x1F01;
+        SDL_RendererInfo info{};
+        if (SDL_GetRendererInfo(renderer_.get(), &info) != 0 ||
+            SDL_strncmp(info.name, "opengl", 6) != 0 || SDL_GL_GetCurrentContext() == nullptr)
+            return false;
+        auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+        const unsigned char* name = get != nullptr ? get(GlRenderer) : nullptr;
+        if (name == nullptr) return false;
+        const char* text = reinterpret_cast<const char*>(name);
+        for (const char* rasteriser : {"llvmpipe", "softpipe", "swrast"})
+            if (SDL_strstr(text, rasteriser) != nullptr) return true;
+        return false;
+    }
+
     // Every showing copies the whole area: the renderer keeps no window
     // pixels from one present to the next.
     void Show(const Box&, bool) override {

@@ -31,6 +31,10 @@ public:
     virtual SDL_Renderer* Renderer() const = 0;
     // Whether the CPU draws (SDL's software renderer).
     virtual bool Software() const = 0;
+    // Whether the graphics library draws on the CPU after all (OpenGL on
+    // Mesa's llvmpipe, softpipe or swrast): slower and heavier than the CPU
+    // drawing into the window's pixels.
+    virtual bool RasterisesInSoftware() const { return false; }
     // Puts the drawing area in the window. `drawn` is the part of it drawn
     // since the last showing; `whole`: the window wants all of its pixels
     // anew (it was resized, exposed, restored, or went full screen).
