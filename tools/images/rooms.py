@@ -23,7 +23,8 @@ import numpy as np
 from PIL import Image, ImageDraw, ImageFilter
 
 from school import (COLLISION_GRID_COLUMNS as COLS, COLLISION_GRID_ROWS as ROWS,
-                    ITEM_GRID_ROWS, ROOM_HEIGHT as ROOM_H, ROOM_TILE_COLUMNS as ROOM_COLS,
+                    ITEM_GRID_ROWS, ROOM_COLUMNS, ROOM_HEIGHT as ROOM_H,
+                    ROOM_TILE_COLUMNS as ROOM_COLS,
                     ROOM_TILE_ROWS, ROOM_WIDTH as ROOM_W, TILE_SIZE, TOOL_GRID_ROWS)
 from tile_grid import (DOOR_BACK as DOOR_B, DOOR_FORWARD as DOOR_F, EMPTY, FREE,
                        STAIRS_BACK as STAIRS_B, STAIRS_FORWARD as STAIRS_F, WALL,
@@ -624,8 +625,8 @@ def paint_doors(cv, stairs_up=(), skip=()):
         if k in (STAIRS_F, STAIRS_B) or (R, C) in stairs_up:
             cv.rect(x, y, x + T, y + T, (40, 42, 52))
             stairs(cv, x, y, op, down=(R, C) not in stairs_up)
-            if (R, C) in stairs_up:
-                plate(cv, x + T // 2, y - 10, "2F", size=14)
+            if (R, C) in stairs_up and floor_name(cv):
+                plate(cv, x + T // 2, y - 10, floor_name(cv), size=14)
             cv.lit[y:y + T, x:x + T] = 1.0
         elif op == (1, 0):
             door_face(cv, x, y, sign="exit", upper=cv.has_upper(R, C))
@@ -1051,11 +1052,20 @@ def cleaning_locker(cv, x, y):
     the tile at (x, y) and rises over the wall behind it."""
     x0, x1 = x + 3, x + T - 3
     y0, y1 = y - T + 2, y + T - 2
-    cv.late.append(("locker", x0, y0, x1, y1))
-    cv.labels.append(("locker", (x0 + 6 + x1 - 10) + 0, (y0 + 20) * 2))
+    # the name on a paper label across the door, as wide as its lettering
+    name = words.tr("room", "そうじ")
+    width = font(LOCKER_LETTERING).getlength(name)
+    door = x1 - 4 - (x0 + 3)
+    words.fits("cleaning locker", name, width, door * 2 - 4)
+    cx, half = x0 + 3 + door // 2, math.ceil(width / 4) + 1
+    cv.late.append(("locker", x0, y0, x1, y1, cx - half, cx + half))
+    cv.labels.append(("locker", cx * 2, (y0 + 20) * 2, name))
 
 
-def draw_cleaning_locker(rgb, x0, y0, x1, y1):
+LOCKER_LETTERING = 11      # the size of the name on the cleaning locker
+
+
+def draw_cleaning_locker(rgb, x0, y0, x1, y1, label0, label1):
     def rect(a, b, c, d, col):
         rgb[max(0, b):d, max(0, a):c] = col
     shade_k = 0.82
@@ -1070,7 +1080,7 @@ def draw_cleaning_locker(rgb, x0, y0, x1, y1):
     rect(x0 + 4, y1 - 12, x1 - 6, y1 - 10, np.array([70, 80, 94]) * shade_k)
     rect(x1 - 9, y0 + 24, x1 - 7, y0 + 32, (210, 214, 220))                # handle
     rect(x0 + 2, y0 + 5, x0 + 3, y1 - 2, (6, 6, 10))                       # door ajar
-    rect(x0 + 6, y0 + 18, x1 - 10, y0 + 22, (226, 222, 206))               # label
+    rect(label0, y0 + 18, label1, y0 + 22, (226, 222, 206))                # label
 
 
 # --- the rooms ------------------------------------------------------------
@@ -1129,14 +1139,69 @@ def deco_classroom(cv):
             cv.late.append(("sidepool", x + T, y, 1))
 
 
-def floor_signs(cv, text):
-    """The floor's number at the head of the stairs and on the short walls of
-    the landings where the stairs arrive."""
+def _room_after(rx, ry, step):
+    """The room a passage `step` room columns along leads to, as the game
+    counts: past the last column into the first of the next row, and back
+    from the first column of the lower row to the fourth of the upper."""
+    rx += step
+    if rx == ROOM_COLUMNS:
+        return 0, ry + 1
+    if rx < 0:
+        return (3, ry - 1) if ry - 1 == 0 else None
+    return rx, ry
+
+
+def _flights(world):
+    """Every way by stairs from one room to another, as the pupil takes it:
+    (the room it starts in, the room it leads to, +1 up or -1 down)."""
+    flights = []
+    for rx, ry in ROOMS:
+        r0 = ROOM_H * ry // TILE_SIZE
+        block = world.kind[r0:r0 + ROOM_TILE_ROWS + 1, rx * ROOM_COLS:(rx + 1) * ROOM_COLS]
+        if (block == STAIRS_F).any():       # stairs forward lead down
+            flights.append(((rx, ry), _room_after(rx, ry, 2), -1))
+        if (block == STAIRS_B).any():
+            flights.append(((rx, ry), _room_after(rx, ry, -2), 1))
+        if (rx, ry) in STAIRS_UP and (block == DOOR_B).any():
+            flights.append(((rx, ry), _room_after(rx, ry, -1), 1))
+    return [f for f in flights if f[1] is not None]
+
+
+def floors(world):
+    """The floor each room on the stairs is on, counted up them from the hall
+    with the way out, which is the first."""
+    flights = _flights(world)
+    number = {room: 1 for room in GLASS_FRONT}
+    for _ in flights:
+        for start, end, rise in flights:
+            if start in number and end not in number:
+                number[end] = number[start] + rise
+            elif end in number and start not in number:
+                number[start] = number[end] - rise
+    on_stairs = {room for start, end, _ in flights for room in (start, end)}
+    return {room: n for room, n in number.items() if room in on_stairs}
+
+
+def floor_name(cv):
+    """The sign of the floor the room is on ("2F"), or None off the stairs."""
+    n = floors(cv.world).get((cv.rx, cv.ry))
+    return None if n is None else "%dF" % n
+
+
+def floor_signs(cv):
+    """The floor's number at the head of the stairs, and on the short walls
+    of the landings where stairs from another floor arrive; none where the
+    pupil comes in by a door, as in the upper corridor's east end."""
+    text = floor_name(cv)
+    if text is None:
+        return
     main = main_row(cv)
     for R, C in stair_heads(cv):
         x, y = cv.xy(R, C)
         floor_number(cv, x + T // 2, y + T // 2, text)
     w = cv.world
+    if not any(end == (cv.rx, cv.ry) for _, end, _ in _flights(w)):
+        return
     for R, c0, c1, tall in face_runs(cv):
         enclosed = all(w.is_solid(R, c) and not w.is_face(R, c) for c in (c0 - 1, c1 + 1))
         if c0 == c1 and R != main and enclosed:
@@ -1191,7 +1256,7 @@ def deco_upper_corridor(cv):
             mirror(cv, x, x + T, y)
         for up in upper_runs(cv, R, c0, c1):
             calligraphy(cv, up[0] + 4, up[1] - 4, up[2], 31 + up[0])
-    floor_signs(cv, "3F")
+    floor_signs(cv)
     near_wall_lockers(cv)
 
 
@@ -1232,7 +1297,7 @@ def deco_lower_corridor(cv):
                 up = ups[0]
                 banner(cv, up[0] + 12, min(up[1], up[0] + 5 * T) - 12, up[2] + 9,
                        "ろうかは しずかに")
-    floor_signs(cv, "2F")
+    floor_signs(cv)
 
 
 def deco_study_room(cv):
@@ -1502,8 +1567,8 @@ def finish(cv):
     col += cv.emit * 255 * 0.6
     for item in cv.late:
         if item[0] == "locker":
-            _, x0, y0, x1, y1 = item
-            draw_cleaning_locker(col, x0, y0, x1, y1)
+            _, x0, y0, x1, y1, label0, label1 = item
+            draw_cleaning_locker(col, x0, y0, x1, y1, label0, label1)
             # a thin cold light on the locker so it reads in the dark
             col[y0:y1, x0:x1] = col[y0:y1, x0:x1] * 1.0 + np.array([6, 8, 14])
         elif item[0] == "exit":
@@ -1529,11 +1594,8 @@ def letter(cv, img):
             x = min(x, right - int(math.ceil(f.getlength(duty))))   # kept on the board
             d.text((x, y - 2 * cv.yoff), duty, font=f, fill=(170, 190, 178, 200))
         elif lab[0] == "locker":
-            _, x, y = lab
-            name = words.tr("room", "そうじ")
-            # across the locker's door (T - 6 half-scale pixels wide)
-            words.fits("cleaning locker", name, font(11).getlength(name), (T - 6) * 2 - 8)
-            d.text((x, y - 2 * cv.yoff), name, font=font(11), fill=(60, 62, 70, 255),
+            _, x, y, name = lab
+            d.text((x, y - 2 * cv.yoff), name, font=font(LOCKER_LETTERING), fill=(60, 62, 70, 255),
                    anchor="mm")
         elif lab[0] == "plate":
             _, x, y, text, size = lab
