@@ -195,7 +195,7 @@ const PAGE_TEXTS = {
   // part is what the title needs; the game starts once it is here. The rest
   // come after the title's first frame: each file is written into the game's
   // file system as soon as it is whole and checked, and a game that needs a
-  // file sooner waits for it (Module.firstbellFile, browser.cpp). Until
+  // file sooner waits for it (Module.firstbellFile, browser/browser.cpp). Until
   // then the game sees its first bytes (enough to say what it is) at its
   // full size.
   const files = new Map();   // path -> { size, crc, head, arrived, promise, resolve }
@@ -662,7 +662,7 @@ const PAGE_TEXTS = {
   // Found out while the game downloads, so that its start need not wait for
   // it: whether WebGL draws on a graphics processor rather than a software
   // rasteriser (no WebGL, one with a major performance caveat, SwiftShader,
-  // llvmpipe). The game asks for the answer (browser.cpp).
+  // llvmpipe). The game asks for the answer (browser/browser.cpp).
   function hasGraphicsProcessor() {
     const gl = document.createElement('canvas').getContext('webgl', { failIfMajorPerformanceCaveat: true });
     if (!gl) return false;
@@ -711,7 +711,7 @@ const PAGE_TEXTS = {
       }).catch(failed);
     }],
     // Whether a file of the data is in the game's file system yet, and a
-    // promise of it (browser.cpp). Files outside the data are there or never.
+    // promise of it (browser/browser.cpp). Files outside the data are there or never.
     firstbellArrived(path) {
       const f = files.get(path);
       return !f || f.arrived;
@@ -725,7 +725,7 @@ const PAGE_TEXTS = {
       lastError = text;
       console.warn(text);
     },
-    // Called by the game before each frame (browser.cpp).
+    // Called by the game before each frame (browser/browser.cpp).
     onGameFrame() {
       const ctx = audio();
       if (ctx && !ctx.watched) {
@@ -743,7 +743,7 @@ const PAGE_TEXTS = {
       if (padPressed()) showControls(false);
       updateSoundNote();
     },
-    // A page hook that threw (browser.cpp): the game cannot go on.
+    // A page hook that threw (browser/browser.cpp): the game cannot go on.
     onGameError(e) {
       console.warn('firstbell: a page hook failed:', e);
       fail(T.stopped);

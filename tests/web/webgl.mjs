@@ -55,7 +55,7 @@ try {
   });
   await page.goto(server.url);
 
-  // The frames the game has drawn (browser.cpp counts them).
+  // The frames the game has drawn (browser/browser.cpp counts them).
   const frames = () => page.evaluate(() => (window.Module && Module.firstbellPace ? Module.firstbellPace.frames : 0));
   const waitFrames = async (n, ms = 60000) => {
     const until = Date.now() + ms;

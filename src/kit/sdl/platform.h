@@ -1,4 +1,4 @@
-// What the desktop (desktop.cpp) and the browser (browser.cpp) each do their
+// What the desktop (desktop.cpp) and the browser (browser/browser.cpp) each do their
 // own way; CMake builds one of the two.
 #pragma once
 

@@ -11,7 +11,7 @@
 //   window's surface, on the desktop without a graphics processor
 //   (present_window_surface.cpp);
 // - the CPU drawing into pixels that go onto the browser's canvas as they
-//   are (browser_canvas.cpp).
+//   are (browser/browser_canvas.cpp).
 #pragma once
 
 #include <SDL.h>

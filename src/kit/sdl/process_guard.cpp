@@ -147,7 +147,7 @@ void EndWhenDisplayIsLost() {
 
 #else
 
-// Windows: no such signals, and no Xlib. (The browser has its own, browser.cpp.)
+// Windows: no such signals, and no Xlib. (The browser has its own, browser/browser.cpp.)
 namespace kit::sdl {
 void GuardProcess() {}
 bool EndAsked() { return false; }
