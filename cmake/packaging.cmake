@@ -55,11 +55,11 @@ if(WIN32)
   # the developers, not the players.
   # The desktop draws with the whole font; its subset is the browser's.
   install(DIRECTORY ${FIRSTBELL_ASSETS_DIR}/ DESTINATION .
-          PATTERN GENERATED-WITH.json EXCLUDE PATTERN fbgothic.ttf EXCLUDE)
+          PATTERN GENERATED-WITH.json EXCLUDE PATTERN fbgothic-web.otf EXCLUDE)
   install(FILES ${FIRSTBELL_PACKAGING_DIR}/windows/README.txt DESTINATION .)
   install(DIRECTORY ${FIRSTBELL_WIN_DEPS}/share/licenses/ DESTINATION licenses)
-  install(FILES ${FIRSTBELL_ASSETS_DIR}/font/IPA_Font_License_Agreement_v1.0.txt
-          DESTINATION licenses/IPAfont)
+  install(FILES ${FIRSTBELL_ASSETS_DIR}/font/OFL.txt ${FIRSTBELL_PACKAGING_DIR}/FONT.txt
+          DESTINATION licenses/FirstbellGothic)
   install(FILES ${PROJECT_SOURCE_DIR}/COPYING DESTINATION licenses/firstbell)
 
   set(CPACK_GENERATOR ZIP)
@@ -71,13 +71,10 @@ elseif(EMSCRIPTEN)
                 ${FIRSTBELL_WEB_DATA}
           DESTINATION .)
   install(DIRECTORY ${FIRSTBELL_WEB_DEPS}/share/licenses/ DESTINATION licenses)
-  # The font is a subset of IPA Gothic under its licence (tools/make_font.py):
-  # the licence, the original font (which replaces the subset) and how the
-  # subset was made go with it.
-  install(FILES ${FIRSTBELL_ASSETS_DIR}/font/IPA_Font_License_Agreement_v1.0.txt
-                ${FIRSTBELL_ASSETS_DIR}/font/Readme_IPAfont00303.txt
-                ${FIRSTBELL_PACKAGING_DIR}/web/FONT.txt
-          DESTINATION licenses/IPAfont)
+  # The font is made from M+ 1 SemiBold (tools/make_font.py): its licence
+  # and how it was made go with it.
+  install(FILES ${FIRSTBELL_ASSETS_DIR}/font/OFL.txt ${FIRSTBELL_PACKAGING_DIR}/FONT.txt
+          DESTINATION licenses/FirstbellGothic)
   # emscripten's runtime, C and C++ libraries are in firstbell.js and .wasm.
   install(FILES /usr/share/doc/emscripten/copyright
           DESTINATION licenses/emscripten RENAME debian-copyright.txt)
@@ -94,7 +91,7 @@ else()
 
   install(TARGETS firstbell RUNTIME DESTINATION ${FIRSTBELL_GAME_BINDIR})
   install(DIRECTORY ${FIRSTBELL_ASSETS_DIR}/ DESTINATION ${FIRSTBELL_GAME_DATADIR}
-          PATTERN GENERATED-WITH.json EXCLUDE PATTERN fbgothic.ttf EXCLUDE)
+          PATTERN GENERATED-WITH.json EXCLUDE PATTERN fbgothic-web.otf EXCLUDE)
 
   # The launcher finds the game and its assets relative to itself, so an
   # unpacked .tar.gz runs from wherever it was unpacked.
@@ -118,9 +115,9 @@ else()
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/256x256/apps)
   install(FILES ${CMAKE_CURRENT_BINARY_DIR}/packaging/firstbell.metainfo.xml
           DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
-  install(FILES ${FIRSTBELL_ASSETS_DIR}/font/IPA_Font_License_Agreement_v1.0.txt
-                ${PROJECT_SOURCE_DIR}/COPYING
-          DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  install(FILES ${PROJECT_SOURCE_DIR}/COPYING DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  install(FILES ${FIRSTBELL_ASSETS_DIR}/font/OFL.txt ${FIRSTBELL_PACKAGING_DIR}/FONT.txt
+          DESTINATION ${CMAKE_INSTALL_DOCDIR}/font)
 
   set(CPACK_GENERATOR TGZ DEB)
   # The .deb depends on the libraries the binary links, with their versions,

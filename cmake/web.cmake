@@ -5,7 +5,7 @@
 # around it, index.html and page.js, which downloads them and puts the files
 # at the root of the browser's in-memory file system, where the game reads
 # them from its working directory. The font is the subset of the bundled one
-# with the game's characters (assets/font/fbgothic.ttf, tools/make_font.py).
+# with the game's characters (assets/font/fbgothic-web.otf, tools/make_font.py).
 # The build folder can be served as it is; the installed folder (and the
 # -web.zip) holds the page, the game and every licence.
 #
@@ -43,9 +43,9 @@ target_link_options(firstbell PRIVATE ${FIRSTBELL_WEB_OPT}
 set_target_properties(firstbell PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 
 # The data and its manifest, made again whenever the game or an asset changes.
-# The font is the subset unless another is named (packaging/web/FONT.txt);
-# the game reads it as font/fbgothic.ttf.
-set(FIRSTBELL_WEB_FONT ${PROJECT_SOURCE_DIR}/assets/font/fbgothic.ttf CACHE FILEPATH
+# The font is the subset unless another is named (packaging/FONT.txt);
+# the game reads it as font/fbgothic.otf.
+set(FIRSTBELL_WEB_FONT ${PROJECT_SOURCE_DIR}/assets/font/fbgothic-web.otf CACHE FILEPATH
     "The font the browser build draws its text with")
 find_program(FIRSTBELL_PYTHON python3 REQUIRED)
 file(GLOB_RECURSE FIRSTBELL_WEB_ASSETS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/*)

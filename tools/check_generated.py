@@ -5,7 +5,7 @@ with the committed ones, byte for byte.
     /usr/bin/python3 tools/check_generated.py maps       # assets/*.csv, tools/layout/rooms.txt
     /usr/bin/python3 tools/check_generated.py pictures   # assets/RuvoImg/, assets/<lang>/RuvoImg/
     /usr/bin/python3 tools/check_generated.py sounds     # assets/RuvoSound/
-    /usr/bin/python3 tools/check_generated.py font       # assets/font/fbgothic.ttf
+    /usr/bin/python3 tools/check_generated.py font       # assets/font/
 
 The maps are plain Python and must always come out the same. The pictures
 and sounds also depend on the libraries and programs they were made with,
@@ -119,9 +119,13 @@ def check_font(tmp):
     if fontTools.version != make_font.MADE_WITH:
         raise Skip(f"the committed font was made with fontTools {make_font.MADE_WITH}, "
                    f"not {fontTools.version}")
+    source = generated_with.font_source(make_font.SOURCE) if os.path.exists(
+        make_font.SOURCE) else None
+    if source != make_font.SOURCE_PACKAGE:
+        raise Skip(f"the committed font was made from {make_font.SOURCE_PACKAGE}, "
+                   f"not {source or 'nothing'} (Debian: fonts-mplus)")
     run("make_font.py", tmp)
-    return [(os.path.join(make_font.OUT, make_font.NAME), os.path.join(tmp, make_font.NAME),
-             "assets/font/" + make_font.NAME)]
+    return folder_pairs(make_font.OUT, tmp, "assets/font")
 
 
 CHECKS = {"maps": check_maps, "pictures": check_pictures, "sounds": check_sounds,

@@ -8,7 +8,7 @@ packages=(
   libgtest-dev googletest
   xvfb xauth xdotool x11-utils imagemagick openbox pulseaudio pulseaudio-utils weston
   appstream desktop-file-utils gettext
-  python3 python3-pil python3-numpy python3-fonttools fonts-ipafont-gothic fonts-ipafont-mincho lame
+  python3 python3-pil python3-numpy python3-fonttools fonts-mplus fonts-ipafont-gothic fonts-ipafont-mincho lame
   clang libclang-rt-dev clang-format
   emscripten chromium
 )

@@ -23,10 +23,10 @@ fb_need chromium unzip
 site=$FB_WORK/site
 unzip -q "$zip" -d "$site" || fb_fail "cannot unpack $zip"
 for f in index.html lang.js page.js firstbell.js firstbell.wasm firstbell-files.json \
-         firstbell-title.data firstbell-play.data licenses/IPAfont/FONT.txt \
+         firstbell-title.data firstbell-play.data licenses/FirstbellGothic/FONT.txt \
          licenses/SDL2/LICENSE.txt licenses/SDL2_image/LICENSE.txt \
          licenses/SDL2_mixer/LICENSE.txt licenses/SDL2_ttf/LICENSE.txt \
-         licenses/FreeType/FTL.TXT licenses/IPAfont/IPA_Font_License_Agreement_v1.0.txt \
+         licenses/FreeType/FTL.TXT licenses/FirstbellGothic/OFL.txt \
          licenses/emscripten/debian-copyright.txt; do
     [ -s "$site/$f" ] || fb_fail "the zip has no $f at its root"
 done

@@ -21,12 +21,12 @@ game=$(find "$FB_WORK/unpacked" -mindepth 1 -maxdepth 1 -type d | head -1)
 [ -f "$game/firstbell.exe" ] || fb_fail "no firstbell.exe at the top of the package's folder"
 
 for f in Collision.csv Tool.csv Item.csv RuvoImg/Title.png RuvoImg/Select.png \
-         RuvoSound/RuvoBgm.mp3 font/ipag.ttf \
+         RuvoSound/RuvoBgm.mp3 font/fbgothic.otf \
          licenses/SDL2/LICENSE.txt licenses/SDL2_image/LICENSE.txt \
          licenses/SDL2_image/stb_image-LICENSE.txt licenses/SDL2_mixer/LICENSE.txt \
          licenses/SDL2_mixer/dr_libs-LICENSE.txt licenses/SDL2_ttf/LICENSE.txt \
          licenses/FreeType/FTL.TXT licenses/FreeType/zlib-LICENSE.txt \
-         licenses/IPAfont/IPA_Font_License_Agreement_v1.0.txt; do
+         licenses/FirstbellGothic/OFL.txt; do
     [ -s "$game/$f" ] || fb_fail "the package lacks $f"
 done
 

@@ -97,7 +97,7 @@ std::vector<Uint32> CodePoints(std::string_view s) {
 }
 
 TEST_P(Languages, TheShippedFontHasEveryCharacterOfTheCatalog) {
-    TTF_Font* font = TTF_OpenFont("font/ipag.ttf", 24);
+    TTF_Font* font = TTF_OpenFont("font/fbgothic.otf", 24);
     ASSERT_NE(font, nullptr) << TTF_GetError();
     const auto entries = lang::Translations(GetParam());
     ASSERT_FALSE(entries.empty());

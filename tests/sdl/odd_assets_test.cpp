@@ -70,8 +70,8 @@ class OddFont : public UnstartedKitTest, public ::testing::WithParamInterface<Od
 TEST_P(OddFont, DrawsNoTextAndTheGameGoesOn) {
     std::filesystem::current_path(scratch.Path(""));
     std::filesystem::create_directory("font");
-    ASSERT_TRUE(oddfiles::Make("font/ipag.ttf", GetParam(),
-                               ReadAll(std::string(FIRSTBELL_ASSETS_DIR) + "/font/ipag.ttf")));
+    ASSERT_TRUE(oddfiles::Make("font/fbgothic.otf", GetParam(),
+                               ReadAll(std::string(FIRSTBELL_ASSETS_DIR) + "/font/fbgothic.otf")));
     ASSERT_EQ(kit::Start(), kit::StartResult::Ok);
     const Watch watch;
     ::testing::internal::CaptureStderr();
@@ -82,7 +82,7 @@ TEST_P(OddFont, DrawsNoTextAndTheGameGoesOn) {
     const std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_LT(watch.Seconds(), 0.5);
     EXPECT_TRUE(FindInk(ReadScreen()).empty);
-    EXPECT_NE(err.find("font/ipag.ttf"), std::string::npos) << err;
+    EXPECT_NE(err.find("font/fbgothic.otf"), std::string::npos) << err;
     PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
     EXPECT_TRUE(kit::Pump());
 }

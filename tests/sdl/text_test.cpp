@@ -49,7 +49,7 @@ TEST_F(Text, StartsAtThePointInOneColourWithoutSmoothing) {
 TEST_F(Text, EachLineBreakStartsANewLineAtTheSameX) {
     const kit::Colour white = kit::MakeColour(255, 255, 255);
     const int line = kit::sdl::LineHeight(24);
-    EXPECT_EQ(line, 24) << "one line is the font size";
+    EXPECT_EQ(line, 27) << "lines a little more than the font size apart";
 
     kit::DrawText(10, 780, white, "移動:十字キー\nアクション:EnterキーorSpaceキー\n");
     auto together = ReadScreen();
@@ -80,7 +80,7 @@ TEST_F(Text, FontSizeScalesTheGlyphs) {
     kit::SetFontSize(48);
     kit::DrawText(0, 0, white, "メニュー");
     Ink large = FindInk(ReadScreen());
-    EXPECT_EQ(kit::sdl::LineHeight(48), 48);
+    EXPECT_EQ(kit::sdl::LineHeight(48), 54);
     double ratio = double(large.right - large.left) / (small.right - small.left);
     EXPECT_NEAR(ratio, 2.0, 0.25);
 }

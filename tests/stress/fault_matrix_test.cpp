@@ -67,7 +67,7 @@ const char* Name(Fault f) {
 std::vector<std::string> GameFiles() {
     std::vector<std::string> files;
     for (const auto& e : fs::recursive_directory_iterator(FIRSTBELL_ASSETS_DIR)) {
-        if (!e.is_regular_file() || e.path().filename() == "fbgothic.ttf")
+        if (!e.is_regular_file() || e.path().filename() == "fbgothic-web.otf")
             continue;  // the browser's
         // Another language's pictures (en/RuvoImg/...): the driver plays in
         // Japanese and never loads them; they go through the same loader.
@@ -76,7 +76,7 @@ std::vector<std::string> GameFiles() {
             std::all_of(top.begin(), top.end(), [](char c) { return c >= 'a' && c <= 'z'; }))
             continue;
         const std::string ext = e.path().extension().string();
-        if (ext == ".png" || ext == ".mp3" || ext == ".csv" || ext == ".ttf")
+        if (ext == ".png" || ext == ".mp3" || ext == ".csv" || ext == ".otf")
             files.push_back(fs::relative(e.path(), FIRSTBELL_ASSETS_DIR).string());
     }
     std::sort(files.begin(), files.end());

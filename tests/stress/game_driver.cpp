@@ -146,7 +146,7 @@ void Probe(const std::string& probe) {
         return;
     }
     kit::ClearScreen();
-    if (ends(probe, ".ttf")) {  // the font is opened by its fixed name
+    if (ends(probe, ".otf")) {  // the font is opened by its fixed name
         kit::SetFontSize(24);
         kit::DrawText(100, 100, kit::MakeColour(255, 255, 255), "操作説明 Enter");
     } else {

@@ -36,9 +36,10 @@ ink() {  # y height: prints "width height" of the white pixels in that band
 read -r w1 h1 < <(ink 858 26)
 read -r w2 h2 < <(ink 884 26)
 fb_log "first line ${w1}x$h1, second line ${w2}x$h2"
-# "Huh?" is four Latin letters (12 pixels each at 24), where the Japanese
-# first line is three kana (24 each); "Nobody's here yet?" is eighteen.
-((h1 > 10 && w1 >= 36 && w1 <= 50)) || fb_fail "the first line is not \"Huh?\" (${w1}x$h1); see $shot"
-((h2 > 10 && w2 >= 200 && w2 <= 216)) ||
+# "Huh?" is four proportional Latin letters, 58 pixels of ink at 24 in the
+# shipped font, where the Japanese first line's three kana take 64;
+# "Nobody's here yet?" takes 226, the Japanese second line 208.
+((h1 > 10 && w1 >= 52 && w1 <= 62)) || fb_fail "the first line is not \"Huh?\" (${w1}x$h1); see $shot"
+((h2 > 10 && w2 >= 218 && w2 <= 236)) ||
     fb_fail "the second line is not \"Nobody's here yet?\" (${w2}x$h2); see $shot"
 fb_log "ok"

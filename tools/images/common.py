@@ -34,8 +34,9 @@ WHITE = (255, 255, 255)
 
 
 def font_file(face):
-    """The font file drawn with: the installed face, or the game's own."""
-    return face if os.path.exists(face) else os.path.join(ASSETS, "font", "ipag.ttf")
+    """The font file drawn with: the installed face (Debian:
+    fonts-ipafont-gothic, fonts-ipafont-mincho)."""
+    return face
 
 
 def font(size, face=GOTHIC):

@@ -18,7 +18,7 @@ them, and writes the manifest the page reads first:
 Each part is the files' bytes one after the other. A language with pictures
 of its own (assets/en/) has parts of its own, firstbell-title-en.data and
 firstbell-play-en.data, with its pictures in place of the Japanese ones. The font FONT goes in
-as font/fbgothic.ttf, where the game reads it. Any asset not named below goes at the end of the play
+as font/fbgothic.otf, where the game reads it. Any asset not named below goes at the end of the play
 part, so none is ever left out.
 """
 import base64
@@ -53,7 +53,7 @@ PLAY = [
 ]
 # Not the game's: the record of how the assets were made, the fonts (the
 # browser gets the subset) and their notes.
-LEFT_OUT = ('GENERATED-WITH.json', '.txt', '.ttf')
+LEFT_OUT = ('GENERATED-WITH.json', '.txt', '.otf')
 HEAD_BYTES = 64
 
 
@@ -70,7 +70,7 @@ def pack(name, files, out):
 
 
 def main(assets, font, out, game_js, game_wasm):
-    font_path = 'font/fbgothic.ttf'
+    font_path = 'font/fbgothic.otf'
     # Languages with pictures of their own: assets/<code>/ (en/RuvoImg/...).
     langs = sorted(d for d in os.listdir(assets)
                    if len(d) == 2 and os.path.isdir(os.path.join(assets, d, 'RuvoImg')))

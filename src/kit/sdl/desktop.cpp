@@ -93,7 +93,7 @@ bool FileHere(const char*) { return true; }
 void AwaitFile(const char*) {}
 
 bool HasThreads() { return true; }
-const char* FontPath() { return "font/ipag.ttf"; }
+const char* FontPath() { return "font/fbgothic.otf"; }
 int AudioBufferSamples() { return 512; }
 
 }  // namespace kit::sdl

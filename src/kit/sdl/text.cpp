@@ -1,6 +1,8 @@
-// Text: the bundled fixed-pitch Gothic face "font/ipag.ttf" (relative to the
-// working directory, which is the game's assets folder), bold, rendered
-// without smoothing. Each line is rendered into a texture as it is drawn.
+// Text: the bundled Gothic face "font/fbgothic.otf" (relative to the working
+// directory, which is the game's assets folder), a semi-bold whose kana and
+// kanji keep one em each, rendered without smoothing; its own line height
+// leaves a gap between lines (tools/make_font.py). Each line is rendered into
+// a texture as it is drawn.
 #include <SDL.h>
 #include <SDL_ttf.h>
 
@@ -49,9 +51,10 @@ TTF_Font* Font(int size) {
                          TTF_GetError());
         t.missingReported = true;
     } else {
-        TTF_SetFontStyle(font, TTF_STYLE_BOLD);
+        // The face's own weight: an emboldened one fills m, w and dense kanji.
+        TTF_SetFontStyle(font, TTF_STYLE_NORMAL);
         TTF_SetFontHinting(font, TTF_HINTING_MONO);  // crisp one-bit glyphs
-        TTF_SetFontKerning(font, 0);                 // fixed pitch
+        TTF_SetFontKerning(font, 0);                 // kana on their grid
     }
     t.fonts[size] = std::move(owned);  // a missing font is asked for once only
     return font;
