@@ -10,7 +10,8 @@
 // Run from the assets folder, under an X server at least the size of the
 // drawing area; tools/screenshots.sh builds it and runs it under Xvfb:
 //     tools/screenshots.sh /tmp/shots
-// In Japanese unless asked for another language: --lang en.
+// In Japanese unless asked for another language: --lang en; in the keyboard's
+// words unless asked for another kind of input's: --input pad or touch.
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -19,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/input.h"
 #include "kit/kit.h"
 #include "kit/language.h"
 #include "kit/sdl/hooks.h"
@@ -198,8 +200,20 @@ int main(int argc, char** argv) {
     std::filesystem::path folder = "/tmp/firstbell-shots";
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--lang") ++i;
-        else if (!arg.starts_with("--lang=")) folder = arg;
+        if (arg == "--lang") {
+            ++i;
+        } else if (arg == "--input" && i + 1 < argc) {
+            const std::string kind = argv[++i];
+            if (kind == "pad") kit::input::Used(kit::input::Kind::Pad);
+            else if (kind == "touch") kit::input::Used(kit::input::Kind::Touch);
+            else if (kind != "keyboard") {
+                std::fprintf(stderr, "screenshots: no input \"%s\" (keyboard, pad, touch)\n",
+                             kind.c_str());
+                return 1;
+            }
+        } else if (!arg.starts_with("--lang=")) {
+            folder = arg;
+        }
     }
     std::filesystem::create_directories(folder);
     kit::sdl::SetInstanceName("firstbell-screenshots");

@@ -1,16 +1,19 @@
 // Game pads: each mapped button and the left stick as the game's keys, the
 // stick's dead zone, pads plugged in and pulled out mid-game, several pads and
-// the keyboard holding one key together, and pads resting while the window
-// is inactive. The pads are SDL's virtual joysticks, described as game
-// controllers, so SDL's game-controller layer maps them as it would a real
-// one.
+// the keyboard holding one key together, pads resting while the window is
+// inactive, and the key help naming a pad's controls once one is used. The
+// pads are SDL's virtual joysticks, described as game controllers, so SDL's
+// game-controller layer maps them as it would a real one.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "kit/input.h"
 #include "kit/sdl/gamepad.h"
+#include "main/game.h"
 #include "sdl/sdl_fixture.h"
 
 namespace {
@@ -247,6 +250,63 @@ TEST_F(Gamepad, PadsRestWhileTheWindowIsInactive) {
     pad.Button(SDL_CONTROLLER_BUTTON_A, false);
     pad.Button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, false);
     EXPECT_EQ(Frame(), Keys{});
+}
+
+// The key help names the controls of the input used last: a pad's button or
+// its stick past the dead zone makes it the pad's, any key the keyboard's; a
+// stick at rest, and a pad while another program has the keyboard, change
+// nothing.
+TEST_F(Gamepad, TheKeyHelpNamesTheInputUsedLast) {
+    using K = kit::input::Kind;
+    VirtualPad pad;
+    Frame();
+    const struct {
+        const char* what;
+        std::function<void()> act;
+        K then;
+    } steps[] = {
+        {"the start", [] {}, K::Keyboard},
+        {"the stick inside its dead zone",
+         [&] { pad.Axis(SDL_CONTROLLER_AXIS_LEFTX, kit::sdl::StickDeadZone - 100); }, K::Keyboard},
+        {"the south button", [&] { pad.Button(SDL_CONTROLLER_BUTTON_A, true); }, K::Pad},
+        {"its release", [&] { pad.Button(SDL_CONTROLLER_BUTTON_A, false); }, K::Pad},
+        {"a key", [] { PushKey(SDL_SCANCODE_LEFT, true); }, K::Keyboard},
+        {"its release", [] { PushKey(SDL_SCANCODE_LEFT, false); }, K::Keyboard},
+        {"the stick past its dead zone",
+         [&] { pad.Axis(SDL_CONTROLLER_AXIS_LEFTY, -kit::sdl::StickDeadZone - 100); }, K::Pad},
+        {"the stick let go", [&] { pad.Axis(SDL_CONTROLLER_AXIS_LEFTY, 0); }, K::Pad},
+        {"a button the game does not read", [] { PushKey(SDL_SCANCODE_LSHIFT, true); },
+         K::Keyboard},
+        {"Start", [&] { pad.Button(SDL_CONTROLLER_BUTTON_START, true); }, K::Pad},
+    };
+    for (const auto& step : steps) {
+        step.act();
+        Frame();
+        EXPECT_EQ(kit::input::Last(), step.then) << step.what;
+    }
+    // The key help as the pad names its controls, drawn by the game's own
+    // call: the same pixels as the pad's words drawn in its place.
+    kit::SetFontSize(24);
+    kit::ClearScreen();
+    DrawKeyHelp();
+    const kit::sdl::Screen drawn = kit::sdl::ReadScreen();
+    kit::ClearScreen();
+    kit::DrawText(10, 750, kit::MakeColour(255, 255, 255), key_help::Heading);
+    kit::DrawText(10, 780, kit::MakeColour(25, 255, 25), kit::input::Prompts()[0].pad);
+    kit::DrawText(10, 840, kit::MakeColour(25, 255, 255), kit::input::Prompts()[1].pad);
+    EXPECT_TRUE(drawn.pixels == kit::sdl::ReadScreen().pixels);
+
+    PushKey(SDL_SCANCODE_LSHIFT, false);
+    PushKey(SDL_SCANCODE_SPACE, true);
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    kit::Wait(0);
+    pad.Button(SDL_CONTROLLER_BUTTON_B, true);
+    kit::Wait(0);
+    EXPECT_EQ(kit::input::Last(), K::Keyboard) << "a press while another program has the keyboard";
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    pad.Button(SDL_CONTROLLER_BUTTON_START, false);
+    pad.Button(SDL_CONTROLLER_BUTTON_B, false);
+    Frame();
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // Other languages on the real backend: every translated text fits where the
-// game draws it, in the font the game ships, and pictures come from the
-// language's own folder where it has them.
+// game draws it, in the font the game ships, in the words of every kind of
+// input, and pictures come from the language's own folder where it has them.
 #include "kit/language.h"
 
 #include <SDL_ttf.h>
@@ -8,8 +8,10 @@
 
 #include <filesystem>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "kit/input.h"
 #include "main/game.h"
 #include "sdl/sdl_fixture.h"
 #include "story/comment.h"
@@ -25,6 +27,9 @@ namespace lang = kit::language;
 constexpr int BoxLeft = 400, BoxTop = 840, BoxRight = 1830, BoxBottom = 1056;
 // The corner the key help is drawn in, which every room leaves open.
 constexpr int HelpRight = 440, HelpBottom = 880;
+
+constexpr kit::input::Kind Kinds[] = {kit::input::Kind::Keyboard, kit::input::Kind::Pad,
+                                      kit::input::Kind::Touch};
 
 const std::vector<std::string> Messages{
     message::Locked,           message::Opening,        message::ToolRoomKey, message::StudyRoomKey,
@@ -70,16 +75,43 @@ TEST_P(Languages, EveryMessageStaysInsideTheMessageWindow) {
     }
 }
 
-TEST_P(Languages, TheKeyHelpIsTranslatedAndStaysInItsCorner) {
-    for (const char* text : {key_help::Heading, key_help::Moves, key_help::Menu})
-        EXPECT_STRNE(lang::Translate(text), text) << "untranslated";
+TEST_P(Languages, TheKeyHelpIsTranslatedForEveryKindOfInput) {
+    for (kit::input::Kind kind : Kinds) {
+        kit::input::Used(kind);
+        for (const char* text : {key_help::Heading, key_help::Moves, key_help::Menu}) {
+            const char* words = kit::input::InWordsOfLast(text);
+            EXPECT_STRNE(lang::Translate(words), words) << "untranslated";
+        }
+    }
+}
+
+// The key help in every language the game speaks, in the words of every kind
+// of input, stays in its corner.
+class KeyHelpCorner
+    : public KitTest,
+      public ::testing::WithParamInterface<std::tuple<std::string, kit::input::Kind>> {
+protected:
+    void TearDown() override {
+        lang::Use(lang::Own);
+        KitTest::TearDown();
+    }
+};
+
+TEST_P(KeyHelpCorner, HoldsTheKeyHelp) {
+    lang::Use(std::get<0>(GetParam()));
+    kit::input::Used(std::get<1>(GetParam()));
+    kit::SetFontSize(24);
     kit::ClearScreen();
     DrawKeyHelp();
     const Ink ink = FindInk(kit::sdl::ReadScreen());
     ASSERT_FALSE(ink.empty);
-    EXPECT_LE(ink.right, HelpRight);
-    EXPECT_LE(ink.bottom, HelpBottom);
+    EXPECT_LE(ink.right, HelpRight) << ink.right - HelpRight << " pixels too wide";
+    EXPECT_LE(ink.bottom, HelpBottom) << ink.bottom - HelpBottom << " pixels too low";
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryLanguageAndInput, KeyHelpCorner,
+                         ::testing::Combine(::testing::ValuesIn(lang::Spoken()),
+                                            ::testing::ValuesIn(Kinds)));
 
 // Each UTF-8 character of a text, as a code point.
 std::vector<Uint32> CodePoints(std::string_view s) {

@@ -9,6 +9,8 @@
 #include <fstream>
 #include <numbers>
 
+#include "kit/input.h"
+
 namespace sdltest {
 
 Scratch::Scratch() {
@@ -104,6 +106,7 @@ void EnterAssets() {
 
 void Leave() {
     kit::End();
+    kit::input::Used(kit::input::Kind::Keyboard);  // as every test begins
     if (!startDir.empty()) std::filesystem::current_path(startDir);
 }
 }  // namespace

@@ -137,6 +137,11 @@ Task Then(Task task, std::function<void(const Game&, const Stretch&)> check) {
     return task;
 }
 
+Task From(kit::input::Kind kind, Task task) {
+    task.input = kind;
+    return task;
+}
+
 Bot::Bot(Game& game)
     : game_(game),
       collision_(std::make_unique<Collision>(*game.collision)),
@@ -228,6 +233,7 @@ void Bot::OnPump(int frames) {
     }
     keys_ = Decide(tasks_[current_]);
     if (!failure_.empty()) return;
+    if (tasks_[current_].input) rec::UseInput(*tasks_[current_].input);
     for (int k : keys_) rec::SetKey(k, true);
 }
 

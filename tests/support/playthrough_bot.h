@@ -88,6 +88,9 @@ struct Task {
     Condition done;
     // Runs once when the task is over: the test's checks of this stretch.
     std::function<void(const Game&, const Stretch&)> check;
+    // The kind of input its keys come from (kit/input.h); unset, the kind the
+    // task before it left.
+    std::optional<kit::input::Kind> input;
 };
 
 // Holds the keys in every frame until `done` holds (until the game ends
@@ -112,6 +115,9 @@ Task WalkInto(std::string name, int roomX, int roomY, Place toward,
 
 // Adds the check to a task: it runs once, when the task is over.
 Task Then(Task task, std::function<void(const Game&, const Stretch&)> check);
+// The task with its keys from this kind of input: from its first frame the
+// platform takes them for that kind's.
+Task From(kit::input::Kind kind, Task task);
 
 class Bot {
 public:

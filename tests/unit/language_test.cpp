@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/input.h"
 #include "kit/recording/recording.h"
 #include "main/game.h"
 #include "story/comment.h"
@@ -197,9 +198,10 @@ std::size_t Lines(const std::string& text) {
 }
 
 // Every text a whole game draws, from the title to the clear screen through
-// a locked door, every key, the monster and the epilogue, has its translation
-// in every catalog, with as many line breaks where a text is drawn in pieces
-// at fixed places (the key help), and none is left in Japanese.
+// a locked door, every key, the monster and the epilogue, and the key help's
+// words for the other kinds of input, has its translation in every catalog,
+// with as many line breaks where a text is drawn in pieces at fixed places
+// (the key help), and none is left in Japanese.
 TEST_F(Speaking, EveryCatalogTranslatesEveryTextOfAWholeGame) {
     playthrough::InAssetsDir assets;
     rec::Reset();
@@ -218,6 +220,10 @@ TEST_F(Speaking, EveryCatalogTranslatesEveryTextOfAWholeGame) {
     }
     rec::Reset();
     ASSERT_GE(drawn.size(), 10u) << "the story draws every message and the key help";
+    // The key help's words for a pad and for touch, which a story played on
+    // the keyboard never shows.
+    for (const kit::input::Prompt& p : kit::input::Prompts())
+        for (const char* words : {p.pad, p.touch}) drawn.insert(words);
 
     for (const std::string& code : lang::Spoken()) {
         if (code == lang::Own) continue;

@@ -150,6 +150,7 @@ Colour MakeColour(int r, int g, int b) {
 void SetFontSize(int size) { Record({.op = recording::Op::FontSize, .size = size}); }
 
 void DrawText(int x, int y, Colour colour, const char* text) {
+    text = input::InWordsOfLast(text);
     Record({.op = recording::Op::Text, .x = x, .y = y, .colour = colour, .text = text ? text : ""});
 }
 
@@ -175,7 +176,10 @@ void StopSound(int handle) {
 
 namespace recording {
 
-void Reset() { S() = State{}; }
+void Reset() {
+    S() = State{};
+    input::Used(input::Kind::Keyboard);
+}
 const std::vector<Event>& Log() { return S().log; }
 void ClearLog() { S().log.clear(); }
 
@@ -200,6 +204,7 @@ void SetKey(int scanCode, bool down) {
     else S().keysDown.erase(scanCode);
 }
 void ReleaseAllKeys() { S().keysDown.clear(); }
+void UseInput(input::Kind kind) { input::Used(kind); }
 void SetClock(int ms) { S().clockUs = static_cast<long long>(ms) * 1000; }
 void SetAutoClock(bool on) { S().autoClock = on; }
 void CloseWindow() { S().closed = true; }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/input.h"
 #include "kit/kit.h"
 
 namespace kit::recording {
@@ -41,7 +42,7 @@ struct Event {
 };
 
 // Back to a fresh state: empty log, no key down, clock 0, window open,
-// no hooks, loads succeed only for files that exist.
+// no hooks, loads succeed only for files that exist, the keyboard in hand.
 void Reset();
 
 const std::vector<Event>& Log();
@@ -54,6 +55,10 @@ std::vector<std::string> Texts();
 
 void SetKey(int scanCode, bool down);
 void ReleaseAllKeys();
+// The keys now come from this kind of input (kit/input.h), as the platform
+// notes a pad's button or a touch: the texts drawn from now on name its
+// controls (Text events hold the words chosen for it, untranslated).
+void UseInput(input::Kind kind);
 void SetClock(int ms);
 // When on (the default), each Present advances the clock by one 60 Hz frame
 // and each wait by its length, as the real game's clock would run.

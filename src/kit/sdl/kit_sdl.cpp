@@ -14,8 +14,10 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
+#include "kit/input.h"
 #include "kit/kit.h"
 #include "kit/sdl/backend.h"
 #include "kit/sdl/core.h"
@@ -82,8 +84,28 @@ StartResult Fail(const char* what) {
     return StartResult::Failed;
 }
 
+// The kind of input the player used last (kit/input.h): any key pressed, a
+// pad's button pressed or its stick (or a trigger) pushed past the dead zone
+// while the pads play (the window active).
+void NoteInput(const SDL_Event& e) {
+    const bool padsPlay = C().focused && !C().minimised;
+    switch (e.type) {
+        case SDL_KEYDOWN:
+            if (e.key.repeat == 0) input::Used(input::Kind::Keyboard);
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+            if (padsPlay) input::Used(input::Kind::Pad);
+            break;
+        case SDL_CONTROLLERAXISMOTION:
+            if (padsPlay && std::abs(e.caxis.value) > StickDeadZone) input::Used(input::Kind::Pad);
+            break;
+        default: break;
+    }
+}
+
 void Handle(const SDL_Event& e) {
     Core& c = C();
+    NoteInput(e);
     switch (e.type) {
         case SDL_QUIT:
             c.closed = true;

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "kit/files.h"
+#include "kit/input.h"
 #include "kit/kit.h"
 #include "kit/language.h"
 #include "kit/sdl/backend.h"
@@ -93,13 +94,14 @@ void DrawText(int x, int y, Colour colour, const char* text) {
     // The font is opened (or found missing, and said so) at the call, even
     // when the call is held back and drawn later.
     Font(size);
-    // The game's texts are Japanese; another language draws its catalog's.
+    // The game's texts are Japanese and name the keyboard's keys; another
+    // kind of input in hand draws its words, another language its catalog's.
     sdl::Record().Add({.kind = sdl::DrawCall::Kind::Text,
                        .a = x,
                        .b = y,
                        .c = size,
                        .colour = colour,
-                       .text = language::Translate(text)});
+                       .text = language::Translate(input::InWordsOfLast(text))});
 }
 
 namespace sdl {
