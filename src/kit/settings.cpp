@@ -182,13 +182,13 @@ std::array<std::vector<std::string>, PadActionCount> Settings::DefaultPadButtons
 const std::vector<std::string_view>& KeyNames() {
     static const std::vector<std::string_view> names = [] {
         std::vector<std::string_view> n = {
-            "Up",     "Down",      "Left",       "Right",     "Enter",      "Space",
-            "Esc",    "Tab",       "Backspace",  "Insert",    "Delete",     "Home",
-            "End",    "PageUp",    "PageDown",   "LeftShift", "RightShift", "LeftCtrl",
-            "RightCtrl", "Minus",  "Equals",     "LeftBracket", "RightBracket", "Backslash",
-            "Semicolon", "Apostrophe", "Grave",  "Comma",     "Period",     "Slash",
-            "Keypad0", "Keypad1",  "Keypad2",    "Keypad3",   "Keypad4",    "Keypad5",
-            "Keypad6", "Keypad7",  "Keypad8",    "Keypad9",   "KeypadEnter", "KeypadPlus",
+            "Up",         "Down",       "Left",      "Right",       "Enter",        "Space",
+            "Esc",        "Tab",        "Backspace", "Insert",      "Delete",       "Home",
+            "End",        "PageUp",     "PageDown",  "LeftShift",   "RightShift",   "LeftCtrl",
+            "RightCtrl",  "Minus",      "Equals",    "LeftBracket", "RightBracket", "Backslash",
+            "Semicolon",  "Apostrophe", "Grave",     "Comma",       "Period",       "Slash",
+            "Keypad0",    "Keypad1",    "Keypad2",   "Keypad3",     "Keypad4",      "Keypad5",
+            "Keypad6",    "Keypad7",    "Keypad8",   "Keypad9",     "KeypadEnter",  "KeypadPlus",
             "KeypadMinus"};
         static constexpr const char* Letters[] = {"A", "B", "C", "D", "E", "F", "G", "H", "I",
                                                   "J", "K", "L", "M", "N", "O", "P", "Q", "R",
@@ -202,8 +202,8 @@ const std::vector<std::string_view>& KeyNames() {
 
 const std::vector<std::string_view>& PadButtonNames() {
     static const std::vector<std::string_view> names = {
-        "south", "east", "west", "north", "start", "back", "leftshoulder", "rightshoulder",
-        "leftstick", "rightstick"};
+        "south", "east",         "west",          "north",     "start",
+        "back",  "leftshoulder", "rightshoulder", "leftstick", "rightstick"};
     return names;
 }
 
@@ -341,7 +341,7 @@ bool ReadOwnFile(const std::string& path, std::string& text, std::string& why, b
     std::fclose(f);
     text.resize(n);
 #else
-    struct stat named{};
+    struct stat named {};
     if (lstat(path.c_str(), &named) != 0) {
         if (errno == ENOENT) {
             absent = true;
@@ -359,7 +359,7 @@ bool ReadOwnFile(const std::string& path, std::string& text, std::string& why, b
         why = std::string("cannot be opened: ") + std::strerror(errno);
         return false;
     }
-    struct stat opened{};
+    struct stat opened {};
     if (fstat(fd, &opened) != 0) {
         why = std::string("cannot be read: ") + std::strerror(errno);
     } else if (S_ISDIR(opened.st_mode)) {
@@ -401,7 +401,7 @@ bool MakeFolder(const std::string& folder) {
 #else
     if (mkdir(folder.c_str(), 0700) == 0) return true;
     if (errno != EEXIST) return false;
-    struct stat s{};
+    struct stat s {};
     return stat(folder.c_str(), &s) == 0 && S_ISDIR(s.st_mode);
 #endif
 }
@@ -416,7 +416,8 @@ std::string FilePath() {
 #else
     // A relative XDG_CONFIG_HOME is to be ignored, as the XDG rules say.
     const char* config = std::getenv("XDG_CONFIG_HOME");
-    if (config != nullptr && config[0] == '/') return std::string(config) + "/firstbell/settings.txt";
+    if (config != nullptr && config[0] == '/')
+        return std::string(config) + "/firstbell/settings.txt";
     const char* home = std::getenv("HOME");
     if (home == nullptr || home[0] != '/') return "";
     return std::string(home) + "/.config/firstbell/settings.txt";

@@ -141,7 +141,8 @@ TEST(SettingsPath, FollowsTheSystemsSettingsFolder) {
     };
     const char* savedConfig = std::getenv("XDG_CONFIG_HOME");
     const char* savedHome = std::getenv("HOME");
-    const std::string keepConfig = savedConfig ? savedConfig : "", keepHome = savedHome ? savedHome : "";
+    const std::string keepConfig = savedConfig ? savedConfig : "",
+                      keepHome = savedHome ? savedHome : "";
     for (const Case& c : cases) {
         c.config ? setenv("XDG_CONFIG_HOME", c.config, 1) : unsetenv("XDG_CONFIG_HOME");
         c.home ? setenv("HOME", c.home, 1) : unsetenv("HOME");
@@ -156,7 +157,8 @@ TEST(SettingsFile, IsKeptAndComesBack) {
     const fs::path path = dir.path() / "cfg" / "firstbell" / "settings.txt";
     std::string error;
     ASSERT_TRUE(kit::settings::Save(path.string(), Changed(), &error)) << error;
-    EXPECT_EQ((fs::status(path.parent_path()).permissions() & fs::perms::others_all), fs::perms::none);
+    EXPECT_EQ((fs::status(path.parent_path()).permissions() & fs::perms::others_all),
+              fs::perms::none);
     EXPECT_FALSE(fs::exists(path.string() + ".new"));
     std::string report;
     EXPECT_EQ(kit::settings::Load(path.string(), &report), Changed());
@@ -218,10 +220,14 @@ bool WriteText(const fs::path& path, const std::string& text) {
     return true;
 }
 const HostileFile Hostile[] = {
-    {"folder", [](const fs::path&, const fs::path& p) { return oddfiles::Make(p, oddfiles::Odd::Folder); }},
-    {"pipe", [](const fs::path&, const fs::path& p) { return oddfiles::Make(p, oddfiles::Odd::Pipe); }},
+    {"folder",
+     [](const fs::path&, const fs::path& p) { return oddfiles::Make(p, oddfiles::Odd::Folder); }},
+    {"pipe",
+     [](const fs::path&, const fs::path& p) { return oddfiles::Make(p, oddfiles::Odd::Pipe); }},
     {"link to an endless device",
-     [](const fs::path&, const fs::path& p) { return oddfiles::Make(p, oddfiles::Odd::EndlessDevice); }},
+     [](const fs::path&, const fs::path& p) {
+         return oddfiles::Make(p, oddfiles::Odd::EndlessDevice);
+     }},
     {"link to a good file elsewhere",
      [](const fs::path& d, const fs::path& p) {
          WriteText(d / "other.txt", kit::settings::Write(Changed()));
@@ -232,14 +238,17 @@ const HostileFile Hostile[] = {
      [](const fs::path&, const fs::path& p) {
          return oddfiles::Make(p, oddfiles::Odd::OverBound, kit::settings::Write(Changed()));
      }},
-    {"cut short", [](const fs::path&, const fs::path& p) {
+    {"cut short",
+     [](const fs::path&, const fs::path& p) {
          const std::string text = kit::settings::Write(Changed());
          return WriteText(p, text.substr(0, text.size() / 2));
      }},
-    {"out of range", [](const fs::path&, const fs::path& p) {
+    {"out of range",
+     [](const fs::path&, const fs::path& p) {
          return WriteText(p, Replaced(kit::settings::Write(Changed()), "music=0", "music=900"));
      }},
-    {"another users file", [](const fs::path&, const fs::path& p) {
+    {"another users file",
+     [](const fs::path&, const fs::path& p) {
          WriteText(p, kit::settings::Write(Changed()));
          // Only root can give a file away; elsewhere this case cannot be made.
          return geteuid() == 0 && chown(p.c_str(), 65534, 65534) == 0;
