@@ -1,10 +1,12 @@
 // The glyphs as the game draws them, at the message size and the larger ones:
-// every character of every text keeps the enclosed counters (the holes of
-// o, m, w, 誰) the face's own unstyled rendering gives it, the browser's
-// subset draws each one alike, and two lines of a text never touch.
+// every character of every text keeps the counters (the holes of o and 誰,
+// the gaps between the stems of m and w) the face's own unstyled rendering
+// gives it, the browser's subset draws each one alike, and two lines of a
+// text never touch.
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -58,15 +60,26 @@ struct Bits {
     bool operator==(const Bits&) const = default;
 };
 
-// The enclosed counters: regions of background (four-connected) that the
-// background around the glyph cannot reach.
-int Holes(const Bits& b) {
-    // A border of background all round, so that the outside is one region.
-    const int w = b.w + 2, h = b.h + 2;
-    std::vector<char> seen(static_cast<std::size_t>(w) * h, 0);
+// The counters: four-connected regions of background inside the ink's
+// bounding box. Enclosed ones only (the holes of o, e, 誰's boxes), or with
+// them those open to one side of the box (between the stems of m, w, n),
+// which an emboldening closes first.
+int Counters(const Bits& b, bool enclosedOnly) {
+    int left = b.w, top = b.h, right = -1, bottom = -1;
     for (int y = 0; y < b.h; ++y)
         for (int x = 0; x < b.w; ++x)
-            if (b.At(x, y)) seen[static_cast<std::size_t>(y + 1) * w + x + 1] = 1;
+            if (b.At(x, y)) {
+                left = std::min(left, x), right = std::max(right, x);
+                top = std::min(top, y), bottom = std::max(bottom, y);
+            }
+    if (right < 0) return 0;
+    // The box with a border round it: background that joins every region
+    // open to a side into one, the outside, or a wall that keeps them apart.
+    const int w = right - left + 3, h = bottom - top + 3;
+    std::vector<char> seen(static_cast<std::size_t>(w) * h, enclosedOnly ? 0 : 1);
+    for (int y = top; y <= bottom; ++y)
+        for (int x = left; x <= right; ++x)
+            seen[static_cast<std::size_t>(y - top + 1) * w + x - left + 1] = b.At(x, y);
     auto fill = [&](int x0, int y0) {
         std::vector<std::pair<int, int>> todo{{x0, y0}};
         seen[static_cast<std::size_t>(y0) * w + x0] = 1;
@@ -83,15 +96,15 @@ int Holes(const Bits& b) {
             }
         }
     };
-    fill(0, 0);
-    int holes = 0;
+    if (enclosedOnly) fill(0, 0);  // the outside
+    int counters = 0;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
             if (!seen[static_cast<std::size_t>(y) * w + x]) {
-                ++holes;
+                ++counters;
                 fill(x, y);
             }
-    return holes;
+    return counters;
 }
 
 // The glyph as a font renders it without style or smoothing.
@@ -157,11 +170,12 @@ TEST_P(Glyphs, KeepTheCountersOfTheFacesOwnRendering) {
             const Bits own = Rendered(desktop.font, chars[i]);
             EXPECT_TRUE(Rendered(browser.font, chars[i]) == own)
                 << shown << " draws otherwise in the browser's font";
-            const int holes = Holes(own);
-            withCounters += holes > 0;
-            EXPECT_GE(Holes(Cut(screen, at % columns * cell, at / columns * cell, cell, cell)),
-                      holes)
-                << shown << " at " << size << " px loses a counter";
+            const Bits drawn = Cut(screen, at % columns * cell, at / columns * cell, cell, cell);
+            withCounters += Counters(own, true) > 0;
+            EXPECT_GE(Counters(drawn, true), Counters(own, true))
+                << shown << " at " << size << " px loses an enclosed counter";
+            EXPECT_GE(Counters(drawn, false), Counters(own, false))
+                << shown << " at " << size << " px closes a counter";
         }
     }
     EXPECT_GT(withCounters, static_cast<int>(chars.size()) / 4) << "the counters are found";
@@ -190,9 +204,11 @@ TEST_P(Glyphs, TwoLinesOfATextNeverTouch) {
             kit::DrawText(100, 100 + static_cast<int>(i) * line, white, lines[i].c_str());
             const Ink ink = FindInk(kit::sdl::ReadScreen());
             if (ink.empty) continue;
+            // A gap that shows: two rows at 24 px, four at 48.
             if (lastBottom >= 0) {
-                EXPECT_GT(ink.top, lastBottom) << "\"" << lines[i - 1] << "\" touches \""
-                                               << lines[i] << "\" at " << size << " px";
+                EXPECT_GE(ink.top - lastBottom, size / 12)
+                    << "\"" << lines[i - 1] << "\" all but touches \"" << lines[i] << "\" at "
+                    << size << " px";
             }
             lastBottom = ink.bottom;
         }
