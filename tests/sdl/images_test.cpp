@@ -2,8 +2,14 @@
 // transparency, divided sheets and what a failed load does.
 #include <gtest/gtest.h>
 
+#include <SDL_image.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <vector>
 
 #include "sdl/sdl_fixture.h"
@@ -67,6 +73,80 @@ TEST_F(Images, TransparentDrawsBlendWithAlphaOpaqueDrawsCopy) {
     EXPECT_EQ(s.At(12, 20).b, 255);
     EXPECT_EQ(s.At(12, 20).r, 0);
 }
+
+// A picture that marks one colour see-through with a tRNS chunk instead of
+// alpha: a palette entry (`paletted`) or an RGB colour. Its two outer columns
+// are that colour (magenta), the two inner ones green.
+std::string WriteKeyedPng(const Scratch& scratch, const std::string& name, bool paletted) {
+    constexpr int W = 4, H = 4;
+    SDL_Surface* s = paletted ? SDL_CreateRGBSurfaceWithFormat(0, W, H, 8, SDL_PIXELFORMAT_INDEX8)
+                              : SDL_CreateRGBSurfaceWithFormat(0, W, H, 24, SDL_PIXELFORMAT_RGB24);
+    const SDL_Color colours[2] = {{255, 0, 255, 255}, {10, 200, 30, 255}};
+    if (paletted) SDL_SetPaletteColors(s->format->palette, colours, 0, 2);
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            Uint8* p = static_cast<Uint8*>(s->pixels) + y * s->pitch + x * (paletted ? 1 : 3);
+            const int inner = x == 1 || x == 2;
+            if (paletted) *p = static_cast<Uint8>(inner);
+            else p[0] = colours[inner].r, p[1] = colours[inner].g, p[2] = colours[inner].b;
+        }
+    const std::string path = scratch.Path(name);
+    EXPECT_EQ(IMG_SavePNG(s, path.c_str()), 0) << IMG_GetError();
+    SDL_FreeSurface(s);
+    // The image library writes no tRNS chunk: put one in before the pixels.
+    std::string png;
+    {
+        std::ifstream in(path, std::ios::binary);
+        png.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const std::string data = paletted ? std::string("\0", 1) : std::string("\0\xff\0\0\0\xff", 6);
+    std::string chunk = "tRNS" + data;
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (unsigned char c : chunk) {
+        crc ^= c;
+        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1)));
+    }
+    crc = ~crc;
+    auto be = [](std::uint32_t v) {
+        return std::string{static_cast<char>(v >> 24), static_cast<char>(v >> 16),
+                           static_cast<char>(v >> 8), static_cast<char>(v)};
+    };
+    png.insert(png.find("IDAT") - 4, be(static_cast<std::uint32_t>(data.size())) + chunk + be(crc));
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << png;
+    return path;
+}
+
+class ColourKey : public KitTest,
+                  public ::testing::WithParamInterface<std::tuple<const char*, bool>> {
+protected:
+    const char* Presenter() const override { return std::get<0>(GetParam()); }
+};
+
+// The see-through colour is see-through, as alpha 0 is: drawn with
+// transparency over white, the outer columns stay white.
+TEST_P(ColourKey, ItsPixelsAreSeeThrough) {
+    const int keyed =
+        kit::LoadImage(WriteKeyedPng(scratch, "keyed.png", std::get<1>(GetParam())).c_str());
+    const int white = kit::LoadImage(WritePng(scratch, "white.png", 4, 4, [](int, int) {
+                                         return Rgba{255, 255, 255, 255};
+                                     }).c_str());
+    ASSERT_GT(keyed, 0);
+    kit::DrawImage(30, 40, white, false);
+    kit::DrawImage(30, 40, keyed, true);
+    const auto s = ReadScreen();
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) {
+            const Rgba want = x == 1 || x == 2 ? Rgba{10, 200, 30, 255} : Rgba{255, 255, 255, 255};
+            EXPECT_EQ(s.At(30 + x, 40 + y), want) << x << ", " << y;
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(PaletteOrRgb, ColourKey,
+                         ::testing::Combine(::testing::Values("cpu", "gpu"), ::testing::Bool()),
+                         [](const auto& test) {
+                             return std::string(std::get<0>(test.param)) +
+                                    (std::get<1>(test.param) ? "_palette" : "_rgb");
+                         });
 
 struct ScaledCase {
     int w, h;

@@ -2,10 +2,12 @@
 // named pipe, a link to an endless device, a file far over the bound. Each
 // loads at once as a missing file does (it draws or plays nothing), without
 // ever waiting on a pipe or reading an endless file. And PNG files that can
-// never be drawn are refused from their header, before any decoding.
+// never be drawn are refused from their header, before any decoding, as is
+// every file that is not a PNG.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +16,7 @@
 #include <vector>
 
 #include "sdl/sdl_fixture.h"
+#include "support/broken_pictures.h"
 #include "support/odd_files.h"
 
 namespace {
@@ -130,5 +133,32 @@ TEST_F(Pngs, APlainScreenStillDraws) {
     EXPECT_TRUE(kit::LoadDividedImage(path.c_str(), 2, 2, 1, kit::ScreenWidth / 2,
                                       kit::ScreenHeight, sheet));
 }
+
+// The broken pictures (support/broken_pictures.h): each said once, drawing
+// nothing, at once.
+class Broken : public KitTest, public ::testing::WithParamInterface<brokenpictures::Picture> {};
+
+TEST_P(Broken, PictureIsSaidOnceAndDrawsNothing) {
+    const std::string path = scratch.Path("broken.png");
+    std::ofstream(path, std::ios::binary) << GetParam().bytes;
+    const Watch watch;
+    ::testing::internal::CaptureStderr();
+    const int handle = kit::LoadImage(path.c_str());
+    kit::ClearScreen();
+    kit::DrawImage(0, 0, handle, true);
+    kit::DrawImage(0, 0, handle, false);
+    int cells[1] = {};
+    EXPECT_FALSE(kit::LoadDividedImage(path.c_str(), 1, 1, 1, 1, 1, cells));
+    const auto screen = ReadScreen();
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_LT(watch.Seconds(), 0.5);
+    EXPECT_TRUE(FindInk(screen).empty);
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_EQ(err.rfind("firstbell: cannot load the picture \"" + path + "\": ", 0), 0u) << err;
+    EXPECT_TRUE(kit::Pump());
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, Broken, ::testing::ValuesIn(brokenpictures::All),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace

@@ -17,6 +17,10 @@
 // And with every picture, sound and the font broken at once, each way, the
 // whole story still plays to the clear screen.
 //
+// And the small broken pictures that once crashed, froze or swamped the game
+// (support/broken_pictures.h), each at the title's name: the game plays on,
+// saying so once.
+//
 // Then what may stand at a file's name instead of the file: a folder, a
 // named pipe, a link to an endless device, a file far over the bound the
 // game reads (sparse). A grid or the collision sheet so replaced stops
@@ -26,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include "playthrough_script.h"
+#include "support/broken_pictures.h"
 #include "support/case_name.h"
 #include "support/odd_files.h"
 
@@ -108,6 +113,11 @@ public:
     BrokenAssets(const std::vector<std::string>& broken, oddfiles::Odd odd)
         : BrokenAssets(broken, [odd](const fs::path& at, const std::string& bytes) {
               if (!oddfiles::Make(at, odd, bytes)) ADD_FAILURE() << "cannot make " << at;
+          }) {}
+    // The file replaced by these bytes.
+    BrokenAssets(const std::vector<std::string>& broken, const std::string& bytes)
+        : BrokenAssets(broken, [&bytes](const fs::path& at, const std::string&) {
+              std::ofstream(at, std::ios::binary) << bytes;
           }) {}
     ~BrokenAssets() {
         std::error_code ec;
@@ -311,6 +321,30 @@ TEST_P(EverythingBroken, TheWholeStoryStillPlaysToTheClearScreen) {
 INSTANTIATE_TEST_SUITE_P(AllPicturesSoundsAndFont, EverythingBroken,
                          ::testing::Values(Fault::Missing, Fault::Empty, Fault::Cut, Fault::Random),
                          [](const auto& param) { return std::string(Name(param.param)); });
+
+class BrokenPicture : public ::testing::TestWithParam<brokenpictures::Picture> {};
+
+TEST_P(BrokenPicture, AtTheTitlesNameIsSaidOnceAndTheGamePlaysOn) {
+    ASSERT_FALSE(PlaythroughScript().empty());
+    const std::string title = "RuvoImg/Title.png";
+    BrokenAssets assets({title}, GetParam().bytes);
+    const Outcome o = RunGame(
+        assets.dir(),
+        {"play", PlaythroughScript(), "--until-pump", std::to_string(ShortRun), "--probe", title},
+        60);
+    ASSERT_TRUE(o.Exited(0)) << o.Describe();
+    EXPECT_TRUE(o.Has("reached state Play")) << o.Describe();
+    EXPECT_TRUE(o.Has("probe nothing " + title + "\n")) << o.Describe();
+    const std::string named = "\"" + title + "\": ";
+    const std::size_t at = o.err.find(named);
+    EXPECT_NE(at, std::string::npos) << o.Describe();
+    EXPECT_EQ(o.err.find(named, at + 1), std::string::npos) << "said twice: " << o.Describe();
+    EXPECT_LT(o.seconds, 30) << o.Describe();
+    EXPECT_LT(o.peakRssKb, 400 * 1024) << o.Describe();
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, BrokenPicture, ::testing::ValuesIn(brokenpictures::All),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // --- what may stand at a file's name ------------------------------------------
 

@@ -10,8 +10,8 @@
 //
 // What loads as -1, like a missing file, without any decoding: a name that
 // is not a regular file (a folder, a pipe, a device), a file larger than
-// kit::MaxPictureBytes, and a PNG that can never be drawn (more pixels than
-// MaxPixels, or fewer bytes than its pixels need).
+// kit::MaxPictureBytes, a file that is not a PNG, and a PNG that can never be
+// drawn (picture_file.h).
 //
 // Drawing "with transparency" blends only a picture, or a cell, that has
 // pixels that are not fully opaque; one without any is copied. Blending a
@@ -20,7 +20,6 @@
 // blends only the bands of rows that have such pixels and copies the rest: a
 // room is a whole screen with a see-through strip or two.
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
@@ -40,6 +39,7 @@
 #include "kit/language.h"
 #include "kit/sdl/backend.h"
 #include "kit/sdl/decoder.h"
+#include "kit/sdl/picture_file.h"
 
 namespace kit {
 namespace {
@@ -90,70 +90,15 @@ void Report(const std::string& path, const std::string& why) {
                  why.c_str());
 }
 
-// Whether every pixel of the rectangle is fully opaque, in any pixel format.
-bool Opaque(const SDL_Surface* s, const SDL_Rect& r);
-
-// The bands of the rectangle's rows, from its top, that hold a pixel that is
-// not fully opaque. Bands closer than a few rows are one band: each costs a
-// drawing call.
-std::vector<std::pair<int, int>> SeeThroughRows(const SDL_Surface* s, const SDL_Rect& r) {
-    constexpr int MergeGap = 16;
-    std::vector<std::pair<int, int>> bands;  // [first, end)
-    for (int y = 0; y < r.h; ++y) {
-        if (Opaque(s, {r.x, r.y + y, r.w, 1})) continue;
-        if (!bands.empty() && y - bands.back().second < MergeGap) bands.back().second = y + 1;
-        else bands.push_back({y, y + 1});
-    }
-    return bands;
-}
-
-bool Opaque(const SDL_Surface* s, const SDL_Rect& r) {
-    const SDL_PixelFormat* f = s->format;
-    if (f->palette == nullptr && f->Amask == 0) return true;  // no alpha at all
-    const int bpp = f->BytesPerPixel;
-    for (int y = r.y; y < r.y + r.h; ++y) {
-        const auto* row =
-            static_cast<const Uint8*>(s->pixels) + static_cast<std::size_t>(y) * s->pitch;
-        if (bpp == 4 && f->palette == nullptr) {  // what PNG files with alpha decode to
-            const auto* pixels = reinterpret_cast<const Uint32*>(row);
-            for (int x = r.x; x < r.x + r.w; ++x)
-                if ((pixels[x] & f->Amask) != f->Amask) return false;
-            continue;
-        }
-        for (int x = r.x; x < r.x + r.w; ++x) {
-            Uint32 pixel = 0;
-            std::memcpy(&pixel, row + x * bpp, std::min(bpp, 4));
-            Uint8 red, green, blue, alpha;
-            SDL_GetRGBA(pixel, f, &red, &green, &blue, &alpha);
-            if (alpha != 255) return false;
-        }
-    }
-    return true;
-}
-
 void Picture::Decode() {
-    // Kept in the format it decodes to, as the texture will be: blending
-    // gives exactly the pixels it always gave.
-    SDL_RWops* file = sdl::OpenForDecoding(path.c_str(), kit::MaxPictureBytes);
-    sdl::Owned<SDL_Surface> decoded(file != nullptr ? IMG_Load_RW(file, 1) : nullptr);
-    if (decoded == nullptr) {
-        failure = IMG_GetError();  // the decoding thread's own
+    std::unique_ptr<SDL_RWops, int (*)(SDL_RWops*)> file(
+        sdl::OpenForDecoding(path.c_str(), kit::MaxPictureBytes), SDL_RWclose);
+    if (file == nullptr) {
+        failure = SDL_GetError();
         return;
     }
-    if (decoded->w != width || decoded->h != height) {
-        failure = "its pixels are not the size its header gives";
-        return;
-    }
-    // Three bytes a pixel is no renderer's format: the texture would take a
-    // converted copy on the game's thread. Converted here, to the four-byte
-    // format without alpha that the renderer would have chosen, it need not.
-    if (decoded->format->BytesPerPixel == 3 && decoded->format->palette == nullptr) {
-        decoded.reset(SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_RGB888, 0));
-        if (decoded == nullptr) {
-            failure = SDL_GetError();
-            return;
-        }
-    }
+    sdl::Owned<SDL_Surface> decoded = sdl::DecodePng(file.get(), width, height, failure);
+    if (decoded == nullptr) return;
     for (const SDL_Rect& c : cells)
         if (c.x < 0 || c.y < 0 || c.x + c.w > decoded->w || c.y + c.h > decoded->h) {
             failure = "it is smaller than the cells it is cut into";
@@ -162,7 +107,7 @@ void Picture::Decode() {
     cellOpaque.resize(cells.size());
     cellSeeThrough.resize(cells.size());
     for (std::size_t i = 0; i < cells.size(); ++i) {
-        cellSeeThrough[i] = SeeThroughRows(decoded.get(), cells[i]);
+        cellSeeThrough[i] = sdl::SeeThroughRows(decoded.get(), cells[i]);
         cellOpaque[i] = cellSeeThrough[i].empty();
     }
     pixels = std::move(decoded);
@@ -193,68 +138,18 @@ SDL_Texture* Ready(Picture& p) {
     return p.texture.get();
 }
 
-// The most pixels a picture may have, far above the game's largest (a
-// 1920x1080 screen, 2 million): 16 million, 64 MB decoded. A picture's
-// decoding costs at least its pixels' memory even when its data turns out to
-// be missing, so a header that promises more is refused before decoding.
-constexpr Uint64 MaxPixels = Uint64{1} << 24;
-constexpr Uint32 MaxSide = 1u << 14;
-// Deflate never packs more than about 1032 bytes into one.
-constexpr Uint64 MaxDeflateRatio = 1032;
-
-enum class Header {
-    Png,     // a PNG of a size the game can draw
-    NotPng,  // some other kind of picture, or none
-    Never,   // a PNG that can never be drawn
-};
-
-// What a picture file's first bytes tell, and its size if it is a PNG.
-Header PngHeader(kit::InputFile& file, int& width, int& height) {
-    unsigned char h[26];
-    std::int64_t have = 0;
-    while (have < static_cast<std::int64_t>(sizeof h)) {
-        const std::int64_t n = file.Read(h + have, static_cast<std::int64_t>(sizeof h) - have);
-        if (n <= 0) return Header::NotPng;
-        have += n;
-    }
-    static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    if (std::memcmp(h, signature, 8) != 0 || std::memcmp(h + 12, "IHDR", 4) != 0)
-        return Header::NotPng;
-    auto be = [&](int at) {
-        return (Uint32(h[at]) << 24) | (Uint32(h[at + 1]) << 16) | (Uint32(h[at + 2]) << 8) |
-               h[at + 3];
-    };
-    const Uint32 w = be(16), hh = be(20);
-    if (w == 0 || hh == 0 || w > MaxSide || hh > MaxSide || Uint64{w} * hh > MaxPixels)
-        return Header::Never;
-    // Fewer bytes than even the best packing of its pixels: a file cut
-    // short, or a header alone.
-    const int depth = h[24], colourType = h[25];
-    const int channels = colourType == 0   ? 1
-                         : colourType == 2 ? 3
-                         : colourType == 3 ? 1
-                         : colourType == 4 ? 2
-                         : colourType == 6 ? 4
-                                           : 0;
-    if (channels == 0) return Header::Never;
-    const Uint64 rowBytes = 1 + (Uint64{w} * static_cast<Uint64>(depth * channels) + 7) / 8;
-    if (static_cast<Uint64>(file.Size()) * MaxDeflateRatio < rowBytes * hh) return Header::Never;
-    width = static_cast<int>(w);
-    height = static_cast<int>(hh);
-    return Header::Png;
-}
-
-// The same from the file's name; NotPng when it cannot be read.
-Header PngHeader(const char* path, int& width, int& height) {
+// What a picture file's first bytes tell (picture_file.h); NotPng when it
+// cannot be read.
+sdl::PngHeader PngHeaderOf(const char* path, int& width, int& height) {
     kit::InputFile file(path, kit::MaxPictureBytes);
-    return file.IsOpen() ? PngHeader(file, width, height) : Header::NotPng;
+    return file.IsOpen() ? sdl::ReadPngHeader(file, width, height) : sdl::PngHeader::NotPng;
 }
 
-// Opens the file as a picture: a PNG is queued for decoding when `deferred`;
-// anything else, and a PNG that must be known good now, is decoded at once.
-// Null if it cannot be a picture (as far as can be told now): among them a
-// file that is not a regular file or is larger than MaxPictureBytes
-// (kit/files.h), which is never decoded.
+// Opens the file as a picture: queued for decoding when `deferred`, else
+// decoded at once (a picture that must be known good now). Null if it cannot
+// be a picture (as far as can be told now): among them a file that is not a
+// regular file or is larger than MaxPictureBytes (kit/files.h), and one that
+// is not a PNG, which are never decoded.
 std::shared_ptr<Picture> Open(const char* path, std::vector<SDL_Rect> cells, bool deferred) {
     if (!sdl::Running() || path == nullptr) return nullptr;
     kit::InputFile file(path, kit::MaxPictureBytes);
@@ -264,30 +159,20 @@ std::shared_ptr<Picture> Open(const char* path, std::vector<SDL_Rect> cells, boo
     }
     auto p = std::make_shared<Picture>();
     p->path = path;
-    const Header header = PngHeader(file, p->width, p->height);
-    if (header == Header::Never) {
-        Report(path, "it is a PNG too large to draw, or cut short");
-        return nullptr;
-    }
-    if (header == Header::Png) {
-        if (deferred) {
-            if (cells.empty()) cells.push_back({0, 0, p->width, p->height});
-            p->cells = std::move(cells);
-            pictures.push_back(p);
-            sdl::QueueDecode(p);
-            return p;
-        }
-    } else {
-        sdl::Owned<SDL_Surface> s(IMG_Load_RW(sdl::OpenAsset(path, kit::MaxPictureBytes), 1));
-        if (s == nullptr) {
-            Report(path, IMG_GetError());
+    switch (sdl::ReadPngHeader(file, p->width, p->height)) {
+        case sdl::PngHeader::Png: break;
+        case sdl::PngHeader::NotPng: Report(path, "it is not a PNG file"); return nullptr;
+        case sdl::PngHeader::Never:
+            Report(path, "it is a PNG too large to draw, or cut short");
             return nullptr;
-        }
-        p->width = s->w;
-        p->height = s->h;
     }
     if (cells.empty()) cells.push_back({0, 0, p->width, p->height});
     p->cells = std::move(cells);
+    if (deferred) {
+        pictures.push_back(p);
+        sdl::QueueDecode(p);
+        return p;
+    }
     sdl::FinishDecode(*p);
     Upload(*p);
     if (p->texture == nullptr) return nullptr;
@@ -438,7 +323,7 @@ bool LoadDividedImage(const char* path, int total, int columns, int rows, int ce
     for (int i = 0; i < total; ++i)
         cells.push_back({i % columns * cellWidth, i / columns * cellHeight, cellWidth, cellHeight});
     int width = 0, height = 0;
-    if (path != nullptr && PngHeader(path, width, height) == Header::Png &&
+    if (path != nullptr && PngHeaderOf(path, width, height) == sdl::PngHeader::Png &&
         (width < columns * cellWidth || height < rows * cellHeight))
         return fail();  // known from the header: no need to decode
     // Sheets are small, and whether one loads is part of the answer (the
