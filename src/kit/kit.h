@@ -88,4 +88,22 @@ int LoadSound(const char* path);
 void PlaySound(int handle, PlayMode mode);
 void StopSound(int handle);  // stops every voice of the sound
 
+// --- a game kept for the next start -------------------------------------
+// A browser may throw a hidden page away and load it again later. There the
+// platform keeps the game's own record of where it stands, handed over in
+// every frame of play, so that the next start goes on from it. The desktop
+// keeps nothing: the pause menu's snapshot lives in memory only.
+inline constexpr int KeptValueCount = 10;
+struct KeptGame {
+    bool playing = false;            // a game was in play, standing as `now` says
+    int now[KeptValueCount] = {};    // the game as it stood, in the snapshot's order
+    int saved[KeptValueCount] = {};  // the pause menu's snapshot
+};
+void KeepGame(const KeptGame& game);
+// What an earlier start kept, if anything: true with `game` filled in.
+// Asked once, at start.
+bool TakeKeptGame(KeptGame* game);
+// The player quit: nothing is kept for the next start.
+void ForgetKeptGame();
+
 }  // namespace kit

@@ -1,6 +1,11 @@
 #include "main/game.h"
 
+#include <algorithm>
+#include <iterator>
+#include <optional>
+
 #include "kit/kit.h"
+#include "world/school.h"
 
 void DrawKeyHelp() {
     kit::SetFontSize(24);
@@ -20,6 +25,70 @@ void RunPhase(Game& game, int phase, Work work) {
         work(game);
         kit::Present();
     }
+}
+
+// The snapshot's fields as the platform keeps them, in the snapshot's order.
+void ToValues(const Snapshot& s, int* v) {
+    const int values[kit::KeptValueCount] = {s.playerX,     s.playerY,      s.enemyX, s.enemyY,
+                                             s.enemyActive, s.enemyVisible, s.roomX,  s.roomY,
+                                             s.progress,    s.commentShown};
+    std::copy(std::begin(values), std::end(values), v);
+}
+
+bool Within(int value, int low, int high) { return value >= low && value <= high; }
+
+// Kept values come from the browser's storage, which anything may have
+// written: only a snapshot the game itself could have made is taken.
+std::optional<Snapshot> FromValues(const int* v) {
+    const bool positions =
+        Within(v[0], -RoomWidth, 2 * RoomWidth) && Within(v[1], -RoomHeight, 2 * RoomHeight) &&
+        Within(v[2], -RoomWidth, 2 * RoomWidth) && Within(v[3], -RoomHeight, 2 * RoomHeight);
+    const bool flags = Within(v[4], 0, 1) && Within(v[5], 0, 1) && Within(v[9], 0, 1);
+    if (!positions || !flags || !OnRoomGrid(v[6], v[7]) || !Within(v[8], 0, 5)) return std::nullopt;
+    Snapshot s;
+    s.playerX = v[0];
+    s.playerY = v[1];
+    s.enemyX = v[2];
+    s.enemyY = v[3];
+    s.enemyActive = v[4] != 0;
+    s.enemyVisible = v[5] != 0;
+    s.roomX = v[6];
+    s.roomY = v[7];
+    s.progress = v[8];
+    s.commentShown = v[9];
+    return s;
+}
+
+// Hands the platform the game as it stands, for a start after a lost page.
+void KeepForNextStart(const Game& g, bool playing) {
+    kit::KeptGame kept;
+    kept.playing = playing;
+    if (playing)
+        ToValues(SnapshotOf(g.player.get(), g.enemy.get(), g.collision.get(), g.item.get(),
+                            g.comment.get()),
+                 kept.now);
+    ToValues(g.menu->snapshot, kept.saved);
+    kit::KeepGame(kept);
+}
+
+// A game an earlier start kept: its last save is the pause menu's snapshot
+// again, and a game that was in play goes on where it stood, through the
+// title's own way back into a game, with the pause menu open so that the
+// player is not caught before they are back.
+void TakeKeptGame(Game& g) {
+    kit::KeptGame kept;
+    if (!kit::TakeKeptGame(&kept)) return;
+    const std::optional<Snapshot> saved = FromValues(kept.saved);
+    const std::optional<Snapshot> now = FromValues(kept.now);
+    if (!saved || (kept.playing && !now)) return;
+    g.menu->snapshot = *saved;
+    if (!kept.playing) return;
+    kit::StopSound(g.scene->titleBgm);
+    g.menu->snapshot = *now;
+    g.menu->RestoreSnapshot(g.scene.get(), g.player.get(), g.enemy.get(), g.collision.get(),
+                            g.item.get(), g.comment.get());
+    g.menu->snapshot = *saved;
+    g.menu->open = true;
 }
 
 }  // namespace
@@ -78,16 +147,21 @@ void PlayFrame(Game& g) {
 }
 
 void RunGame(Game& g) {
-    for (;;) {
+    for (bool first = true;; first = false) {
         RunPhase(g, Reset, ResetFrame);
+        if (first) TakeKeptGame(g);
         RunPhase(g, Title, [](Game& game) { game.scene->UpdateTitle(); });
+        if (g.scene->state == Quit) kit::ForgetKeptGame();
         kit::Wait(300);
         RunPhase(g, Continue, [](Game& game) {
             game.menu->RestoreSnapshot(game.scene.get(), game.player.get(), game.enemy.get(),
                                        game.collision.get(), game.item.get(), game.comment.get());
         });
         kit::Wait(100);
-        RunPhase(g, Play, PlayFrame);
+        RunPhase(g, Play, [](Game& game) {
+            PlayFrame(game);
+            KeepForNextStart(game, game.scene->state == Play);
+        });
         kit::Wait(300);
         RunPhase(g, GameOver, [](Game& game) { game.scene->UpdateGameOver(); });
         kit::Wait(300);

@@ -47,7 +47,7 @@ void Menu::Update(Scene* scene, Player* player, Enemy* enemy, Collision* collisi
             player->walkSoundOn = false;
         } else {
             kit::PlaySound(scene->enterSound, kit::PlayMode::Once);
-            Save(player, enemy, collision, item, comment);
+            snapshot = SnapshotOf(player, enemy, collision, item, comment);
         }
     }
 
@@ -55,18 +55,20 @@ void Menu::Update(Scene* scene, Player* player, Enemy* enemy, Collision* collisi
     kit::Wait(100);
 }
 
-void Menu::Save(const Player* player, const Enemy* enemy, const Collision* collision,
-                const Item* item, const Comment* comment) {
-    snapshot.playerX = player->x;
-    snapshot.playerY = player->y;
-    snapshot.enemyX = enemy->x;
-    snapshot.enemyY = enemy->y;
-    snapshot.enemyActive = enemy->active;
-    snapshot.enemyVisible = enemy->visible;
-    snapshot.roomX = collision->roomX;
-    snapshot.roomY = collision->roomY;
-    snapshot.progress = item->progress;
-    snapshot.commentShown = comment->shown ? 1 : 0;
+Snapshot SnapshotOf(const Player* player, const Enemy* enemy, const Collision* collision,
+                    const Item* item, const Comment* comment) {
+    Snapshot s;
+    s.playerX = player->x;
+    s.playerY = player->y;
+    s.enemyX = enemy->x;
+    s.enemyY = enemy->y;
+    s.enemyActive = enemy->active;
+    s.enemyVisible = enemy->visible;
+    s.roomX = collision->roomX;
+    s.roomY = collision->roomY;
+    s.progress = item->progress;
+    s.commentShown = comment->shown ? 1 : 0;
+    return s;
 }
 
 void Menu::RestoreSnapshot(Scene* scene, Player* player, Enemy* enemy, Collision* collision,

@@ -21,6 +21,10 @@ struct Snapshot {
     int commentShown = 0;
 };
 
+// The game as it stands, copied as the pause menu's save copies it.
+Snapshot SnapshotOf(const Player* player, const Enemy* enemy, const Collision* collision,
+                    const Item* item, const Comment* comment);
+
 class Menu {
 public:
     // The cursor's stops, one per entry: its y on the screen.
@@ -41,8 +45,4 @@ public:
                 Comment* comment);
     void RestoreSnapshot(Scene* scene, Player* player, Enemy* enemy, Collision* collision,
                          Item* item, Comment* comment);
-
-private:
-    void Save(const Player* player, const Enemy* enemy, const Collision* collision,
-              const Item* item, const Comment* comment);
 };

@@ -256,3 +256,70 @@ TEST_F(Playthrough, ASaveInTheToolRoomContinuesFromTheTitle) {
     EXPECT_EQ(bot->caughtAtFrame(), -1);
     RecordProperty("frames", bot->frames());
 }
+
+// A browser may throw a hidden page away mid-game: the next start comes back
+// to the same room, progress, pupil and monster, paused; the save made
+// before it is still the title's to continue from, and quitting from the
+// title lets it all go.
+TEST_F(Playthrough, AGameKeptFromALostPageGoesOnPausedWhereItStood) {
+    Place before;
+    Run(Through(CheckedStory(*game), "out of the classroom again") +
+        std::vector<Task>{
+            Hold("open the menu to save", {Esc},
+                 [](const Game& g, const Stretch&) { return g.menu->open; }),
+            Hold("to the save entry", {Down},
+                 [](const Game& g, const Stretch&) { return g.menu->cursor == Menu::SaveEntry; }),
+            Hold("save", {Enter},
+                 [](const Game& g, const Stretch& s) { return s.Plays(g.scene->enterSound) > 0; }),
+            Hold("to the close entry", {kit::key::Up},
+                 [](const Game& g, const Stretch&) { return g.menu->cursor == Menu::CloseEntry; }),
+            Hold("close the menu", {Enter},
+                 [](const Game& g, const Stretch&) { return !g.menu->open; }),
+            Then(WalkInto("into the tool room", 2, 0, TileCentre(1, 0, 6, 5)),
+                 [&](const Game& g, const Stretch&) { before = PlaceOf(g); }),
+        });
+    ASSERT_EQ(bot->failure(), "") << bot->Summary();
+    ASSERT_TRUE(rec::Kept().has_value());
+    const kit::KeptGame kept = *rec::Kept();
+    EXPECT_TRUE(kept.playing);
+    EXPECT_EQ(kept.now[6], 2) << "the tool room";
+    EXPECT_EQ(kept.now[8], 1) << "the first key taken";
+    EXPECT_EQ(kept.saved[6], 1) << "saved in the corridor";
+
+    // The page comes back: a new start, handed what was kept.
+    rec::Reset();
+    rec::SetKeptGame(kept);
+    game = CreateGame();
+    Run({
+        Then(Idle("back", Frames(2)),
+             [&](const Game& g, const Stretch& s) {
+                 EXPECT_EQ(g.scene->state, Play);
+                 EXPECT_TRUE(g.menu->open) << "paused, so that nothing is caught meanwhile";
+                 EXPECT_EQ(g.menu->cursor, Menu::CloseEntry);
+                 EXPECT_EQ(PlaceOf(g), before);
+                 EXPECT_EQ(g.item->progress, 1);
+                 EXPECT_FALSE(s.Drew(g.scene->titleImage));
+                 EXPECT_TRUE(s.Drew(roomTable[0][2].image)) << "the tool room";
+                 EXPECT_FALSE(rec::SoundLooping(g.scene->titleBgm));
+                 EXPECT_EQ(g.menu->snapshot.roomX, 1) << "the save is still there";
+             }),
+        Hold("close the menu", {Enter},
+             [](const Game& g, const Stretch&) { return !g.menu->open; }),
+        Hold("open it again", {Esc}, [](const Game& g, const Stretch&) { return g.menu->open; }),
+        Hold("to the title entry", {Down},
+             [](const Game& g, const Stretch&) { return g.menu->cursor == Menu::TitleEntry; }),
+        Hold("back to the title", {Enter}, InState(Title)),
+        Then(Idle("the title", Frames(2)),
+             [](const Game&, const Stretch&) {
+                 ASSERT_TRUE(rec::Kept().has_value());
+                 EXPECT_FALSE(rec::Kept()->playing) << "no game in play on the title";
+                 EXPECT_EQ(rec::Kept()->saved[6], 1);
+             }),
+        Hold("to quit", {Down},
+             [](const Game& g, const Stretch&) { return g.scene->cursor == Scene::QuitEntry; }),
+        Hold("quit", {Enter}, InState(Quit)),
+    });
+    EXPECT_EQ(bot->failure(), "") << bot->Summary();
+    EXPECT_TRUE(rec::KeptGameForgotten());
+    EXPECT_FALSE(rec::Kept().has_value());
+}

@@ -248,3 +248,54 @@ TEST(PlayFrameOrder, StepsRunInTheirOrder) {
     EXPECT_EQ(log.back().op, Op::Wait);
     EXPECT_EQ(log.back().ms, 100);
 }
+
+// What a lost page kept is taken only as a snapshot the game could have made:
+// anything else starts on the title as ever, with nothing restored.
+TEST_F(MainLoop, AKeptGameIsTakenOnlyWhenTheGameCouldHaveMadeIt) {
+    struct Case {
+        const char* what;
+        int index, value;  // the one value changed from a good game in play
+        bool taken;
+    } cases[] = {
+        {"as it was kept", 0, 700, true},
+        {"a room off the grid", 6, 5, false},
+        {"a row below the school", 7, -1, false},
+        {"progress past the end", 8, 6, false},
+        {"a flag that is no flag", 4, 2, false},
+        {"a pupil far outside the room", 0, 100000, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        rec::Reset();
+        GameDir caseDir;
+        auto g = CreateGame();
+        kit::KeptGame kept;
+        kept.playing = true;
+        const int now[kit::KeptValueCount] = {700, 500, 100, 100, 1, 1, 1, 0, 1, 0};
+        std::copy(std::begin(now), std::end(now), kept.now);
+        const int saved[kit::KeptValueCount] = {1300, 400, 0, 0, 0, 0, 0, 0, 0, 0};
+        std::copy(std::begin(saved), std::end(saved), kept.saved);
+        kept.now[c.index] = c.value;
+        rec::SetKeptGame(kept);
+        Bot bot(*g);
+        bot.Run({Idle("first frames", Frames(2))});
+        EXPECT_EQ(g->scene->state, c.taken ? Play : Title);
+        EXPECT_EQ(g->menu->open, c.taken);
+        EXPECT_EQ(g->collision->roomX, c.taken ? 1 : 0);
+        EXPECT_EQ(g->enemy->active, c.taken);
+    }
+}
+
+// A page lost on the title (or after a game ended) keeps only the save: the
+// title shows, and its middle entry continues from that save.
+TEST_F(MainLoop, AKeptSaveWithoutAGameInPlayIsTheTitlesToContinue) {
+    kit::KeptGame kept;
+    const int saved[kit::KeptValueCount] = {900, 600, 0, 0, 0, 0, 2, 0, 1, 0};
+    std::copy(std::begin(saved), std::end(saved), kept.saved);
+    rec::SetKeptGame(kept);
+    Run({Idle("reset frame", Frames(1)), Hold("to continue", {kit::key::Down}, Frames(1)),
+         Hold("continue", {kit::key::Enter}, InState(Play)), Idle("play", Frames(1))});
+    EXPECT_EQ(PlaceOf(*game), (Place{2, 0, 900, 600}));
+    EXPECT_EQ(game->item->progress, 1);
+    EXPECT_FALSE(game->menu->open);
+}

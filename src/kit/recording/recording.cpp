@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <set>
 
 namespace kit {
@@ -26,6 +27,9 @@ struct State {
     std::function<void(int)> hook;
     std::function<void(int)> waitHook;
     std::function<void(int, bool)> keyHook;
+    std::optional<KeptGame> kept;    // what the game last handed over
+    std::optional<KeptGame> toTake;  // what the next TakeKeptGame gives
+    bool forgotten = false;
 };
 
 State& S() {
@@ -174,6 +178,23 @@ void StopSound(int handle) {
     Record({.op = recording::Op::Stop, .handle = handle});
 }
 
+void KeepGame(const KeptGame& game) {
+    S().kept = game;
+    S().forgotten = false;
+}
+
+bool TakeKeptGame(KeptGame* game) {
+    if (!S().toTake || game == nullptr) return false;
+    *game = *S().toTake;
+    S().toTake.reset();
+    return true;
+}
+
+void ForgetKeptGame() {
+    S().kept.reset();
+    S().forgotten = true;
+}
+
 namespace recording {
 
 void Reset() {
@@ -223,6 +244,10 @@ std::string PathOf(int handle) {
 }
 
 bool SoundLooping(int handle) { return S().looping.count(handle) != 0; }
+
+void SetKeptGame(std::optional<KeptGame> game) { S().toTake = std::move(game); }
+const std::optional<KeptGame>& Kept() { return S().kept; }
+bool KeptGameForgotten() { return S().forgotten; }
 
 }  // namespace recording
 }  // namespace kit

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -92,5 +93,12 @@ void PretendFilesExist(bool on);
 std::string PathOf(int handle);
 // True while the sound was started looped and not stopped since.
 bool SoundLooping(int handle);
+
+// A game kept for the next start, as a browser keeps it: what the next
+// TakeKeptGame gives (nothing unless set), what the game last handed over,
+// and whether the player's quit forgot it.
+void SetKeptGame(std::optional<KeptGame> game);
+const std::optional<KeptGame>& Kept();
+bool KeptGameForgotten();
 
 }  // namespace kit::recording

@@ -97,3 +97,13 @@ const char* FontPath() { return "font/fbgothic.otf"; }
 int AudioBufferSamples() { return 512; }
 
 }  // namespace kit::sdl
+
+namespace kit {
+
+// The desktop keeps no game for a later start: a closed window is the end
+// of the game, and the pause menu's snapshot lives in memory only.
+void KeepGame(const KeptGame&) {}
+bool TakeKeptGame(KeptGame*) { return false; }
+void ForgetKeptGame() {}
+
+}  // namespace kit
