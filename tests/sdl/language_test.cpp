@@ -182,4 +182,60 @@ TEST_F(LanguagePictures, ComeFromTheLanguagesFolderWhereItHasThem) {
     std::filesystem::current_path(previous);
 }
 
+// A picture that names keys has copies for a pad and for touch beside it,
+// in each language's folder; a draw shows the copy for the input in hand,
+// switching as the player switches, and the picture itself where there is
+// no copy for that kind in that language.
+TEST_F(LanguagePictures, ComeAsTheInputInHandNamesItsControls) {
+    using K = kit::input::Kind;
+    const std::string previous = std::filesystem::current_path().string();
+    for (const char* folder : {"RuvoImg/pad", "en/RuvoImg/touch"})
+        std::filesystem::create_directories(scratch.Path(folder));
+    const Rgba red{200, 0, 0, 255}, green{0, 200, 0, 255}, blue{0, 0, 200, 255},
+        white{200, 200, 200, 255};
+    WritePng(scratch, "RuvoImg/Words.png", 4, 4, [&](int, int) { return red; });
+    WritePng(scratch, "RuvoImg/pad/Words.png", 4, 4, [&](int, int) { return green; });
+    WritePng(scratch, "en/RuvoImg/Words.png", 4, 4, [&](int, int) { return blue; });
+    WritePng(scratch, "en/RuvoImg/touch/Words.png", 4, 4, [&](int, int) { return white; });
+    std::filesystem::current_path(scratch.Path(""));
+
+    const struct {
+        const char* language;
+        std::vector<std::pair<K, Rgba>> shown;
+    } cases[] = {
+        {"ja",
+         {{K::Keyboard, red},
+          {K::Pad, green},
+          {K::Touch, red},
+          {K::Pad, green},
+          {K::Keyboard, red}}},
+        {"en",
+         {{K::Keyboard, blue},
+          {K::Touch, white},
+          {K::Pad, blue},
+          {K::Touch, white},
+          {K::Keyboard, blue}}},
+    };
+    for (const auto& c : cases) {
+        lang::Use(c.language);
+        const int words = kit::LoadImage("RuvoImg/Words.png");
+        for (const auto& [kind, colour] : c.shown) {
+            kit::input::Used(kind);
+            // A whole frame each time, as the game draws one, shown: a frame
+            // with the copy in place of the picture is a changed frame.
+            kit::ClearScreen();
+            kit::DrawImage(0, 0, words, false);
+            kit::DrawScaled(20, 20, 1.0, 0.0, words, false, false);
+            kit::DrawStretched(40, 0, 44, 4, words, false);
+            kit::Present();
+            const auto s = kit::sdl::ReadScreen();
+            EXPECT_EQ(s.At(1, 1), colour) << c.language;
+            EXPECT_EQ(s.At(19, 19), colour) << c.language << ", scaled";
+            EXPECT_EQ(s.At(41, 1), colour) << c.language << ", stretched";
+        }
+    }
+    lang::Use(lang::Own);
+    std::filesystem::current_path(previous);
+}
+
 }  // namespace

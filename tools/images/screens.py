@@ -30,6 +30,18 @@ CURSOR_SIZE = 40
 COMMENT_POS = (0, 825)
 COMMENT_SIZE = (SCREEN_W, 255)
 COMMENT_TEXT = (400, 860)
+# The game-over and clear screens' last line, how to go back to the title,
+# in the words of each kind of input: the keyboard's in the picture itself,
+# a pad's and touch's in its copies in pad/ and touch/ beside it, which the
+# game shows while that kind is in hand (src/kit/input.h). A pad goes back
+# with its bottom face button, touch with the page's 決定 button. The line
+# stands in the same place on both screens: at the lower left, left of the
+# monster and on the road below the pupil.
+BACK_TO_TITLE = {"keyboard": "Enterキーでタイトルへ", "pad": "下のボタンでタイトルへ",
+                 "touch": "決定ボタンでタイトルへ"}
+BACK_AT = (142, 990)
+BACK_RIGHT = 1000
+BACK_SIZE = 44
 
 
 # --- the school, seen from the schoolyard ----------------------------------
@@ -326,10 +338,8 @@ def game_over():
               stroke=3, stroke_fill=(20, 0, 4), glow=(160, 0, 10), glow_radius=22)
     draw_text(img, (142, 545), _placed("game over", "C A U G H T", font(40), 142, 1000),
               font(40), (170, 110, 116), stroke=2, stroke_fill=(10, 0, 2))
-    draw_text(img, (142, 930), _placed("game over", "Enterキーでタイトルへ", font(44), 142, 1000),
-              font(44), (236, 220, 222), stroke=3,
-              stroke_fill=(10, 0, 2), glow=(120, 0, 10), glow_radius=8)
-    return img.convert("RGB")
+    return _with_way_back(img, "game over", (236, 220, 222), stroke=3, stroke_fill=(10, 0, 2),
+                          glow=(120, 0, 10), glow_radius=8)
 
 
 def game_clear():
@@ -367,10 +377,20 @@ def game_clear():
               font(42), (120, 64, 56), stroke=2, stroke_fill=(255, 240, 220))
     draw_text(img, (130, 410), _placed("clear", "朝が来た。", font(40, MINCHO), 130, 1220),
               font(40, MINCHO), (90, 50, 50), stroke=2, stroke_fill=(255, 240, 226))
-    draw_text(img, (1180, 990), _placed("clear", "Enterキーでタイトルへ", font(44), 1180,
-                                        SCREEN_W - 20),
-              font(44), (255, 255, 255), stroke=3, stroke_fill=(110, 60, 50))
-    return img.convert("RGB")
+    return _with_way_back(img, "clear", (255, 255, 255), stroke=3, stroke_fill=(110, 60, 50))
+
+
+def _with_way_back(img, context, fill, **style):
+    """The screen once for each kind of input, with its words for going back
+    to the title at the foot."""
+    f = font(BACK_SIZE)
+    copies = {}
+    for kind, words in BACK_TO_TITLE.items():
+        copy = img.copy()
+        draw_text(copy, BACK_AT, _placed(context, words, f, BACK_AT[0], BACK_RIGHT), f, fill,
+                  **style)
+        copies[kind] = copy.convert("RGB")
+    return copies
 
 
 def _placed(context, text, f, left, right):
@@ -462,7 +482,11 @@ def comment():
 
 
 def make_screens():
-    return {"Title.png": title(), "GameOver.png": game_over(), "GameClear.png": game_clear()}
+    pictures = {"Title.png": title()}
+    for name, copies in (("GameOver.png", game_over()), ("GameClear.png", game_clear())):
+        for kind, img in copies.items():
+            pictures[name if kind == "keyboard" else kind + "/" + name] = img
+    return pictures
 
 
 def make_ui():

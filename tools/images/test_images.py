@@ -12,7 +12,7 @@ import tile_grid
 from school import (COLLISION_GRID_ROWS, ITEM_GRID_ROWS, PUPIL_CELL_HEIGHT as CELL_H,
                     PUPIL_CELL_WIDTH as CELL_W, ROOM_HEIGHT, ROOM_TILE_COLUMNS, SCREEN_HEIGHT,
                     SCREEN_WIDTH, TILE_SIZE as TILE, TOOL_GRID_ROWS)
-from images import common, monster, pupil, rooms, screens, tiles
+from images import common, monster, pupil, rooms, screens, tiles, words
 
 R = common.OUT
 
@@ -52,6 +52,27 @@ class CommittedPictures(unittest.TestCase):
             with self.subTest(rel=rel):
                 a = np.asarray(load(rel).convert("RGBA"))
                 self.assertTrue((a[:, :, 3] == 255).all())
+
+    def test_the_way_back_to_the_title_has_a_copy_for_each_kind_of_input(self):
+        """In every language, the game-over and the clear screen each have a
+        copy for a pad and for touch that differs from the screen only in
+        the line at its foot, which stands in the same place on both."""
+        x0, y = screens.BACK_AT
+        left, top, right, bottom = x0 - 24, y - 16, screens.BACK_RIGHT + 24, y + 80
+        for folder in [R] + [common.lang_out(code) for code in words.languages()]:
+            for rel in ("GameOver.png", "GameClear.png"):
+                with Image.open(os.path.join(folder, rel)) as im:
+                    screen = np.asarray(im.convert("RGB")).astype(int)
+                for kind in ("pad", "touch"):
+                    with self.subTest(folder=folder, rel=rel, kind=kind):
+                        with Image.open(os.path.join(folder, kind, rel)) as im:
+                            copy = np.asarray(im.convert("RGB")).astype(int)
+                        ys, xs = np.nonzero(np.abs(screen - copy).sum(axis=2))
+                        self.assertGreater(len(xs), 1000, "the same words as the keyboard's")
+                        self.assertGreaterEqual(xs.min(), left)
+                        self.assertLessEqual(xs.max(), right)
+                        self.assertGreaterEqual(ys.min(), top)
+                        self.assertLessEqual(ys.max(), bottom)
 
     def test_sprites_have_transparent_corners(self):
         for rel in ("Select.png", "Menu.png", "Comment.png", "Player/PlayerWalk.png",

@@ -13,6 +13,10 @@
 // kit::MaxPictureBytes, a file that is not a PNG, and a PNG that can never be
 // drawn (picture_file.h).
 //
+// A picture with words that name keys has copies with a pad's words and
+// with touch's beside it (kit/input.h): while that kind of input is in hand,
+// a draw of the picture draws its copy.
+//
 // Drawing "with transparency" blends only a picture, or a cell, that has
 // pixels that are not fully opaque; one without any is copied. Blending a
 // fully opaque pixel gives that pixel, so the picture on screen is the same.
@@ -35,6 +39,7 @@
 #include <vector>
 
 #include "kit/files.h"
+#include "kit/input.h"
 #include "kit/kit.h"
 #include "kit/language.h"
 #include "kit/sdl/backend.h"
@@ -76,10 +81,20 @@ struct Image {
     int index = 0;  // its cell
 };
 
+// A picture's copies with the words of the other kinds of input (a pad's,
+// touch's: kit/input.h), found as it loads and each opened at its first draw
+// while its kind is in hand, under a handle of its own: a frame that shows
+// the copy in place of the picture is a changed frame.
+struct InputCopies {
+    std::string path[2];  // for a pad, for touch; "" where there is none
+    int handle[2] = {};   // 0 until opened; -1 where it cannot be drawn
+};
+
 // Never destroyed: a program that ends without kit::End leaves its textures
 // to the system, not to SDL calls at its exit.
-auto& pictures = *new std::vector<std::shared_ptr<Picture>>;  // in load order
-auto& images = *new std::unordered_map<int, Image>;           // live handles
+auto& pictures = *new std::vector<std::shared_ptr<Picture>>;    // in load order
+auto& images = *new std::unordered_map<int, Image>;             // live handles
+auto& inputCopies = *new std::unordered_map<int, InputCopies>;  // by the picture's handle
 
 // Says on stderr, once for each file, why a picture cannot be drawn. On the
 // game's thread only.
@@ -270,6 +285,37 @@ std::string InLanguage(const char* path) {
     return path;
 }
 
+// The copies of a picture loaded from `chosen` for the other kinds of input,
+// beside it ("en/RuvoImg/pad/GameOver.png" for "en/RuvoImg/GameOver.png").
+void FindInputCopies(int handle, const std::string& chosen) {
+    InputCopies found;
+    bool any = false;
+    for (int k = 0; k < 2; ++k) {
+        std::string copy = input::CopyPath(chosen, k == 0 ? input::Kind::Pad : input::Kind::Touch);
+        if (copy.empty() || !kit::InputFile(copy.c_str(), kit::MaxPictureBytes).IsOpen()) continue;
+        found.path[k] = std::move(copy);
+        any = true;
+    }
+    if (any) inputCopies[handle] = std::move(found);
+}
+
+// The handle to draw in place of a picture's: its copy for the kind of input
+// in hand where it has one.
+int ForInputInHand(int handle) {
+    const input::Kind kind = input::Last();
+    if (kind == input::Kind::Keyboard) return handle;
+    auto it = inputCopies.find(handle);
+    if (it == inputCopies.end()) return handle;
+    const int k = kind == input::Kind::Pad ? 0 : 1;
+    int& copy = it->second.handle[k];
+    if (copy == 0 && !it->second.path[k].empty()) {
+        std::shared_ptr<Picture> p = Open(it->second.path[k].c_str(), {}, true);
+        copy = p != nullptr ? sdl::NewHandle() : -1;
+        if (p != nullptr) images[copy] = Image{p, 0};
+    }
+    return copy > 0 ? copy : handle;
+}
+
 }  // namespace
 
 namespace sdl {
@@ -299,11 +345,12 @@ CallArea PictureArea(const DrawCall& call) {
 }  // namespace sdl
 
 int LoadImage(const char* path) {
-    std::shared_ptr<Picture> p =
-        Open(path != nullptr ? InLanguage(path).c_str() : nullptr, {}, true);
+    const std::string chosen = InLanguage(path);
+    std::shared_ptr<Picture> p = Open(path != nullptr ? chosen.c_str() : nullptr, {}, true);
     if (p == nullptr) return -1;
     int handle = sdl::NewHandle();
     images[handle] = Image{p, 0};
+    FindInputCopies(handle, chosen);
     return handle;
 }
 
@@ -339,6 +386,7 @@ bool LoadDividedImage(const char* path, int total, int columns, int rows, int ce
 }
 
 void DrawImage(int x, int y, int handle, bool transparent) {
+    handle = ForInputInHand(handle);
     ReadyImage(handle);
     sdl::Record().Add({.kind = sdl::DrawCall::Kind::Image,
                        .handle = handle,
@@ -349,6 +397,7 @@ void DrawImage(int x, int y, int handle, bool transparent) {
 
 void DrawScaled(int cx, int cy, double scale, double angle, int handle, bool transparent,
                 bool mirrorX) {
+    handle = ForInputInHand(handle);
     ReadyImage(handle);
     sdl::Record().Add({.kind = sdl::DrawCall::Kind::Scaled,
                        .handle = handle,
@@ -361,6 +410,7 @@ void DrawScaled(int cx, int cy, double scale, double angle, int handle, bool tra
 }
 
 void DrawStretched(int left, int top, int right, int bottom, int handle, bool transparent) {
+    handle = ForInputInHand(handle);
     ReadyImage(handle);
     sdl::Record().Add({.kind = sdl::DrawCall::Kind::Stretched,
                        .handle = handle,
@@ -460,6 +510,7 @@ void FreeImages() {
     }
     pictures.clear();
     images.clear();
+    inputCopies.clear();
 }
 
 }  // namespace sdl
