@@ -119,9 +119,8 @@ const lines = await page.evaluate(async () => {
   };
   return [await ink(860), await ink(884), c.width, c.height];
 });
-// "Huh?" is four Latin letters and "Nobody's here yet?" eighteen, a ratio of
-// 0.22; the Japanese lines are three kana and nine, 0.33. (The browser's
-// font renderer sets Latin letters a little wider than the desktop's.)
+// "Huh?" and "Nobody's here yet?" take 58 and 226 pixels of ink, a ratio of
+// 0.26; the Japanese lines, three kana and nine, 64 and 208, 0.31.
 check('the opening message is the English one', lines === null ||
       (lines[1] > 150 && lines[0] / lines[1] > 0.15 && lines[0] / lines[1] < 0.28),
       lines === null ? 'drawn with WebGL, not measured'
