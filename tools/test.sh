@@ -2,7 +2,8 @@
 # Builds everything with warnings as errors and runs the whole test suite
 # (unit, scenario, real-backend, Xvfb, stress and fault-matrix tests), then
 # the unit and scenario tests again under AddressSanitizer and
-# UndefinedBehaviorSanitizer, fuzzes the tile-grid reader for a minute, and
+# UndefinedBehaviorSanitizer, fuzzes the tile-grid reader for a minute (and
+# the settings reader and the picture path for less), and
 # builds and plays the packages.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -17,7 +18,8 @@ cmake --preset asan
 cmake --build --preset asan -j "$jobs"
 ctest --preset asan -j "$jobs"
 
-# A minute of libFuzzer on the tile-grid reader (clang, ASan and UBSan).
+# A minute of libFuzzer on the tile-grid reader, 20 s on the settings
+# reader and 30 s on the picture path (clang, ASan and UBSan).
 tools/fuzz.sh 60
 
 # ---------------------------------------------------------------------------

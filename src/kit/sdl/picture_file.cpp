@@ -51,13 +51,14 @@ bool ReadExactly(SDL_RWops* file, void* to, std::size_t count) {
 }
 
 // "" when every chunk after the signature lies within the file, up to the
-// last (IEND) or the file's end; else what is wrong. The image library
-// trusts a chunk's length: one that claims more than the file holds has its
-// decoder read past the end, over and over.
+// last one (IEND); else what is wrong. The image library trusts a chunk's
+// length, and reads on past the end of a file that ends before its last
+// chunk: at the end its reads come up short, and its decoder reads what
+// was left in its buffer, over and over.
 std::string ChunkFault(SDL_RWops* file, Sint64 fileBytes) {
-    Sint64 at = 8;
-    while (at < fileBytes) {
+    for (Sint64 at = 8;;) {
         unsigned char chunk[8];
+        if (at == fileBytes) return "it ends before its last chunk";
         if (SDL_RWseek(file, at, RW_SEEK_SET) != at || !ReadExactly(file, chunk, sizeof chunk))
             return "it is cut short inside a chunk's header";
         const Uint32 length = BigEndian(chunk);
@@ -65,9 +66,8 @@ std::string ChunkFault(SDL_RWops* file, Sint64 fileBytes) {
         if (length > 0x7FFFFFFFu || at + 12 + Sint64{length} > fileBytes)
             return "a chunk reaches past the end of the file";
         at += 12 + Sint64{length};
-        if (std::memcmp(chunk + 4, "IEND", 4) == 0) break;
+        if (std::memcmp(chunk + 4, "IEND", 4) == 0) return {};
     }
-    return {};
 }
 
 }  // namespace

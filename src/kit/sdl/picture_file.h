@@ -3,7 +3,7 @@
 // library's guess of a format would hand a broken file to a loader for any
 // of a dozen formats). Before the pixels are decoded the file's header must
 // promise a picture the game can draw, and its chunks must lie within the
-// file: the decoder is never asked to read what is not there.
+// file, up to the last: the decoder is never asked to read what is not there.
 //
 // Nothing here touches the backend's state: pictures are checked on the
 // game's thread and decoded on the decoding thread (decoder.h).
@@ -37,8 +37,8 @@ inline constexpr Uint64 MaxPicturePixels = Uint64{1} << 24;
 
 // The pixels of a PNG file read from `file` (from its start), or null with
 // the reason in `failure`: a file whose header is not a PNG's, or promises
-// another size than `width` x `height`, or that has a chunk reaching past the
-// file's end, is never handed to the decoder. Pixels are in the format the
+// another size than `width` x `height`, or whose chunks reach past the file's
+// end or end before the last one (IEND), is never handed to the decoder. Pixels are in the format the
 // texture will have: four bytes a pixel where the file's were three, and a
 // colour key (a palette entry, or an RGB colour, that the file marks
 // see-through) turned into alpha.
