@@ -68,6 +68,7 @@ INSTANTIATE_TEST_SUITE_P(Places, OddAssets, ::testing::ValuesIn(oddfiles::AllOdd
                          [](const auto& test) { return std::string(oddfiles::Name(test.param)); });
 
 class OddFont : public UnstartedKitTest, public ::testing::WithParamInterface<Odd> {};
+class OddFontStart : public UnstartedKitTest {};
 
 // The font is found by its fixed name in the working folder.
 TEST_P(OddFont, DrawsNoTextAndTheGameGoesOn) {
@@ -75,9 +76,10 @@ TEST_P(OddFont, DrawsNoTextAndTheGameGoesOn) {
     std::filesystem::create_directory("font");
     ASSERT_TRUE(oddfiles::Make("font/fbgothic.otf", GetParam(),
                                ReadAll(std::string(FIRSTBELL_ASSETS_DIR) + "/font/fbgothic.otf")));
-    ASSERT_EQ(kit::Start(), kit::StartResult::Ok);
+    // Read as the game starts, and said then.
     const Watch watch;
     ::testing::internal::CaptureStderr();
+    ASSERT_EQ(kit::Start(), kit::StartResult::Ok);
     kit::SetFontSize(24);
     kit::ClearScreen();
     kit::DrawText(100, 100, kit::MakeColour(255, 255, 255), "操作説明");
@@ -92,6 +94,25 @@ TEST_P(OddFont, DrawsNoTextAndTheGameGoesOn) {
 
 INSTANTIATE_TEST_SUITE_P(Places, OddFont, ::testing::ValuesIn(oddfiles::AllOdd),
                          [](const auto& test) { return std::string(oddfiles::Name(test.param)); });
+
+// The font is read as the game starts: a font that goes away while the game
+// runs (its folder deleted) takes no text with it, at any size, and nothing
+// is said.
+TEST_F(OddFontStart, GoingAwayLaterTakesNoTextWithIt) {
+    std::filesystem::current_path(scratch.Path(""));
+    std::filesystem::create_directory("font");
+    std::filesystem::copy_file(std::string(FIRSTBELL_ASSETS_DIR) + "/font/fbgothic.otf",
+                               "font/fbgothic.otf");
+    ASSERT_EQ(kit::Start(), kit::StartResult::Ok);
+    std::filesystem::remove_all("font");
+    ::testing::internal::CaptureStderr();
+    kit::SetFontSize(37);
+    kit::ClearScreen();
+    kit::DrawText(100, 100, kit::MakeColour(255, 255, 255), "操作説明");
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(FindInk(ReadScreen()).empty);
+    EXPECT_EQ(err, "");
+}
 
 // A PNG header alone, promising a picture: decoding it would take its
 // pixels' memory (3.6 GB for 30000 x 30000) before finding the data missing.

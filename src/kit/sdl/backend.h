@@ -69,6 +69,10 @@ void TendSound();
 // The distance from one text line to the next at a font size (text.cpp).
 int LineHeightFor(int size);
 
+// Reads the font file at start, with the game's other files, where it is
+// there to be read (text.cpp).
+void ReadFontAtStart();
+
 void FreeImages();
 void FreeText();
 void FreeSounds();

@@ -346,6 +346,7 @@ StartResult Start() {
     c.startMs = SDL_GetTicks64();
 
     sdl::OpenAudio();
+    sdl::ReadFontAtStart();
     ClearScreen();
     if (sdl::ShowsAtStart()) sdl::ShowDrawingArea();
     return StartResult::Ok;

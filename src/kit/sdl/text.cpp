@@ -26,8 +26,12 @@ constexpr int DefaultFontSize = 16;
 
 struct TextState {
     int size = DefaultFontSize;
-    std::map<int, sdl::Owned<TTF_Font>> fonts;  // by size
-    bool missingReported = false;
+    // The font file's bytes, read once: every size opens from them, so a
+    // file that goes away later (its folder deleted while the game runs)
+    // takes no text with it.
+    std::string face;
+    bool faceRead = false;                      // tried, found or not
+    std::map<int, sdl::Owned<TTF_Font>> fonts;  // by size, on `face`
 };
 
 // Never destroyed: its fonts are closed by kit::End, not at the program's exit.
@@ -36,22 +40,42 @@ TextState& T() {
     return *t;
 }
 
+// The font file's bytes; false, said once, when it cannot be read.
+bool ReadFace() {
+    TextState& t = T();
+    if (t.faceRead) return !t.face.empty();
+    t.faceRead = true;
+    // The browser's font comes down after the title: reading it holds for it.
+    const char* path = sdl::FontPath();
+    sdl::AwaitFile(path);
+    // Only a regular file of at most kit::MaxFontBytes (kit/files.h): a
+    // folder, a pipe, a device or a larger file is a missing font.
+    int error = 0;
+    const kit::FileFault fault = kit::ReadWholeFile(path, kit::MaxFontBytes, t.face, &error);
+    if (fault != kit::FileFault::None || t.face.empty()) {
+        t.face.clear();
+        std::fprintf(stderr, "firstbell: cannot open the font \"%s\": the file %s\n", path,
+                     fault != kit::FileFault::None
+                         ? kit::Describe(fault, kit::MaxFontBytes, error).c_str()
+                         : "is empty");
+        return false;
+    }
+    return true;
+}
+
 TTF_Font* Font(int size) {
     TextState& t = T();
     if (auto it = t.fonts.find(size); it != t.fonts.end()) return it->second.get();
-    // The browser's font comes down after the title: opening it holds for it.
-    const char* path = sdl::FontPath();
-    // Only a regular file of at most kit::MaxFontBytes (kit/files.h): a
-    // folder, a pipe, a device or a larger file is a missing font.
-    SDL_RWops* file = sdl::OpenAsset(path, kit::MaxFontBytes);
-    sdl::Owned<TTF_Font> owned(file != nullptr ? TTF_OpenFontRW(file, 1, size) : nullptr);
-    TTF_Font* font = owned.get();
-    if (font == nullptr) {
-        if (!t.missingReported)
-            std::fprintf(stderr, "firstbell: cannot open the font \"%s\": %s\n", path,
+    sdl::Owned<TTF_Font> owned;
+    if (ReadFace()) {
+        SDL_RWops* bytes = SDL_RWFromConstMem(t.face.data(), static_cast<int>(t.face.size()));
+        owned.reset(bytes != nullptr ? TTF_OpenFontRW(bytes, 1, size) : nullptr);
+        if (owned == nullptr && t.fonts.empty())
+            std::fprintf(stderr, "firstbell: cannot open the font \"%s\": %s\n", sdl::FontPath(),
                          TTF_GetError());
-        t.missingReported = true;
-    } else {
+    }
+    TTF_Font* font = owned.get();
+    if (font != nullptr) {
         // The face's own weight: an emboldened one fills m, w and dense kanji.
         TTF_SetFontStyle(font, TTF_STYLE_NORMAL);
         TTF_SetFontHinting(font, TTF_HINTING_MONO);  // crisp one-bit glyphs
@@ -146,6 +170,12 @@ Box TextArea(const DrawCall& call) {
             area = Union(area, Box{call.a, top, w, h});
     });
     return area;
+}
+
+void ReadFontAtStart() {
+    // Where the font comes down later (the browser), it is read at its
+    // first use instead: the start does not wait for it.
+    if (FileHere(FontPath())) ReadFace();
 }
 
 void FreeText() { T() = TextState{}; }
