@@ -39,15 +39,15 @@ bool Running();
 // Whether the CPU draws every pixel (SDL's software renderer).
 bool SoftwareRendering();
 
+// Says on stderr, once for each file, why a picture or a sound cannot be
+// loaded ("cannot load the picture "RuvoImg/Title.png": ..."). On the game's
+// thread only.
+void ReportOnce(const char* kind, const std::string& path, const std::string& why);
+
 // Handles of images and sounds come from one count, so a handle of one kind
 // is never a live handle of the other. Never 0 or negative.
 int NewHandle();
 
-// Shows the drawing area in the whole window: the window asked for it
-// (exposed, resized, restored, full screen).
-void ShowDrawingArea();
-// Shows what was drawn since the window last showed it, if anything.
-void ShowChanges();
 // Every drawing into the drawing area says so (showing skips an unchanged
 // area, and shows only the changed part where it can).
 void NoteDrawing();
@@ -60,12 +60,11 @@ void PauseAllSounds();
 void ResumeAllSounds();
 // A sound device added or removed (SDL's events): the mixer closes when its
 // device goes, and opens on the next one that comes, playing again what
-// loops. TendSound, called at every look at the events, tries again now
-// and then once a device has gone.
+// loops. RetrySoundDevice, called at every look at the events, tries again
+// now and then once a device has gone.
 void AudioDeviceEvent(const SDL_Event& e);
-void TendSound();
+void RetrySoundDevice();
 
-// Releases every texture and chunk the loaders made (at End).
 // The distance from one text line to the next at a font size (text.cpp).
 int LineHeightFor(int size);
 
@@ -73,6 +72,7 @@ int LineHeightFor(int size);
 // there to be read (text.cpp).
 void ReadFontAtStart();
 
+// Releases every texture and chunk the loaders made (at End).
 void FreeImages();
 void FreeText();
 void FreeSounds();

@@ -112,8 +112,8 @@ void Gamepads::Apply(Pad& pad) {
 void Gamepads::Set(Pad& pad, unsigned holding) {
     for (int i = 0; i < PadKeyCount; ++i) {
         const unsigned bit = 1u << i;
-        if ((holding & bit) && !(pad.holding & bit)) keys_.Hold(PadKeys[i]);
-        else if (!(holding & bit) && (pad.holding & bit)) keys_.Let(PadKeys[i]);
+        if ((holding & bit) && !(pad.holding & bit)) keys_.AddHold(PadKeys[i]);
+        else if (!(holding & bit) && (pad.holding & bit)) keys_.RemoveHold(PadKeys[i]);
     }
     pad.holding = holding;
 }

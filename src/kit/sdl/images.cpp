@@ -28,13 +28,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <numbers>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -96,13 +94,8 @@ auto& pictures = *new std::vector<std::shared_ptr<Picture>>;    // in load order
 auto& images = *new std::unordered_map<int, Image>;             // live handles
 auto& inputCopies = *new std::unordered_map<int, InputCopies>;  // by the picture's handle
 
-// Says on stderr, once for each file, why a picture cannot be drawn. On the
-// game's thread only.
 void Report(const std::string& path, const std::string& why) {
-    static std::unordered_set<std::string> reported;
-    if (!reported.insert(path).second) return;
-    std::fprintf(stderr, "firstbell: cannot load the picture \"%s\": %s\n", path.c_str(),
-                 why.c_str());
+    sdl::ReportOnce("picture", path, why);
 }
 
 void Picture::Decode() {

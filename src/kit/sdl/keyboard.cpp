@@ -23,7 +23,7 @@ bool Keyboard::Press(SDL_Scancode scancode, bool altHeld) {
     if (scancode == SDL_SCANCODE_RETURN && altHeld) return true;
     if (code == 0 || keys_[code].onKeyboard) return false;
     keys_[code].onKeyboard = true;
-    Hold(code);
+    AddHold(code);
     return false;
 }
 
@@ -33,16 +33,16 @@ void Keyboard::Release(SDL_Scancode scancode) {
     Key& k = keys_[code];
     if (!k.onKeyboard) return;  // the Enter of Alt+Enter, or a key let go at Clear
     k.onKeyboard = false;
-    Let(code);
+    RemoveHold(code);
 }
 
-void Keyboard::Hold(int code) {
+void Keyboard::AddHold(int code) {
     if (!Valid(code)) return;
     Key& k = keys_[code];
     if (k.hands++ == 0) k.seenHeld = false;
 }
 
-void Keyboard::Let(int code) {
+void Keyboard::RemoveHold(int code) {
     if (!Valid(code)) return;
     Key& k = keys_[code];
     if (k.hands == 0 || --k.hands > 0) return;

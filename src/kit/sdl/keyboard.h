@@ -30,8 +30,8 @@ public:
     void Release(SDL_Scancode scancode);
     // Another hand (a pad) takes or lets go of a game key. Each hand holds a
     // key at most once.
-    void Hold(int code);
-    void Let(int code);
+    void AddHold(int code);
+    void RemoveHold(int code);
     // Everything up, no taps pending: the window lost the keyboard.
     void Clear();
     // The game asks whether a key is down.

@@ -16,6 +16,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <set>
+#include <string>
+#include <utility>
 
 #include "kit/input.h"
 #include "kit/kit.h"
@@ -103,21 +106,38 @@ void NoteInput(const SDL_Event& e) {
     }
 }
 
+enum class Showing {
+    Changes,  // what was drawn since the window last showed it, if anything
+    Whole,    // the whole drawing area: the window asked for it (exposed,
+              // resized, restored, full screen)
+};
+
+void Show(Showing what) {
+    Core& c = C();
+    c.record.Settle();
+    if (what == Showing::Changes && c.unshown.Empty()) return;
+    c.presenter->Show(c.unshown, what == Showing::Whole);
+    c.unshown = {};
+    ++c.timesShown;
+    if (Setup().shownHook) Setup().shownHook();
+}
+
+// The window was closed, or the game asked to end: the program is ending,
+// and nothing more will be shown.
+void Close() {
+    C().closed = true;
+    CancelDecoding();
+}
+
 void Handle(const SDL_Event& e) {
     Core& c = C();
     NoteInput(e);
     switch (e.type) {
-        case SDL_QUIT:
-            c.closed = true;
-            CancelDecoding();  // the program is ending: nothing more to show
-            break;
+        case SDL_QUIT: Close(); break;
         case SDL_WINDOWEVENT:
             if (e.window.windowID != c.windowId) break;
             switch (e.window.event) {
-                case SDL_WINDOWEVENT_CLOSE:
-                    c.closed = true;
-                    CancelDecoding();
-                    break;
+                case SDL_WINDOWEVENT_CLOSE: Close(); break;
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
                     c.focused = true;
                     FollowActivity();
@@ -135,12 +155,12 @@ void Handle(const SDL_Event& e) {
                 case SDL_WINDOWEVENT_MAXIMIZED:
                     c.minimised = false;
                     FollowActivity();
-                    ShowDrawingArea();
+                    Show(Showing::Whole);
                     break;
                 // The window shows the frame when it needs to: not on a timer.
                 case SDL_WINDOWEVENT_SHOWN:
                 case SDL_WINDOWEVENT_EXPOSED:
-                case SDL_WINDOWEVENT_SIZE_CHANGED: ShowDrawingArea(); break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED: Show(Showing::Whole); break;
                 case SDL_WINDOWEVENT_DISPLAY_CHANGED: FollowDisplayRate(); break;
                 default: break;
             }
@@ -149,7 +169,7 @@ void Handle(const SDL_Event& e) {
             if (e.key.repeat == 0 &&
                 c.keys.Press(e.key.keysym.scancode, (e.key.keysym.mod & KMOD_ALT) != 0)) {
                 ToggleFullScreen(c.window.get());
-                ShowDrawingArea();
+                Show(Showing::Whole);
             }
             break;
         case SDL_KEYUP: c.keys.Release(e.key.keysym.scancode); break;
@@ -180,12 +200,9 @@ void DrainEvents() {
     ComeForwardIfAsked();
     SDL_Event e;
     while (SDL_PollEvent(&e)) Handle(e);
-    TendSound();
+    RetrySoundDevice();
     // SIGTERM, SIGINT or SIGHUP: the game ends as a closed window ends it.
-    if (EndAsked() && !C().closed) {
-        C().closed = true;
-        CancelDecoding();
-    }
+    if (EndAsked() && !C().closed) Close();
 }
 
 // While the window is inactive or minimised the game stands still: nothing
@@ -204,11 +221,6 @@ void HoldWhileInactive() {
     }
     ResumeAllSounds();
     c.pacer.Restart();
-}
-
-void AfterShowing() {
-    ++C().timesShown;
-    if (Setup().shownHook) Setup().shownHook();
 }
 
 }  // namespace
@@ -237,6 +249,13 @@ SDL_Renderer* Drawing() { return core != nullptr ? C().presenter->Renderer() : n
 DrawRecord& Record() { return C().record; }
 bool Running() { return core != nullptr; }
 bool SoftwareRendering() { return C().presenter->Software(); }
+void ReportOnce(const char* kind, const std::string& path, const std::string& why) {
+    static std::set<std::pair<std::string, std::string>> reported;
+    if (!reported.insert({kind, path}).second) return;
+    std::fprintf(stderr, "firstbell: cannot load the %s \"%s\": %s\n", kind, path.c_str(),
+                 why.c_str());
+}
+
 int NewHandle() {
     static int next = 1;
     return next++;
@@ -267,24 +286,6 @@ void ClearNow() {
     } else {
         SDL_RenderClear(r);
     }
-}
-
-void ShowChanges() {
-    Core& c = C();
-    c.record.Settle();
-    if (c.unshown.Empty()) return;
-    c.presenter->Show(c.unshown, false);
-    c.unshown = {};
-    AfterShowing();
-}
-
-void ShowDrawingArea() {
-    if (core == nullptr) return;
-    Core& c = C();
-    c.record.Settle();
-    c.presenter->Show(c.unshown, true);
-    c.unshown = {};
-    AfterShowing();
 }
 
 }  // namespace sdl
@@ -348,7 +349,7 @@ StartResult Start() {
     sdl::OpenAudio();
     sdl::ReadFontAtStart();
     ClearScreen();
-    if (sdl::ShowsAtStart()) sdl::ShowDrawingArea();
+    if (sdl::ShowsAtStart()) sdl::Show(sdl::Showing::Whole);
     return StartResult::Ok;
 }
 
@@ -383,7 +384,7 @@ void Present() {
                sdl::DecodeInSpareTime(c.pacer.SpareUs() - sdl::FrameMarginUs)) {
         }
     if (paced) c.pacer.BeforePresent(showing);
-    if (showing) sdl::ShowChanges();
+    if (showing) sdl::Show(sdl::Showing::Changes);
     if (paced) c.pacer.AfterPresent(showing);
 }
 
@@ -403,7 +404,7 @@ void Wait(int ms) {
     const double end = sdl::NowUs() + ms * 1000.0;
     // The frame as drawn so far; after that the window is shown again only
     // when it asks to be (exposed, resized), from the events.
-    sdl::ShowChanges();
+    sdl::Show(sdl::Showing::Changes);
     if (!c.waited) sdl::FirstScreenUp();
     c.waited = true;
     // Where the game's thread decodes what is still queued, the wait's time

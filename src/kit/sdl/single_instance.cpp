@@ -20,7 +20,7 @@ namespace {
 enum class Attempt {
     Claimed,     // this copy holds the name now
     OurCopy,     // a copy of this user holds it
-    Others,      // held by another user, or by no one who can be shown to be this user
+    NotOurs,     // held by another user, or by no one who can be shown to be this user
     CannotTell,  // the system would not say: let this copy run
 };
 
@@ -49,7 +49,7 @@ Attempt Claim(const std::string& name, void*& held) {
         // Denied: a mutex this user may not open is not one of ours. Invalid
         // handle: the name is some other kind of object, not ours either.
         const DWORD error = GetLastError();
-        return error == ERROR_ACCESS_DENIED || error == ERROR_INVALID_HANDLE ? Attempt::Others
+        return error == ERROR_ACCESS_DENIED || error == ERROR_INVALID_HANDLE ? Attempt::NotOurs
                                                                              : Attempt::CannotTell;
     }
     if (GetLastError() != ERROR_ALREADY_EXISTS) {
@@ -106,23 +106,22 @@ struct Address {
 // Never waits: connecting to a holder whose queue is full fails at once.
 int NewSocket() { return socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0); }
 
-// Whether the socket connects to the address and its holder is this user. A
-// socket that does not listen, or whose queue is full, cannot show whose it
-// is: it is not taken for a copy of the game.
 constexpr char ComeForward = 'F';       // a later copy's word: come to the front
 constexpr std::size_t MostCallers = 8;  // connections kept waiting for their word
 
+// Whether the other end of a connected socket is a process of this user
+// (SO_PEERCRED: the user that made it listen, or that connected).
 bool PeerIsThisUser(int fd) {
     ucred peer{};
     socklen_t size = sizeof peer;
     return getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.uid == getuid();
 }
 
+// Whether the socket connects to the address and its holder is this user. A
+// socket that does not listen, or whose queue is full, cannot show whose it
+// is: it is not taken for a copy of the game.
 bool ConnectsToOurCopy(int fd, const Address& address) {
-    if (connect(fd, address.at(), address.size) != 0) return false;
-    ucred peer{};
-    socklen_t peerSize = sizeof peer;
-    return getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &peerSize) == 0 && peer.uid == getuid();
+    return connect(fd, address.at(), address.size) == 0 && PeerIsThisUser(fd);
 }
 
 bool OurCopyHolds(const std::string& name) {
@@ -151,7 +150,7 @@ Attempt Claim(const std::string& name, int& held) {
     }
     const bool ours = ConnectsToOurCopy(fd, address);
     close(fd);
-    return ours ? Attempt::OurCopy : Attempt::Others;
+    return ours ? Attempt::OurCopy : Attempt::NotOurs;
 }
 
 void Release(int held) { close(held); }
@@ -172,7 +171,7 @@ InstanceClaim::InstanceClaim(const std::string& name) {
 #else
         const Attempt a = Claim(ClaimName(name, n), socket_);
 #endif
-        if (a == Attempt::Others) continue;
+        if (a == Attempt::NotOurs) continue;
         held_ = a != Attempt::OurCopy;
         if (a == Attempt::OurCopy) holder_ = ClaimName(name, n);
         if (a != Attempt::Claimed) return;

@@ -22,7 +22,6 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "kit/files.h"
 #include "kit/kit.h"
@@ -60,8 +59,6 @@ Sound* FindSound(int handle) {
     return it == Sounds().sounds.end() ? nullptr : &it->second;
 }
 
-// The decoded file without waiting: null while it is still decoding (such
-// a sound has never played), or if it is not a sound.
 SoundFile* FileIfDecoded(Sound& sound) {
     if (sound.file == nullptr || !Decoded(*sound.file)) return nullptr;
     return sound.file->chunk != nullptr || sound.file->music != nullptr ? sound.file.get()
@@ -83,12 +80,8 @@ using sdl::SoundState;
 using sdl::StreamPlays;
 using sdl::Voices;
 
-// Once for each file.
 void Report(const std::string& path, const std::string& why) {
-    static std::unordered_set<std::string> reported;
-    if (!reported.insert(path).second) return;
-    std::fprintf(stderr, "firstbell: cannot load the sound \"%s\": %s\n", path.c_str(),
-                 why.c_str());
+    sdl::ReportOnce("sound", path, why);
 }
 
 // The decoded file, decoded now or waited for if need be; null if it is not
@@ -150,7 +143,7 @@ namespace {
 // that has not does not hold the game. A short sound is left out; music that
 // loops starts once its file is here (PlayMusicThatCame), unless stopped or
 // followed by other music first.
-bool Here(const Sound& sound) {
+bool FileHasCome(const Sound& sound) {
     return sound.file == nullptr || sdl::Decoded(*sound.file) || sdl::FileHere(sound.path.c_str());
 }
 }  // namespace
@@ -164,7 +157,7 @@ void PlaySound(int handle, PlayMode mode) {
         s.musicLooped = loop ? handle : 0;
         s.musicWaiting = 0;
         if (!s.open) return;  // silent until a device comes
-        if (!Here(*sound)) {
+        if (!FileHasCome(*sound)) {
             s.musicWaiting = s.musicLooped;
             return;
         }
@@ -180,7 +173,7 @@ void PlaySound(int handle, PlayMode mode) {
     const int voice = sound->next;
     sound->next = (sound->next + 1) % Voices;
     sound->loops[voice] = loop;
-    if (!s.open || !Here(*sound)) return;
+    if (!s.open || !FileHasCome(*sound)) return;
     SoundFile* file = WaitForFile(*sound);
     if (file == nullptr) return;
     const int channel = sound->firstChannel + voice;
@@ -308,7 +301,7 @@ void AudioDeviceEvent(const SDL_Event& e) {
     }
 }
 
-void TendSound() {
+void RetrySoundDevice() {
     SoundState& s = Sounds();
     if (s.waiting && s.retrying && SDL_GetTicks64() - s.lastTry >= RetryMs && FindDevice())
         std::fprintf(stderr, "firstbell: the sound is back\n");
@@ -364,7 +357,7 @@ void PlayMusicThatCame() {
         s.musicWaiting = 0;
         return;
     }
-    if (Here(*sound)) PlaySound(s.musicWaiting, PlayMode::Loop);
+    if (FileHasCome(*sound)) PlaySound(s.musicWaiting, PlayMode::Loop);
 }
 
 }  // namespace sdl
