@@ -19,24 +19,29 @@
 
 namespace kit::sdl {
 
-// What may be set before Start and holds from one start to the next:
-// nothing of SDL's.
-struct Settings {
-    std::string instanceName = "firstbell";
-    bool pacing = true;
-    int claimedDisplayRate = 0;  // 0: what the display says
-    bool frameReuse = true;
-    bool decodeOnGameThread = false;  // as where there are no threads
-    // The tests' hooks (hooks.h).
-    std::function<void()> pumpHook;
-    std::function<void(int)> waitHook;
-    std::function<void()> shownHook;
+// How the backend runs. The game runs with these defaults; the programs
+// that drive it from outside (the tests, the benchmark, the tools) set
+// others through their own library (hooks.h) before Start, and may change
+// them in the running backend's copy.
+struct Options {
+    std::string instanceName = "firstbell";  // the name a running copy claims
+    bool pacing = true;                      // 60 frames a second
+    int claimedDisplayRate = 0;              // 0: what the display says
+    bool frameReuse = true;                  // a repeated frame is not drawn again
+    bool decodeOnGameThread = false;         // as where there are no threads
+    // Called before each pump reads the events, at each wait's start with its
+    // length, and after each showing.
+    std::function<void()> beforePump;
+    std::function<void(int)> beforeWait;
+    std::function<void()> afterShowing;
 };
-Settings& Setup();
+// What the next Start runs with.
+Options& StartOptions();
 
 // Made by Start, ended by End (kit::End), which frees everything in order:
 // no SDL call is left for the program's exit.
 struct Core {
+    Options options;
     std::unique_ptr<InstanceClaim> claim;
     Owned<SDL_Window> window;
     Uint32 windowId = 0;

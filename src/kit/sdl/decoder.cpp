@@ -87,9 +87,11 @@ struct DecodeQueue {
 
 namespace {
 
-// Where the program has no threads (the browser), or the tests ask for the
-// browser's way (hooks.h).
-bool OnGameThread() { return !HasThreads() || Setup().decodeOnGameThread; }
+// Where the program has no threads (the browser), or is asked to decode as
+// the browser does.
+bool OnGameThread() {
+    return !HasThreads() || (Started() != nullptr && Started()->options.decodeOnGameThread);
+}
 
 DecodeQueue& Q() {
     static DecodeQueue q;

@@ -1,5 +1,6 @@
-// The hooks of hooks.h that reach into the backend's core; built into the
-// tests, the benchmark and the tools, not into the game.
+// The hooks of hooks.h: they read the backend's pixels and state, and give it
+// the options it runs with (core.h). Built into the tests, the benchmark and
+// the tools, not into the game.
 #include "kit/sdl/hooks.h"
 
 #include <SDL.h>
@@ -8,9 +9,32 @@
 #include "kit/kit.h"
 #include "kit/sdl/core.h"
 #include "kit/sdl/decoder.h"
+#include "kit/sdl/presenter.h"
 #include "kit/sdl/sound_table.h"
 
 namespace kit::sdl {
+namespace {
+
+// Changes an option for the next start and in the running backend.
+template <class Change>
+void ChangeOption(Change change) {
+    change(StartOptions());
+    if (Core* c = Started()) change(c->options);
+}
+
+// A surface's pixels as bytes red, green, blue, alpha.
+Screen ReadSurface(SDL_Surface* surface) {
+    Screen shot;
+    if (surface == nullptr) return shot;
+    shot.width = surface->w;
+    shot.height = surface->h;
+    shot.pixels.resize(static_cast<std::size_t>(shot.width) * shot.height);
+    SDL_ConvertPixels(surface->w, surface->h, surface->format->format, surface->pixels,
+                      surface->pitch, SDL_PIXELFORMAT_RGBA32, shot.pixels.data(), surface->w * 4);
+    return shot;
+}
+
+}  // namespace
 
 Screen ReadScreen() {
     Screen shot;
@@ -27,7 +51,21 @@ Screen ReadScreen() {
 
 Screen ReadWindow() {
     Core* c = Started();
-    return c != nullptr ? c->presenter->ReadWindow() : Screen{};
+    if (c == nullptr) return {};
+    // The CPU shows through the window's surface. Before the first showing
+    // at its size, the window's pixels are the new surface's: nothing.
+    if (c->presenter->Software()) return ReadSurface(SDL_GetWindowSurface(c->window.get()));
+    // The graphics processor's window holds nothing that can be read after a
+    // present: what a present would show now.
+    SDL_Renderer* r = c->presenter->Renderer();
+    SDL_Texture* area = SDL_GetRenderTarget(r);
+    ComposeWindow(r, area);
+    Screen shot;
+    SDL_GetRendererOutputSize(r, &shot.width, &shot.height);
+    shot.pixels.resize(static_cast<std::size_t>(shot.width) * shot.height);
+    SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGBA32, shot.pixels.data(), shot.width * 4);
+    SDL_SetRenderTarget(r, area);
+    return shot;
 }
 
 Video GetVideo() {
@@ -75,7 +113,9 @@ bool GpuRasterisesInSoftware() {
     return Started() != nullptr && Started()->presenter->RasterisesInSoftware();
 }
 
-void SetInstanceName(const char* name) { Setup().instanceName = name != nullptr ? name : ""; }
+void SetInstanceName(const char* name) {
+    StartOptions().instanceName = name != nullptr ? name : "";
+}
 
 unsigned WindowId() { return Started() != nullptr ? Started()->windowId : 0; }
 
@@ -100,27 +140,33 @@ int TimesShown() { return Started() != nullptr ? Started()->timesShown : 0; }
 int GamepadsOpen() { return Started() != nullptr ? Started()->pads.Count() : 0; }
 
 void SetFrameReuse(bool on) {
-    Setup().frameReuse = on;
+    ChangeOption([on](Options& o) { o.frameReuse = on; });
     if (Started() != nullptr) Started()->record.SetEnabled(on);
 }
 
 void SetPacing(bool on) {
-    Setup().pacing = on;
+    ChangeOption([on](Options& o) { o.pacing = on; });
     if (Started() != nullptr) FollowDisplayRate();
 }
 
 void ClaimDisplayRate(int hz) {
-    Setup().claimedDisplayRate = hz;
+    ChangeOption([hz](Options& o) { o.claimedDisplayRate = hz; });
     if (Started() != nullptr) FollowDisplayRate();
 }
 
 void DecodeOnGameThread(bool on) {
     StopDecoding();  // nothing queued is left for the other way
-    Setup().decodeOnGameThread = on;
+    ChangeOption([on](Options& o) { o.decodeOnGameThread = on; });
 }
 
-void OnPump(std::function<void()> hook) { Setup().pumpHook = std::move(hook); }
-void OnWait(std::function<void(int)> hook) { Setup().waitHook = std::move(hook); }
-void OnShown(std::function<void()> hook) { Setup().shownHook = std::move(hook); }
+void OnPump(std::function<void()> hook) {
+    ChangeOption([&hook](Options& o) { o.beforePump = hook; });
+}
+void OnWait(std::function<void(int)> hook) {
+    ChangeOption([&hook](Options& o) { o.beforeWait = hook; });
+}
+void OnShown(std::function<void()> hook) {
+    ChangeOption([&hook](Options& o) { o.afterShowing = hook; });
+}
 
 }  // namespace kit::sdl

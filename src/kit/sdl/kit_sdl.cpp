@@ -119,7 +119,7 @@ void Show(Showing what) {
     c.presenter->Show(c.unshown, what == Showing::Whole);
     c.unshown = {};
     ++c.timesShown;
-    if (Setup().shownHook) Setup().shownHook();
+    if (c.options.afterShowing) c.options.afterShowing();
 }
 
 // The window was closed, or the game asked to end: the program is ending,
@@ -225,22 +225,22 @@ void HoldWhileInactive() {
 
 }  // namespace
 
-Settings& Setup() {
-    static Settings settings;
-    return settings;
+Options& StartOptions() {
+    static Options options;
+    return options;
 }
 Core* Started() { return core; }
 
 void FollowDisplayRate() {
     Core& c = C();
-    c.pacer.Use(c.presenter.get(), Setup().pacing && DisplayRunsAt60(c.window.get()));
+    c.pacer.Use(c.presenter.get(), c.options.pacing && DisplayRunsAt60(c.window.get()));
 }
 
 bool DisplayRunsAt60(SDL_Window* window) {
     SDL_DisplayMode mode{};
     const int display = SDL_GetWindowDisplayIndex(window);
     if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return false;
-    const int claimed = Setup().claimedDisplayRate;
+    const int claimed = C().options.claimedDisplayRate;
     const int hz = claimed != 0 ? claimed : mode.refresh_rate;
     return hz >= 59 && hz <= 61;
 }
@@ -294,15 +294,16 @@ using sdl::C;
 
 StartResult Start() {
     if (sdl::core != nullptr) return StartResult::Ok;
-    sdl::Settings& settings = sdl::Setup();
+    const sdl::Options& options = sdl::StartOptions();
     sdl::GuardProcess();  // before any file or socket is opened
-    auto claim = std::make_unique<sdl::InstanceClaim>(settings.instanceName);
+    auto claim = std::make_unique<sdl::InstanceClaim>(options.instanceName);
     if (!claim->Held()) {
         claim->AskHolderToComeForward();
         return StartResult::AlreadyRunning;
     }
     sdl::core = new sdl::Core;
     sdl::Core& c = C();
+    c.options = options;
     c.claim = std::move(claim);
 
     // Alt+Tab away from full screen leaves the window as it is; the game
@@ -336,7 +337,7 @@ StartResult Start() {
     c.presenter = sdl::ChoosePresenter(window);
     if (c.presenter == nullptr) return sdl::Fail("no drawing area");
     c.record.Reset();
-    c.record.SetEnabled(settings.frameReuse);
+    c.record.SetEnabled(c.options.frameReuse);
     sdl::FollowDisplayRate();
 
     const Uint32 flags = SDL_GetWindowFlags(window);
@@ -360,7 +361,7 @@ void End() {
 bool Pump() {
     if (sdl::core == nullptr) return false;
     sdl::Core& c = C();
-    if (sdl::Setup().pumpHook) sdl::Setup().pumpHook();
+    if (c.options.beforePump) c.options.beforePump();
     sdl::BeforePump();
     sdl::DrainEvents();
     sdl::HoldWhileInactive();
@@ -372,7 +373,7 @@ void ClearScreen() { sdl::Record().Add({.kind = sdl::DrawCall::Kind::Clear}); }
 void Present() {
     if (sdl::core == nullptr) return;
     sdl::Core& c = C();
-    const bool paced = sdl::Setup().pacing;
+    const bool paced = c.options.pacing;
     c.keys.EndFrame();
     // A frame that repeats the one in the window is not shown again, and
     // one that changes part of it shows that part.
@@ -397,7 +398,7 @@ int Clock() {
 void Wait(int ms) {
     if (sdl::core == nullptr) return;
     sdl::Core& c = C();
-    if (sdl::Setup().waitHook) sdl::Setup().waitHook(ms);
+    if (c.options.beforeWait) c.options.beforeWait(ms);
     sdl::BeforeWait(ms);
     sdl::DrainEvents();
     if (c.closed || ms <= 0) return;

@@ -46,7 +46,7 @@ public:
     // Every showing copies the whole area: the renderer keeps no window
     // pixels from one present to the next.
     void Show(const Box&, bool) override {
-        Compose();
+        ComposeWindow(renderer_.get(), area_.get());
         SDL_RenderPresent(renderer_.get());
         SDL_SetRenderTarget(renderer_.get(), area_.get());
     }
@@ -55,44 +55,28 @@ public:
         return SDL_RenderSetVSync(renderer_.get(), on ? 1 : 0) == 0 && on;
     }
 
-    // What a present shows now (after a present the window's back buffer
-    // holds nothing that can be read).
-    Screen ReadWindow() override {
-        Screen shot;
-        SDL_Renderer* r = renderer_.get();
-        Compose();
-        SDL_GetRendererOutputSize(r, &shot.width, &shot.height);
-        shot.pixels.resize(static_cast<std::size_t>(shot.width) * shot.height);
-        SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGBA32, shot.pixels.data(),
-                             shot.width * 4);
-        SDL_SetRenderTarget(r, area_.get());
-        return shot;
-    }
-
 private:
-    // The window's picture, letterboxed, in the renderer's back buffer.
-    void Compose() {
-        SDL_Renderer* r = renderer_.get();
-        SDL_SetRenderTarget(r, nullptr);
-        int outW = 0, outH = 0;
-        SDL_GetRendererOutputSize(r, &outW, &outH);
-        const Box box = Letterbox(outW, outH);
-        // Bars only where the picture leaves room for them.
-        if (box.w != outW || box.h != outH) {
-            SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-            SDL_RenderClear(r);
-        }
-        const bool exact = box.w == ScreenWidth && box.h == ScreenHeight;
-        SDL_SetTextureScaleMode(area_.get(), exact ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-        const SDL_Rect to{box.x, box.y, box.w, box.h};
-        SDL_RenderCopy(r, area_.get(), nullptr, &to);
-    }
-
     Owned<SDL_Renderer> renderer_;
     Owned<SDL_Texture> area_;
 };
 
 }  // namespace
+
+void ComposeWindow(SDL_Renderer* r, SDL_Texture* area) {
+    SDL_SetRenderTarget(r, nullptr);
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(r, &outW, &outH);
+    const Box box = Letterbox(outW, outH);
+    // Bars only where the picture leaves room for them.
+    if (box.w != outW || box.h != outH) {
+        SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+        SDL_RenderClear(r);
+    }
+    const bool exact = box.w == ScreenWidth && box.h == ScreenHeight;
+    SDL_SetTextureScaleMode(area, exact ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    const SDL_Rect to{box.x, box.y, box.w, box.h};
+    SDL_RenderCopy(r, area, nullptr, &to);
+}
 
 std::unique_ptr<Presenter> MakeRendererPresenter(SDL_Window* window) {
     Owned<SDL_Renderer> renderer(
@@ -105,17 +89,6 @@ std::unique_ptr<Presenter> MakeRendererPresenter(SDL_Window* window) {
                                               SDL_TEXTUREACCESS_TARGET, ScreenWidth, ScreenHeight));
     if (area == nullptr) return nullptr;
     return std::make_unique<RendererPresenter>(std::move(renderer), std::move(area));
-}
-
-Screen ReadSurface(SDL_Surface* surface) {
-    Screen shot;
-    if (surface == nullptr) return shot;
-    shot.width = surface->w;
-    shot.height = surface->h;
-    shot.pixels.resize(static_cast<std::size_t>(shot.width) * shot.height);
-    SDL_ConvertPixels(surface->w, surface->h, surface->format->format, surface->pixels,
-                      surface->pitch, SDL_PIXELFORMAT_RGBA32, shot.pixels.data(), surface->w * 4);
-    return shot;
 }
 
 }  // namespace kit::sdl

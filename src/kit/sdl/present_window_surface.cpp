@@ -55,12 +55,6 @@ public:
         SDL_UpdateWindowSurfaceRects(window_, &rect, 1);
     }
 
-    Screen ReadWindow() override {
-        // Before the first showing at this size the window's pixels are
-        // the new surface's: nothing.
-        return ReadSurface(SDL_GetWindowSurface(window_));
-    }
-
 private:
     // Brings the window's letterbox up to date where `part` of the drawing
     // area changed; gives the window rectangle whose pixels changed.

@@ -19,7 +19,6 @@
 #include <memory>
 
 #include "kit/sdl/geometry.h"
-#include "kit/sdl/hooks.h"
 
 namespace kit::sdl {
 
@@ -45,8 +44,6 @@ public:
         (void)on;
         return false;
     }
-    // The window's pixels as last shown, with the bars (for the tests).
-    virtual Screen ReadWindow() = 0;
 };
 
 // The window's renderer with a drawing area texture; null where the window
@@ -58,7 +55,8 @@ std::unique_ptr<Presenter> MakeWindowSurfacePresenter(SDL_Window* window);
 // The browser: the CPU drawing into pixels that go onto the page's canvas.
 std::unique_ptr<Presenter> MakeCanvasPresenter();
 
-// Reads a surface's pixels as bytes red, green, blue, alpha.
-Screen ReadSurface(SDL_Surface* surface);
+// What the window's renderer presents: the drawing area `area`, letterboxed,
+// in the window's back buffer, which is the renderer's target afterwards.
+void ComposeWindow(SDL_Renderer* renderer, SDL_Texture* area);
 
 }  // namespace kit::sdl

@@ -130,9 +130,6 @@ public:
         PutPixels(pixels_->pixels, pixels_->w, pixels_->h, part.x, part.y, part.w, part.h);
     }
 
-    // The canvas shows the pixels as they are.
-    Screen ReadWindow() override { return ReadSurface(pixels_.get()); }
-
 private:
     Owned<SDL_Surface> pixels_;
     Owned<SDL_Renderer> renderer_;
