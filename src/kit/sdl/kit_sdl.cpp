@@ -5,7 +5,7 @@
 // Every frame is drawn into the drawing area of the presenter chosen at
 // start-up (presenter.h), through the draw record (draw_record.h); showing
 // puts the area in the window. What the desktop and the browser do each
-// their own way is in desktop.cpp and browser/browser.cpp (platform.h).
+// their own way is in desktop/ and browser/ (platform.h).
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>

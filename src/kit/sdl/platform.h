@@ -1,5 +1,7 @@
-// What the desktop (desktop.cpp) and the browser (browser/browser.cpp) each do their
-// own way; CMake builds one of the two.
+// What the desktop (desktop/platform.cpp) and the browser (browser/browser.cpp)
+// each do their own way; CMake builds one of the two. Each also has its own
+// single-instance claim (single_instance.h), process guard (process_guard.h)
+// and way to find the game's files (kit::FindGameFiles).
 #pragma once
 
 #include <SDL.h>

@@ -9,7 +9,7 @@
 //   drawing into a texture it copies into the window (present_renderer.cpp);
 // - the CPU drawing into pixels of the backend's own, scaled into the
 //   window's surface, on the desktop without a graphics processor
-//   (present_window_surface.cpp);
+//   (desktop/present_window_surface.cpp);
 // - the CPU drawing into pixels that go onto the browser's canvas as they
 //   are (browser/browser_canvas.cpp).
 #pragma once

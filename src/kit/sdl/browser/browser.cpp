@@ -12,6 +12,7 @@
 #include "kit/sdl/backend.h"
 #include "kit/sdl/platform.h"
 #include "kit/sdl/process_guard.h"
+#include "kit/sdl/single_instance.h"
 
 namespace kit::sdl {
 namespace {
@@ -191,4 +192,16 @@ void GuardProcess() {}
 bool EndAsked() { return false; }
 void EndWhenDisplayIsLost() {}
 
+// Each page is a copy of its own: nothing to claim, nobody to call forward.
+InstanceClaim::InstanceClaim(const std::string&) : held_(true) {}
+InstanceClaim::~InstanceClaim() = default;
+bool InstanceClaim::AskedToComeForward() { return false; }
+void InstanceClaim::AskHolderToComeForward() {}
+
 }  // namespace kit::sdl
+
+namespace kit {
+// The page puts the files the game starts with in its working directory
+// before the game starts (page.js).
+bool FindGameFiles() { return true; }
+}  // namespace kit
