@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "kit/sdl/draw_record.h"
+#include "kit/sdl/frame.h"
 
 namespace kit::sdl {
 
@@ -32,8 +32,8 @@ using Owned = std::unique_ptr<T, SdlFree>;
 // The renderer that draws into the drawing area (presenter.h); null until
 // Start.
 SDL_Renderer* Drawing();
-// What the drawing area holds (draw_record.h); every drawing call goes in.
-DrawRecord& Record();
+// The frame being drawn (frame.h); every drawing call goes in.
+Frame& CurrentFrame();
 // Between Start and End.
 bool Running();
 // Whether the CPU draws every pixel (SDL's software renderer).
@@ -47,10 +47,6 @@ void ReportOnce(const char* kind, const std::string& path, const std::string& wh
 // Handles of images and sounds come from one count, so a handle of one kind
 // is never a live handle of the other. Never 0 or negative.
 int NewHandle();
-
-// Every drawing into the drawing area says so (showing skips an unchanged
-// area, and shows only the changed part where it can).
-void NoteDrawing();
 
 // Audio: opened by Start when there is a device; without one, sounds load as
 // live handles and play nothing.

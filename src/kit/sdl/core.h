@@ -9,7 +9,7 @@
 #include <string>
 
 #include "kit/sdl/backend.h"
-#include "kit/sdl/draw_record.h"
+#include "kit/sdl/frame.h"
 #include "kit/sdl/gamepad.h"
 #include "kit/sdl/geometry.h"
 #include "kit/sdl/keyboard.h"
@@ -51,19 +51,13 @@ struct Core {
     bool minimised = false;
     Keyboard keys;
     Gamepads pads{keys};
-    DrawRecord record;
+    Frame frame;
     Pacer pacer;
     // The game has waited since Start: its first screen is up, and spare
     // time may go to decoding the rest (decoder.h).
     bool waited = false;
     Uint64 startMs = 0;
     int timesShown = 0;
-    // The part of the drawing area drawn since the window last showed it
-    // (empty: nothing).
-    Box unshown = WholeScreen;
-    // Drawing limited to a part of the area (ClipDrawing).
-    bool clipped = false;
-    Box clip;
 };
 // Null unless started.
 Core* Started();

@@ -40,7 +40,7 @@ Screen ReadScreen() {
     Screen shot;
     Core* c = Started();
     if (c == nullptr) return shot;
-    c->record.Settle();
+    c->frame.DrawHeldBack();
     shot.width = ScreenWidth;
     shot.height = ScreenHeight;
     shot.pixels.resize(static_cast<std::size_t>(ScreenWidth) * ScreenHeight);
@@ -71,7 +71,7 @@ Screen ReadWindow() {
 Video GetVideo() {
     Core* c = Started();
     if (c == nullptr) return {};
-    c->record.Forget();
+    c->frame.HandOver();
     return {c->window.get(), c->presenter->Renderer()};
 }
 
@@ -141,7 +141,7 @@ int GamepadsOpen() { return Started() != nullptr ? Started()->pads.Count() : 0; 
 
 void SetFrameReuse(bool on) {
     ChangeOption([on](Options& o) { o.frameReuse = on; });
-    if (Started() != nullptr) Started()->record.SetEnabled(on);
+    if (Started() != nullptr) Started()->frame.SetReuse(on);
 }
 
 void SetPacing(bool on) {

@@ -311,32 +311,6 @@ int ForInputInHand(int handle) {
 
 }  // namespace
 
-namespace sdl {
-
-CallArea PictureArea(const DrawCall& call) {
-    const Image* image = Find(call.handle);
-    if (image == nullptr) return {};
-    const SDL_Rect& cell = image->picture->cells[image->index];
-    switch (call.kind) {
-        case DrawCall::Kind::Image: return {{call.a, call.b, cell.w, cell.h}, false};
-        case DrawCall::Kind::Scaled: {
-            if (!(call.scale > 0.0)) return {};
-            SDL_Point pivot{};
-            const SDL_Rect to = ScaledRect(cell, call.a, call.b, call.scale, pivot);
-            return {TurnedBox(to, pivot, Degrees(call.angle)), to.w != cell.w || to.h != cell.h};
-        }
-        case DrawCall::Kind::Stretched: {
-            if (call.a == call.c || call.b == call.d) return {};
-            int flip = 0;
-            const SDL_Rect to = StretchedRect(call.a, call.b, call.c, call.d, flip);
-            return {{to.x, to.y, to.w, to.h}, to.w != cell.w || to.h != cell.h};
-        }
-        default: return {};
-    }
-}
-
-}  // namespace sdl
-
 int LoadImage(const char* path) {
     const std::string chosen = InLanguage(path);
     std::shared_ptr<Picture> p = Open(path != nullptr ? chosen.c_str() : nullptr, {}, true);
@@ -381,55 +355,76 @@ bool LoadDividedImage(const char* path, int total, int columns, int rows, int ce
 void DrawImage(int x, int y, int handle, bool transparent) {
     handle = ForInputInHand(handle);
     ReadyImage(handle);
-    sdl::Record().Add({.kind = sdl::DrawCall::Kind::Image,
-                       .handle = handle,
-                       .a = x,
-                       .b = y,
-                       .transparent = transparent});
+    sdl::CurrentFrame().Add(
+        sdl::ImageCall{.handle = handle, .x = x, .y = y, .transparent = transparent});
 }
 
 void DrawScaled(int cx, int cy, double scale, double angle, int handle, bool transparent,
                 bool mirrorX) {
     handle = ForInputInHand(handle);
     ReadyImage(handle);
-    sdl::Record().Add({.kind = sdl::DrawCall::Kind::Scaled,
-                       .handle = handle,
-                       .a = cx,
-                       .b = cy,
-                       .scale = scale,
-                       .angle = angle,
-                       .transparent = transparent,
-                       .mirror = mirrorX});
+    sdl::CurrentFrame().Add(sdl::ScaledCall{.handle = handle,
+                                            .cx = cx,
+                                            .cy = cy,
+                                            .scale = scale,
+                                            .angle = angle,
+                                            .transparent = transparent,
+                                            .mirror = mirrorX});
 }
 
 void DrawStretched(int left, int top, int right, int bottom, int handle, bool transparent) {
     handle = ForInputInHand(handle);
     ReadyImage(handle);
-    sdl::Record().Add({.kind = sdl::DrawCall::Kind::Stretched,
-                       .handle = handle,
-                       .a = left,
-                       .b = top,
-                       .c = right,
-                       .d = bottom,
-                       .transparent = transparent});
+    sdl::CurrentFrame().Add(sdl::StretchedCall{.handle = handle,
+                                               .left = left,
+                                               .top = top,
+                                               .right = right,
+                                               .bottom = bottom,
+                                               .transparent = transparent});
 }
 
 namespace {
 
-// A picture at its own size with its top left at (x, y).
-void DrawAtOwnSize(const Image& image, SDL_Texture* texture, int x, int y) {
-    const SDL_Rect& cell = image.picture->cells[image.index];
-    SDL_Renderer* r = sdl::Drawing();
-    const auto& seeThrough = image.picture->cellSeeThrough[image.index];
+const SDL_Rect& CellOf(const Image& image) { return image.picture->cells[image.index]; }
+
+// The picture a call draws, and its texture with its blending set; null
+// when the call draws nothing.
+const Image* ToDraw(int handle, bool transparent, const sdl::CallArea& area,
+                    SDL_Texture*& texture) {
+    const Image* image = Find(handle);
+    if (image == nullptr || area.box.Empty()) return nullptr;
+    texture = Prepare(*image, transparent);
+    return texture != nullptr ? image : nullptr;
+}
+
+}  // namespace
+
+namespace sdl {
+
+CallArea ImageCall::Area() const {
+    const Image* image = Find(handle);
+    if (image == nullptr) return {};
+    const SDL_Rect& cell = CellOf(*image);
+    return {{x, y, cell.w, cell.h}, false};
+}
+
+// Where the CPU draws, a see-through picture is blended band by band: rows
+// without a see-through pixel are copied.
+void ImageCall::Draw() const {
+    SDL_Texture* texture = nullptr;
+    const Image* image = ToDraw(handle, transparent, Area(), texture);
+    if (image == nullptr) return;
+    const SDL_Rect& cell = CellOf(*image);
+    SDL_Renderer* r = Drawing();
+    const auto& seeThrough = image->picture->cellSeeThrough[image->index];
     SDL_BlendMode blend = SDL_BLENDMODE_NONE;
     SDL_GetTextureBlendMode(texture, &blend);
-    if (blend == SDL_BLENDMODE_NONE || !sdl::SoftwareRendering() ||
+    if (blend == SDL_BLENDMODE_NONE || !SoftwareRendering() ||
         (seeThrough.size() == 1 && seeThrough[0].first == 0 && seeThrough[0].second == cell.h)) {
         SDL_Rect to{x, y, cell.w, cell.h};
         SDL_RenderCopy(r, texture, &cell, &to);
         return;
     }
-    // Band by band: rows without a see-through pixel are copied.
     auto draw = [&](int top, int end, SDL_BlendMode mode) {
         if (end <= top) return;
         SDL_SetTextureBlendMode(texture, mode);
@@ -446,48 +441,51 @@ void DrawAtOwnSize(const Image& image, SDL_Texture* texture, int x, int y) {
     draw(row, cell.h, SDL_BLENDMODE_NONE);
 }
 
-// The cell turned about (cx, cy), scaled, and turned over (mirrorX). A
-// mirrored picture turns over in the same place, so a character that turns
-// round stays where it was. The angle is in radians, clockwise, about the
-// point.
-void DrawTurned(const Image& image, SDL_Texture* texture, const sdl::DrawCall& call) {
-    const SDL_Rect& cell = image.picture->cells[image.index];
+CallArea ScaledCall::Area() const {
+    const Image* image = Find(handle);
+    if (image == nullptr || !(scale > 0.0)) return {};
+    const SDL_Rect& cell = CellOf(*image);
     SDL_Point pivot{};
-    const SDL_Rect to = ScaledRect(cell, call.a, call.b, call.scale, pivot);
-    SDL_RenderCopyEx(sdl::Drawing(), texture, &cell, &to, Degrees(call.angle), &pivot,
-                     call.mirror ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+    const SDL_Rect to = ScaledRect(cell, cx, cy, scale, pivot);
+    return {TurnedBox(to, pivot, Degrees(angle)), to.w != cell.w || to.h != cell.h};
 }
 
-// The cell stretched between two corners; given the wrong way round they
-// draw the picture turned over.
-void DrawBetween(const Image& image, SDL_Texture* texture, const sdl::DrawCall& call) {
-    const SDL_Rect& cell = image.picture->cells[image.index];
+// A mirrored picture turns over in the same place, so a character that turns
+// round stays where it was.
+void ScaledCall::Draw() const {
+    SDL_Texture* texture = nullptr;
+    const Image* image = ToDraw(handle, transparent, Area(), texture);
+    if (image == nullptr) return;
+    const SDL_Rect& cell = CellOf(*image);
+    SDL_Point pivot{};
+    const SDL_Rect to = ScaledRect(cell, cx, cy, scale, pivot);
+    SDL_RenderCopyEx(Drawing(), texture, &cell, &to, Degrees(angle), &pivot,
+                     mirror ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+}
+
+CallArea StretchedCall::Area() const {
+    const Image* image = Find(handle);
+    if (image == nullptr || left == right || top == bottom) return {};
+    const SDL_Rect& cell = CellOf(*image);
+    int flip = 0;
+    const SDL_Rect to = StretchedRect(left, top, right, bottom, flip);
+    return {{to.x, to.y, to.w, to.h}, to.w != cell.w || to.h != cell.h};
+}
+
+void StretchedCall::Draw() const {
+    SDL_Texture* texture = nullptr;
+    const Image* image = ToDraw(handle, transparent, Area(), texture);
+    if (image == nullptr) return;
+    const SDL_Rect& cell = CellOf(*image);
     int flip = SDL_FLIP_NONE;
-    const SDL_Rect to = StretchedRect(call.a, call.b, call.c, call.d, flip);
+    const SDL_Rect to = StretchedRect(left, top, right, bottom, flip);
     // A picture at its own size, not turned over, is a plain copy: the
     // software renderer's turning path is many times slower.
     if (flip == SDL_FLIP_NONE && to.w == cell.w && to.h == cell.h)
-        SDL_RenderCopy(sdl::Drawing(), texture, &cell, &to);
+        SDL_RenderCopy(Drawing(), texture, &cell, &to);
     else
-        SDL_RenderCopyEx(sdl::Drawing(), texture, &cell, &to, 0.0, nullptr,
+        SDL_RenderCopyEx(Drawing(), texture, &cell, &to, 0.0, nullptr,
                          static_cast<SDL_RendererFlip>(flip));
-}
-
-}  // namespace
-
-namespace sdl {
-
-void DrawPictureNow(const DrawCall& call) {
-    const Image* image = Find(call.handle);
-    if (image == nullptr || PictureArea(call).box.Empty()) return;
-    SDL_Texture* texture = Prepare(*image, call.transparent);
-    if (texture == nullptr) return;
-    switch (call.kind) {
-        case DrawCall::Kind::Image: DrawAtOwnSize(*image, texture, call.a, call.b); break;
-        case DrawCall::Kind::Scaled: DrawTurned(*image, texture, call); break;
-        case DrawCall::Kind::Stretched: DrawBetween(*image, texture, call); break;
-        default: break;
-    }
 }
 
 }  // namespace sdl

@@ -3,7 +3,7 @@
 // and waits, and the keys (from the keyboard and the game pads).
 //
 // Every frame is drawn into the drawing area of the presenter chosen at
-// start-up (presenter.h), through the draw record (draw_record.h); showing
+// start-up (presenter.h), through the frame (frame.h); showing
 // puts the area in the window. What the desktop and the browser do each
 // their own way is in desktop/ and browser/ (platform.h).
 #include <SDL.h>
@@ -68,7 +68,7 @@ void TearDown() {
     CloseAudio();
     FreeText();
     FreeImages();
-    c.record.Reset();
+    c.frame.Reset();
     c.pacer.Use(nullptr, false);
     c.presenter.reset();
     c.window.reset();
@@ -114,10 +114,10 @@ enum class Showing {
 
 void Show(Showing what) {
     Core& c = C();
-    c.record.Settle();
-    if (what == Showing::Changes && c.unshown.Empty()) return;
-    c.presenter->Show(c.unshown, what == Showing::Whole);
-    c.unshown = {};
+    c.frame.DrawHeldBack();
+    if (what == Showing::Changes && c.frame.Unshown().Empty()) return;
+    c.presenter->Show(c.frame.Unshown(), what == Showing::Whole);
+    c.frame.Shown();
     ++c.timesShown;
     if (c.options.afterShowing) c.options.afterShowing();
 }
@@ -178,8 +178,7 @@ void Handle(const SDL_Event& e) {
         case SDL_RENDER_TARGETS_RESET:
         case SDL_RENDER_DEVICE_RESET:
             // The drawing area's pixels are lost: drawn again whole.
-            c.record.Lost();
-            NoteDrawing();
+            c.frame.PixelsLost();
             break;
         default: c.pads.Handle(e); break;
     }
@@ -246,7 +245,7 @@ bool DisplayRunsAt60(SDL_Window* window) {
 }
 
 SDL_Renderer* Drawing() { return core != nullptr ? C().presenter->Renderer() : nullptr; }
-DrawRecord& Record() { return C().record; }
+Frame& CurrentFrame() { return C().frame; }
 bool Running() { return core != nullptr; }
 bool SoftwareRendering() { return C().presenter->Software(); }
 void ReportOnce(const char* kind, const std::string& path, const std::string& why) {
@@ -259,33 +258,6 @@ void ReportOnce(const char* kind, const std::string& path, const std::string& wh
 int NewHandle() {
     static int next = 1;
     return next++;
-}
-
-void NoteDrawing() {
-    Core& c = C();
-    c.unshown = c.clipped ? Union(c.unshown, c.clip) : WholeScreen;
-}
-
-void ClipDrawing(const Box* part) {
-    Core& c = C();
-    c.clipped = part != nullptr;
-    if (c.clipped) c.clip = *part;
-    const SDL_Rect rect{c.clip.x, c.clip.y, c.clip.w, c.clip.h};
-    SDL_RenderSetClipRect(c.presenter->Renderer(), c.clipped ? &rect : nullptr);
-}
-
-void ClearNow() {
-    Core& c = C();
-    SDL_Renderer* r = c.presenter->Renderer();
-    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-    if (c.clipped) {
-        // A clear ignores the clip: the part is filled instead.
-        const SDL_Rect part{c.clip.x, c.clip.y, c.clip.w, c.clip.h};
-        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
-        SDL_RenderFillRect(r, &part);
-    } else {
-        SDL_RenderClear(r);
-    }
 }
 
 }  // namespace sdl
@@ -336,8 +308,8 @@ StartResult Start() {
 
     c.presenter = sdl::ChoosePresenter(window);
     if (c.presenter == nullptr) return sdl::Fail("no drawing area");
-    c.record.Reset();
-    c.record.SetEnabled(c.options.frameReuse);
+    c.frame.Reset();
+    c.frame.SetReuse(c.options.frameReuse);
     sdl::FollowDisplayRate();
 
     const Uint32 flags = SDL_GetWindowFlags(window);
@@ -368,7 +340,7 @@ bool Pump() {
     return !c.closed;
 }
 
-void ClearScreen() { sdl::Record().Add({.kind = sdl::DrawCall::Kind::Clear}); }
+void ClearScreen() { sdl::CurrentFrame().Add(sdl::ClearCall{}); }
 
 void Present() {
     if (sdl::core == nullptr) return;
@@ -377,8 +349,8 @@ void Present() {
     c.keys.EndFrame();
     // A frame that repeats the one in the window is not shown again, and
     // one that changes part of it shows that part.
-    c.record.Settle();
-    const bool showing = !c.unshown.Empty();
+    c.frame.DrawHeldBack();
+    const bool showing = !c.frame.Unshown().Empty();
     // What is left of the frame's time decodes what is still queued.
     if (c.waited && paced)
         while (sdl::DecodesWaiting() &&

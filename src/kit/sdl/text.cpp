@@ -120,12 +120,11 @@ void DrawText(int x, int y, Colour colour, const char* text) {
     Font(size);
     // The game's texts are Japanese and name the keyboard's keys; another
     // kind of input in hand draws its words, another language its catalog's.
-    sdl::Record().Add({.kind = sdl::DrawCall::Kind::Text,
-                       .a = x,
-                       .b = y,
-                       .c = size,
-                       .colour = colour,
-                       .text = language::Translate(input::InWordsOfLast(text))});
+    sdl::CurrentFrame().Add(sdl::TextCall{.x = x,
+                                          .y = y,
+                                          .size = size,
+                                          .colour = colour,
+                                          .text = language::Translate(input::InWordsOfLast(text))});
 }
 
 namespace sdl {
@@ -139,13 +138,13 @@ namespace {
 
 // Calls each(line, top) for every line of a text call that is not empty.
 template <class Each>
-void ForEachLine(const DrawCall& call, Each each) {
-    const int lineHeight = LineHeightFor(call.c);
+void ForEachLine(const TextCall& call, Each each) {
+    const int lineHeight = LineHeightFor(call.size);
     std::string_view rest(call.text);
     for (int lineNo = 0;; ++lineNo) {
         std::size_t end = rest.find('\n');
         std::string_view piece = rest.substr(0, end);
-        if (!piece.empty()) each(std::string(piece), call.b + lineNo * lineHeight);
+        if (!piece.empty()) each(std::string(piece), call.y + lineNo * lineHeight);
         if (end == std::string_view::npos) break;
         rest.remove_prefix(end + 1);
     }
@@ -153,23 +152,21 @@ void ForEachLine(const DrawCall& call, Each each) {
 
 }  // namespace
 
-void DrawTextNow(const DrawCall& call) {
-    ForEachLine(call, [&](const std::string& line, int top) {
-        DrawLine(call.a, top, call.c, call.colour, line);
-    });
+void TextCall::Draw() const {
+    ForEachLine(*this,
+                [&](const std::string& line, int top) { DrawLine(x, top, size, colour, line); });
 }
 
-Box TextArea(const DrawCall& call) {
-    TTF_Font* font = Font(call.c);
+CallArea TextCall::Area() const {
+    TTF_Font* font = Font(size);
     if (font == nullptr) return {};
     // Each line is a picture of exactly the size the font gives it.
     Box area;
-    ForEachLine(call, [&](const std::string& line, int top) {
+    ForEachLine(*this, [&](const std::string& line, int top) {
         int w = 0, h = 0;
-        if (TTF_SizeUTF8(font, line.c_str(), &w, &h) == 0)
-            area = Union(area, Box{call.a, top, w, h});
+        if (TTF_SizeUTF8(font, line.c_str(), &w, &h) == 0) area = Union(area, Box{x, top, w, h});
     });
-    return area;
+    return {area, false};
 }
 
 void ReadFontAtStart() {

@@ -1,6 +1,10 @@
-#include "kit/sdl/draw_record.h"
+#include "kit/sdl/frame.h"
+
+#include <SDL.h>
 
 #include <algorithm>
+#include <type_traits>
+#include <utility>
 
 #include "kit/kit.h"
 #include "kit/sdl/backend.h"
@@ -12,32 +16,57 @@ namespace {
 // past this many calls the record is dropped rather than grown.
 constexpr std::size_t MostCalls = 20000;
 
-}  // namespace
-
-void Execute(const DrawCall& call) {
-    NoteDrawing();
-    switch (call.kind) {
-        case DrawCall::Kind::Clear: ClearNow(); break;
-        case DrawCall::Kind::Text: DrawTextNow(call); break;
-        default: DrawPictureNow(call); break;
-    }
-}
+bool IsClear(const DrawCall& call) { return std::holds_alternative<ClearCall>(call); }
 
 CallArea AreaOf(const DrawCall& call) {
-    switch (call.kind) {
-        case DrawCall::Kind::Clear: return {WholeScreen, false};
-        case DrawCall::Kind::Text: return {TextArea(call), false};
-        default: return PictureArea(call);
+    return std::visit(
+        [](const auto& c) -> CallArea {
+            if constexpr (std::is_same_v<std::decay_t<decltype(c)>, ClearCall>)
+                return {WholeScreen, false};
+            else return c.Area();
+        },
+        call);
+}
+
+}  // namespace
+
+void Frame::Draw(const DrawCall& call) {
+    unshown_ = clipped_ ? Union(unshown_, clip_) : WholeScreen;
+    std::visit(
+        [this](const auto& c) {
+            if constexpr (std::is_same_v<std::decay_t<decltype(c)>, ClearCall>) Clear();
+            else c.Draw();
+        },
+        call);
+}
+
+void Frame::Clear() {
+    SDL_Renderer* r = Drawing();
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+    if (clipped_) {
+        // A clear ignores the clip: the part is filled instead.
+        const SDL_Rect part{clip_.x, clip_.y, clip_.w, clip_.h};
+        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+        SDL_RenderFillRect(r, &part);
+    } else {
+        SDL_RenderClear(r);
     }
 }
 
-void DrawRecord::Add(const DrawCall& call) {
-    if (Running() && !HoldBack(call)) Execute(call);
+void Frame::Clip(const Box* part) {
+    clipped_ = part != nullptr;
+    if (clipped_) clip_ = *part;
+    const SDL_Rect rect{clip_.x, clip_.y, clip_.w, clip_.h};
+    SDL_RenderSetClipRect(Drawing(), clipped_ ? &rect : nullptr);
 }
 
-bool DrawRecord::HoldBack(const DrawCall& call) {
-    if (!enabled_) return false;
-    if (call.kind == DrawCall::Kind::Clear) {
+void Frame::Add(DrawCall call) {
+    if (Running() && !HoldBack(call)) Draw(call);
+}
+
+bool Frame::HoldBack(const DrawCall& call) {
+    if (!reuse_) return false;
+    if (IsClear(call)) {
         // A new frame: it may repeat the one the area holds. Calls held back
         // before this clear would have been wiped by it anyway.
         if (recording_ && !fresh_) {
@@ -53,14 +82,14 @@ bool DrawRecord::HoldBack(const DrawCall& call) {
     }
     if (!recording_) return false;
     if (calls_.size() >= MostCalls) {
-        Forget();
+        HandOver();
         return false;
     }
     calls_.push_back(call);
     return true;
 }
 
-Box DrawRecord::Changes() const {
+Box Frame::Changes() const {
     Box changed;
     const std::size_t same = std::min(before_.size(), calls_.size());
     for (std::size_t i = 0; i < same; ++i) {
@@ -77,7 +106,8 @@ Box DrawRecord::Changes() const {
     for (bool grown = !changed.Empty(); grown && changed != WholeScreen;) {
         grown = false;
         for (const DrawCall& call : calls_) {
-            if (call.kind != DrawCall::Kind::Scaled && call.kind != DrawCall::Kind::Stretched)
+            if (!std::holds_alternative<ScaledCall>(call) &&
+                !std::holds_alternative<StretchedCall>(call))
                 continue;
             const CallArea area = AreaOf(call);
             const Box seen = Intersection(area.box, WholeScreen);
@@ -89,21 +119,19 @@ Box DrawRecord::Changes() const {
     return changed;
 }
 
-void DrawRecord::Replay(std::size_t from, const Box* part) {
-    if (part != nullptr) ClipDrawing(part);
+void Frame::Replay(std::size_t from, const Box* part) {
+    if (part != nullptr) Clip(part);
     for (std::size_t i = from; i < calls_.size(); ++i) {
         const DrawCall& call = calls_[i];
-        if (part == nullptr || call.kind == DrawCall::Kind::Clear ||
-            AreaOf(call).box.Overlaps(*part))
-            Execute(call);
+        if (part == nullptr || IsClear(call) || AreaOf(call).box.Overlaps(*part)) Draw(call);
     }
-    if (part != nullptr) ClipDrawing(nullptr);
+    if (part != nullptr) Clip(nullptr);
 }
 
-void DrawRecord::Settle() {
+void Frame::DrawHeldBack() {
     if (!recording_) return;
     if (!fresh_) {
-        // Drawn on after the area was last settled.
+        // Drawn on since the held-back calls were last drawn.
         if (drawn_ < calls_.size()) Replay(drawn_, nullptr);
         drawn_ = calls_.size();
         return;
@@ -127,26 +155,27 @@ void DrawRecord::Settle() {
     before_.clear();
 }
 
-void DrawRecord::Lost() {
+void Frame::PixelsLost() {
     known_ = false;
+    unshown_ = WholeScreen;
     if (!recording_) return;
-    // Everything since the last clear is drawn again at the next settle.
+    // Everything since the last clear is drawn again at the next DrawHeldBack.
     fresh_ = true;
     drawn_ = 0;
     before_.clear();
 }
 
-void DrawRecord::Forget() {
-    Settle();
+void Frame::HandOver() {
+    DrawHeldBack();
     Reset();
 }
 
-void DrawRecord::SetEnabled(bool on) {
-    Forget();
-    enabled_ = on;
+void Frame::SetReuse(bool on) {
+    HandOver();
+    reuse_ = on;
 }
 
-void DrawRecord::Reset() {
+void Frame::Reset() {
     recording_ = false;
     known_ = false;
     fresh_ = false;
