@@ -53,7 +53,7 @@ private:
 #ifdef _WIN32
     void* mutex_ = nullptr;
     void* forward_ = nullptr;  // an event the later copy sets
-#else
+#elif !defined(__EMSCRIPTEN__)  // the browser claims nothing (browser/browser.cpp)
     int socket_ = -1;
     std::vector<int> callers_;  // connections of this user whose word has not come yet
 #endif
