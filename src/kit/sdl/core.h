@@ -1,5 +1,5 @@
-// The backend's state, for its core (kit_sdl.cpp) and the hooks the tests
-// drive it with (hooks.cpp).
+// The backend's state, for its core (kit_sdl.cpp), the parts that look at it,
+// and the hooks the tests drive it with (hooks.cpp).
 #pragma once
 
 #include <SDL.h>
@@ -38,20 +38,38 @@ struct Options {
 // What the next Start runs with.
 Options& StartOptions();
 
-// Made by Start, ended by End (kit::End), which frees everything in order:
-// no SDL call is left for the program's exit.
-struct Core {
+// SDL with its image and font libraries: up from the start to the end.
+struct SdlLibraries {
+    SdlLibraries() = default;
+    ~SdlLibraries();
+    SdlLibraries(const SdlLibraries&) = delete;
+    SdlLibraries& operator=(const SdlLibraries&) = delete;
+};
+
+// The started backend: made by Start, ended by End (kit::End). Its parts are
+// declared in the order they are made, so they end in reverse: the window
+// before SDL, the presenter (and every texture, in the destructor) before
+// the window. No SDL call is left for the program's exit.
+struct Backend {
+    Backend() = default;
+    // The decoding stops first, then the sounds, the text and the pictures
+    // go, before the parts below.
+    ~Backend();
+    Backend(const Backend&) = delete;
+    Backend& operator=(const Backend&) = delete;
+
     Options options;
     std::unique_ptr<InstanceClaim> claim;
+    SdlLibraries sdl;
     Owned<SDL_Window> window;
     Uint32 windowId = 0;
-    std::unique_ptr<Presenter> presenter;  // goes before the window
     bool closed = false;
     bool focused = false;
     bool minimised = false;
+    std::unique_ptr<Presenter> presenter;
+    Frame frame;
     Keyboard keys;
     Gamepads pads{keys};
-    Frame frame;
     Pacer pacer;
     // The game has waited since Start: its first screen is up, and spare
     // time may go to decoding the rest (decoder.h).
@@ -60,7 +78,7 @@ struct Core {
     int timesShown = 0;
 };
 // Null unless started.
-Core* Started();
+Backend* Started();
 
 // Whether the display runs at 60 Hz (or the rate claimed for it).
 bool DisplayRunsAt60(SDL_Window* window);

@@ -93,7 +93,7 @@ bool OnGameThread() {
     return !HasThreads() || (Started() != nullptr && Started()->options.decodeOnGameThread);
 }
 
-DecodeQueue& Q() {
+DecodeQueue& Queue() {
     static DecodeQueue q;
     return q;
 }
@@ -174,7 +174,7 @@ SDL_RWops* OpenForDecoding(const char* path, Sint64 limit) { return Open(path, l
 SDL_RWops* OpenAsset(const char* path, Sint64 limit) { return Open(path, limit, false); }
 
 void QueueDecode(std::shared_ptr<DecodeJob> job) {
-    DecodeQueue& q = Q();
+    DecodeQueue& q = Queue();
     {
         std::lock_guard lock(q.mutex);
         if (OnGameThread()) {  // decoded in spare time, or when first needed
@@ -201,7 +201,7 @@ void FinishDecode(DecodeJob& job) { DecodeQueue::Run(job); }
 bool Decoded(const DecodeJob& job) { return DecodeQueue::Done(job); }
 
 bool DecodeInSpareTime(double spareUs) {
-    DecodeQueue& q = Q();
+    DecodeQueue& q = Queue();
     if (!OnGameThread()) return false;
     // Jobs already decoded because they were needed go first, unseen.
     while (!q.jobs.empty() && DecodeQueue::Done(*q.jobs.front())) q.jobs.pop_front();
@@ -223,7 +223,7 @@ bool DecodeInSpareTime(double spareUs) {
 }
 
 int DecodesWaiting() {
-    DecodeQueue& q = Q();
+    DecodeQueue& q = Queue();
     if (!OnGameThread()) return 0;
     return static_cast<int>(std::count_if(
         q.jobs.begin(), q.jobs.end(), [](const auto& job) { return !DecodeQueue::Done(*job); }));
@@ -232,7 +232,7 @@ int DecodesWaiting() {
 void CancelDecoding() { stopped = true; }
 
 void StopDecoding() {
-    DecodeQueue& q = Q();
+    DecodeQueue& q = Queue();
     stopped = true;
     std::deque<std::shared_ptr<DecodeJob>> dropped;
     std::thread worker;

@@ -19,7 +19,7 @@ namespace {
 template <class Change>
 void ChangeOption(Change change) {
     change(StartOptions());
-    if (Core* c = Started()) change(c->options);
+    if (Backend* c = Started()) change(c->options);
 }
 
 // A surface's pixels as bytes red, green, blue, alpha.
@@ -38,7 +38,7 @@ Screen ReadSurface(SDL_Surface* surface) {
 
 Screen ReadScreen() {
     Screen shot;
-    Core* c = Started();
+    Backend* c = Started();
     if (c == nullptr) return shot;
     c->frame.DrawHeldBack();
     shot.width = ScreenWidth;
@@ -50,7 +50,7 @@ Screen ReadScreen() {
 }
 
 Screen ReadWindow() {
-    Core* c = Started();
+    Backend* c = Started();
     if (c == nullptr) return {};
     // The CPU shows through the window's surface. Before the first showing
     // at its size, the window's pixels are the new surface's: nothing.
@@ -69,7 +69,7 @@ Screen ReadWindow() {
 }
 
 Video GetVideo() {
-    Core* c = Started();
+    Backend* c = Started();
     if (c == nullptr) return {};
     c->frame.HandOver();
     return {c->window.get(), c->presenter->Renderer()};
@@ -131,7 +131,7 @@ void PushKeyEvent(int scancode, bool down, unsigned modifiers) {
 }
 
 bool FullScreen() {
-    Core* c = Started();
+    Backend* c = Started();
     return c != nullptr && (SDL_GetWindowFlags(c->window.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
                                SDL_WINDOW_FULLSCREEN_DESKTOP;
 }

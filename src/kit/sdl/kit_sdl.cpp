@@ -42,48 +42,46 @@ constexpr double LookAtEventsUs = 32'000;
 constexpr double WaitMarginUs = 2'000;
 constexpr double FrameMarginUs = 4'000;
 
-Core* core = nullptr;
+std::unique_ptr<Backend> backend;
 
-Core& C() { return *core; }
+// The started backend (only while started).
+Backend& Current() { return *backend; }
 
 // Every key up, on the keyboard and on the pads.
 void ClearKeys() {
-    C().keys.Clear();
-    C().pads.Forget();
+    Current().keys.Clear();
+    Current().pads.Forget();
 }
 
 // Pads play only while the window is active (the keyboard goes with the
 // focus by itself).
 void FollowActivity() {
-    Core& c = C();
+    Backend& c = Current();
     c.pads.SetActive(c.focused && !c.minimised);
 }
 
-// Ends the backend, everything in order: what was made with the renderer
-// before the presenter, the presenter before its window, SDL last.
-void TearDown() {
-    Core& c = C();
+}  // namespace
+
+SdlLibraries::~SdlLibraries() {
+    TTF_Quit();
+    IMG_Quit();
+    SDL_Quit();
+}
+
+Backend::~Backend() {
     StopDecoding();
     FreeSounds();
     CloseAudio();
     FreeText();
     FreeImages();
-    c.frame.Reset();
-    c.pacer.Use(nullptr, false);
-    c.presenter.reset();
-    c.window.reset();
-    c.pads.CloseAll();
-    TTF_Quit();
-    IMG_Quit();
-    SDL_Quit();
-    c.claim.reset();
-    delete core;
-    core = nullptr;
+    pads.CloseAll();
 }
+
+namespace {
 
 StartResult Fail(const char* what) {
     std::fprintf(stderr, "firstbell: cannot start: %s: %s\n", what, SDL_GetError());
-    TearDown();
+    backend.reset();
     return StartResult::Failed;
 }
 
@@ -91,7 +89,7 @@ StartResult Fail(const char* what) {
 // pad's button pressed or its stick (or a trigger) pushed past the dead zone
 // while the pads play (the window active).
 void NoteInput(const SDL_Event& e) {
-    const bool padsPlay = C().focused && !C().minimised;
+    const bool padsPlay = Current().focused && !Current().minimised;
     switch (e.type) {
         case SDL_KEYDOWN:
             if (e.key.repeat == 0) input::Used(input::Kind::Keyboard);
@@ -113,7 +111,7 @@ enum class Showing {
 };
 
 void Show(Showing what) {
-    Core& c = C();
+    Backend& c = Current();
     c.frame.DrawHeldBack();
     if (what == Showing::Changes && c.frame.Unshown().Empty()) return;
     c.presenter->Show(c.frame.Unshown(), what == Showing::Whole);
@@ -125,12 +123,12 @@ void Show(Showing what) {
 // The window was closed, or the game asked to end: the program is ending,
 // and nothing more will be shown.
 void Close() {
-    C().closed = true;
+    Current().closed = true;
     CancelDecoding();
 }
 
 void Handle(const SDL_Event& e) {
-    Core& c = C();
+    Backend& c = Current();
     NoteInput(e);
     switch (e.type) {
         case SDL_QUIT: Close(); break;
@@ -188,7 +186,7 @@ void Handle(const SDL_Event& e) {
 // asked for it: the window comes to the front (restored if minimised,
 // raised, given the keyboard), full screen or not as it was.
 void ComeForwardIfAsked() {
-    Core& c = C();
+    Backend& c = Current();
     SDL_Window* w = c.window.get();
     if (c.claim == nullptr || !c.claim->AskedToComeForward() || w == nullptr) return;
     if (SDL_GetWindowFlags(w) & SDL_WINDOW_MINIMIZED) SDL_RestoreWindow(w);
@@ -201,13 +199,13 @@ void DrainEvents() {
     while (SDL_PollEvent(&e)) Handle(e);
     RetrySoundDevice();
     // SIGTERM, SIGINT or SIGHUP: the game ends as a closed window ends it.
-    if (EndAsked() && !C().closed) Close();
+    if (EndAsked() && !Current().closed) Close();
 }
 
 // While the window is inactive or minimised the game stands still: nothing
 // runs, sounds pause, and only the clock goes on.
 void HoldWhileInactive() {
-    Core& c = C();
+    Backend& c = Current();
     if (c.closed || (c.focused && !c.minimised)) return;
     PauseAllSounds();
     ClearKeys();
@@ -228,10 +226,10 @@ Options& StartOptions() {
     static Options options;
     return options;
 }
-Core* Started() { return core; }
+Backend* Started() { return backend.get(); }
 
 void FollowDisplayRate() {
-    Core& c = C();
+    Backend& c = Current();
     c.pacer.Use(c.presenter.get(), c.options.pacing && DisplayRunsAt60(c.window.get()));
 }
 
@@ -239,15 +237,15 @@ bool DisplayRunsAt60(SDL_Window* window) {
     SDL_DisplayMode mode{};
     const int display = SDL_GetWindowDisplayIndex(window);
     if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return false;
-    const int claimed = C().options.claimedDisplayRate;
+    const int claimed = Current().options.claimedDisplayRate;
     const int hz = claimed != 0 ? claimed : mode.refresh_rate;
     return hz >= 59 && hz <= 61;
 }
 
-SDL_Renderer* Drawing() { return core != nullptr ? C().presenter->Renderer() : nullptr; }
-Frame& CurrentFrame() { return C().frame; }
-bool Running() { return core != nullptr; }
-bool SoftwareRendering() { return C().presenter->Software(); }
+SDL_Renderer* Drawing() { return backend != nullptr ? Current().presenter->Renderer() : nullptr; }
+Frame& CurrentFrame() { return Current().frame; }
+bool Running() { return backend != nullptr; }
+bool SoftwareRendering() { return Current().presenter->Software(); }
 void ReportOnce(const char* kind, const std::string& path, const std::string& why) {
     static std::set<std::pair<std::string, std::string>> reported;
     if (!reported.insert({kind, path}).second) return;
@@ -262,10 +260,10 @@ int NewHandle() {
 
 }  // namespace sdl
 
-using sdl::C;
+using sdl::Current;
 
 StartResult Start() {
-    if (sdl::core != nullptr) return StartResult::Ok;
+    if (sdl::backend != nullptr) return StartResult::Ok;
     const sdl::Options& options = sdl::StartOptions();
     sdl::GuardProcess();  // before any file or socket is opened
     auto claim = std::make_unique<sdl::InstanceClaim>(options.instanceName);
@@ -273,8 +271,8 @@ StartResult Start() {
         claim->AskHolderToComeForward();
         return StartResult::AlreadyRunning;
     }
-    sdl::core = new sdl::Core;
-    sdl::Core& c = C();
+    sdl::backend = std::make_unique<sdl::Backend>();
+    sdl::Backend& c = Current();
     c.options = options;
     c.claim = std::move(claim);
 
@@ -326,13 +324,11 @@ StartResult Start() {
     return StartResult::Ok;
 }
 
-void End() {
-    if (sdl::core != nullptr) sdl::TearDown();
-}
+void End() { sdl::backend.reset(); }
 
 bool Pump() {
-    if (sdl::core == nullptr) return false;
-    sdl::Core& c = C();
+    if (sdl::backend == nullptr) return false;
+    sdl::Backend& c = Current();
     if (c.options.beforePump) c.options.beforePump();
     sdl::BeforePump();
     sdl::DrainEvents();
@@ -343,8 +339,8 @@ bool Pump() {
 void ClearScreen() { sdl::CurrentFrame().Add(sdl::ClearCall{}); }
 
 void Present() {
-    if (sdl::core == nullptr) return;
-    sdl::Core& c = C();
+    if (sdl::backend == nullptr) return;
+    sdl::Backend& c = Current();
     const bool paced = c.options.pacing;
     c.keys.EndFrame();
     // A frame that repeats the one in the window is not shown again, and
@@ -362,14 +358,14 @@ void Present() {
 }
 
 int Clock() {
-    if (sdl::core == nullptr) return 0;
-    Uint64 ms = SDL_GetTicks64() - C().startMs;
+    if (sdl::backend == nullptr) return 0;
+    Uint64 ms = SDL_GetTicks64() - Current().startMs;
     return static_cast<int>(std::min<Uint64>(ms, INT_MAX));
 }
 
 void Wait(int ms) {
-    if (sdl::core == nullptr) return;
-    sdl::Core& c = C();
+    if (sdl::backend == nullptr) return;
+    sdl::Backend& c = Current();
     if (c.options.beforeWait) c.options.beforeWait(ms);
     sdl::BeforeWait(ms);
     sdl::DrainEvents();
@@ -405,6 +401,6 @@ void Wait(int ms) {
     c.pacer.Restart();
 }
 
-bool KeyDown(int scanCode) { return sdl::core != nullptr && C().keys.Down(scanCode); }
+bool KeyDown(int scanCode) { return sdl::backend != nullptr && Current().keys.Down(scanCode); }
 
 }  // namespace kit

@@ -52,7 +52,7 @@ private:
     std::string holder_;  // not held: the name a copy of this user holds
 #ifdef _WIN32
     void* mutex_ = nullptr;
-    void* forward_ = nullptr;  // an event the later copy sets
+    void* forward_ = nullptr;   // an event the later copy sets
 #elif !defined(__EMSCRIPTEN__)  // the browser claims nothing (browser/browser.cpp)
     int socket_ = -1;
     std::vector<int> callers_;  // connections of this user whose word has not come yet

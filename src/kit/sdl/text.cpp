@@ -35,14 +35,14 @@ struct TextState {
 };
 
 // Never destroyed: its fonts are closed by kit::End, not at the program's exit.
-TextState& T() {
+TextState& Fonts() {
     static auto* t = new TextState;
     return *t;
 }
 
 // The font file's bytes; false, said once, when it cannot be read.
 bool ReadFace() {
-    TextState& t = T();
+    TextState& t = Fonts();
     if (t.faceRead) return !t.face.empty();
     t.faceRead = true;
     // The browser's font comes down after the title: reading it holds for it.
@@ -64,7 +64,7 @@ bool ReadFace() {
 }
 
 TTF_Font* Font(int size) {
-    TextState& t = T();
+    TextState& t = Fonts();
     if (auto it = t.fonts.find(size); it != t.fonts.end()) return it->second.get();
     sdl::Owned<TTF_Font> owned;
     if (ReadFace()) {
@@ -109,12 +109,12 @@ Colour MakeColour(int r, int g, int b) {
 }
 
 void SetFontSize(int size) {
-    if (size > 0) T().size = size;
+    if (size > 0) Fonts().size = size;
 }
 
 void DrawText(int x, int y, Colour colour, const char* text) {
     if (!sdl::Running() || text == nullptr) return;
-    const int size = T().size;
+    const int size = Fonts().size;
     // The font is opened (or found missing, and said so) at the call, even
     // when the call is held back and drawn later.
     Font(size);
@@ -175,7 +175,7 @@ void ReadFontAtStart() {
     if (FileHere(FontPath())) ReadFace();
 }
 
-void FreeText() { T() = TextState{}; }
+void FreeText() { Fonts() = TextState{}; }
 
 }  // namespace sdl
 }  // namespace kit

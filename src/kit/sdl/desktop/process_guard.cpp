@@ -97,7 +97,7 @@ DisplayErrorFunction displayError = nullptr;
 // as a lost X server does.
 extern "C" int OnWaylandQuit(void* /*data*/, SDL_Event* event) {
     if (event->type != SDL_QUIT) return 1;
-    Core* core = Started();
+    Backend* core = Started();
     if (core == nullptr || core->window == nullptr) return 1;
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
