@@ -15,9 +15,6 @@
 #include "kit/sdl/platform.h"
 
 namespace kit::sdl {
-namespace {
-std::atomic<bool> stopped{false};  // reads fail while set
-}  // namespace
 
 struct DecodeQueue {
     std::mutex mutex;
@@ -31,7 +28,6 @@ struct DecodeQueue {
 
     // A program that ends without kit::End: the decoding is cut short.
     ~DecodeQueue() {
-        stopped = true;
         {
             std::lock_guard lock(mutex);
             stopping = true;
@@ -98,80 +94,23 @@ DecodeQueue& Queue() {
     return q;
 }
 
-// A file opened through kit::InputFile (a regular file, read up to its
-// bound), read through until decoding is stopped if it is stoppable.
-struct AssetFile {
-    kit::InputFile file;
-    bool stoppable = false;
-};
-
-AssetFile& Asset(SDL_RWops* rw) { return *static_cast<AssetFile*>(rw->hidden.unknown.data1); }
-
-size_t SDLCALL AssetRead(SDL_RWops* rw, void* buffer, size_t size, size_t count) {
-    AssetFile& a = Asset(rw);
-    if (a.stoppable && stopped.load()) {
-        SDL_SetError("decoding stopped");
-        return 0;
-    }
-    if (size == 0 || count == 0) return 0;
-    if (count > SIZE_MAX / size) count = SIZE_MAX / size;
-    // Whole objects of `size` bytes, as fread counts them.
-    const std::int64_t want =
-        static_cast<std::int64_t>(std::min<std::uint64_t>(std::uint64_t{size} * count, INT64_MAX));
-    std::int64_t got = 0;
-    while (got < want) {
-        const std::int64_t n = a.file.Read(static_cast<char*>(buffer) + got, want - got);
-        if (n < 0) {
-            SDL_SetError(
-                "the file %s",
-                kit::Describe(kit::FileFault::CannotRead, a.file.Limit(), a.file.Error()).c_str());
-            break;
-        }
-        if (n == 0) break;
-        got += n;
-    }
-    return static_cast<size_t>(got) / size;
-}
-Sint64 SDLCALL AssetSize(SDL_RWops* rw) { return Asset(rw).file.Size(); }
-Sint64 SDLCALL AssetSeek(SDL_RWops* rw, Sint64 offset, int whence) {
-    // RW_SEEK_SET, RW_SEEK_CUR and RW_SEEK_END are lseek's 0, 1 and 2.
-    const std::int64_t at = Asset(rw).file.Seek(offset, whence);
-    if (at < 0) SDL_SetError("cannot seek in the file");
-    return at;
-}
-size_t SDLCALL AssetWrite(SDL_RWops*, const void*, size_t, size_t) { return 0; }
-int SDLCALL AssetClose(SDL_RWops* rw) {
-    delete &Asset(rw);
-    SDL_FreeRW(rw);
-    return 0;
-}
-
-SDL_RWops* Open(const char* path, Sint64 limit, bool stoppable) {
-    if (path == nullptr) return nullptr;
-    AwaitFile(path);
-    auto asset = std::make_unique<AssetFile>();
-    asset->file = kit::InputFile(path, limit);
-    asset->stoppable = stoppable;
-    if (!asset->file.IsOpen()) {
-        SDL_SetError("the file %s", asset->file.Why().c_str());
-        return nullptr;
-    }
-    SDL_RWops* rw = SDL_AllocRW();
-    if (rw == nullptr) return nullptr;
-    rw->size = AssetSize;
-    rw->seek = AssetSeek;
-    rw->read = AssetRead;
-    rw->write = AssetWrite;
-    rw->close = AssetClose;
-    rw->type = SDL_RWOPS_UNKNOWN;
-    rw->hidden.unknown.data1 = asset.release();
-    return rw;
-}
-
 }  // namespace
 
-SDL_RWops* OpenForDecoding(const char* path, Sint64 limit) { return Open(path, limit, true); }
-SDL_RWops* OpenAsset(const char* path, Sint64 limit) { return Open(path, limit, false); }
+SDL_RWops* ReadWhole(const char* path, std::int64_t limit, std::string& bytes) {
+    if (path == nullptr) return nullptr;
+    AwaitFile(path);
+    int error = 0;
+    const kit::FileFault fault = kit::ReadWholeFile(path, limit, bytes, &error);
+    if (fault != kit::FileFault::None) {
+        SDL_SetError("the file %s", kit::Describe(fault, limit, error).c_str());
+        return nullptr;
+    }
+    if (bytes.empty()) {
+        SDL_SetError("the file is empty");
+        return nullptr;
+    }
+    return SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+}
 
 void QueueDecode(std::shared_ptr<DecodeJob> job) {
     DecodeQueue& q = Queue();
@@ -229,11 +168,18 @@ int DecodesWaiting() {
         q.jobs.begin(), q.jobs.end(), [](const auto& job) { return !DecodeQueue::Done(*job); }));
 }
 
-void CancelDecoding() { stopped = true; }
+void CancelDecoding() {
+    DecodeQueue& q = Queue();
+    std::deque<std::shared_ptr<DecodeJob>> dropped;
+    {
+        std::lock_guard lock(q.mutex);
+        dropped.swap(q.jobs);
+    }
+    for (auto& job : dropped) DecodeQueue::Drop(*job);
+}
 
 void StopDecoding() {
     DecodeQueue& q = Queue();
-    stopped = true;
     std::deque<std::shared_ptr<DecodeJob>> dropped;
     std::thread worker;
     {
@@ -246,8 +192,7 @@ void StopDecoding() {
     for (auto& job : dropped) DecodeQueue::Drop(*job);
     if (worker.joinable()) worker.join();
     std::lock_guard lock(q.mutex);
-    q.stopping = false;
-    stopped = false;  // a later start decodes afresh
+    q.stopping = false;  // a later start decodes afresh
 }
 
 }  // namespace kit::sdl

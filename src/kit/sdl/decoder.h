@@ -14,8 +14,10 @@
 #include <SDL.h>
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <mutex>
+#include <string>
 
 namespace kit::sdl {
 
@@ -60,24 +62,22 @@ bool DecodeInSpareTime(double spareUs);
 // How many queued jobs the game's thread has left to decode (0 where a
 // worker thread has the queue).
 int DecodesWaiting();
-// Jobs not begun are dropped and never decoded; the one running is cut short
-// (its reads fail, see OpenForDecoding) and waited for. Called when the kit
-// ends, so that ending never waits for a whole picture to decode; decoding
-// works again afterwards, for a kit started anew.
+// Jobs not begun are dropped and never decoded; the one running is waited
+// for (a file's decoding takes a few milliseconds; the largest picture the
+// game takes, tens). Called when the kit ends; decoding works again
+// afterwards, for a kit started anew.
 void StopDecoding();
 
-// From now on every decoding fails at its next read: the window has been
-// closed and the program is ending (StopDecoding, at the end, then has
-// nothing left to wait for).
+// The window has been closed and the program is ending: jobs not begun are
+// dropped, so that StopDecoding, at the end, waits at most for the one
+// running.
 void CancelDecoding();
 
-// Opens a file for a job's Decode: reads fail from the moment decoding is
-// stopped, so the decoder gives up at once. Null if the file cannot be
-// opened, is not a regular file or holds more than `limit` bytes (see
-// kit/files.h: opening never waits, so the decoder never waits on a pipe).
-SDL_RWops* OpenForDecoding(const char* path, Sint64 limit);
-// The same for files read on the game's thread, or as music plays: reads
-// are never cut short.
-SDL_RWops* OpenAsset(const char* path, Sint64 limit);
+// The file at `path` read whole into `bytes` (kit::ReadWholeFile: a regular
+// file of at most `limit` bytes; opening never waits, so the decoder never
+// waits on a pipe), for SDL to read from memory. `bytes` must outlive the
+// result; null, with SDL's error saying why, if the file cannot be read. In
+// the browser, first holds for a file that is still coming down.
+SDL_RWops* ReadWhole(const char* path, std::int64_t limit, std::string& bytes);
 
 }  // namespace kit::sdl

@@ -99,8 +99,9 @@ void Report(const std::string& path, const std::string& why) {
 }
 
 void Picture::Decode() {
+    std::string bytes;
     std::unique_ptr<SDL_RWops, int (*)(SDL_RWops*)> file(
-        sdl::OpenForDecoding(path.c_str(), kit::MaxPictureBytes), SDL_RWclose);
+        sdl::ReadWhole(path.c_str(), kit::MaxPictureBytes, bytes), SDL_RWclose);
     if (file == nullptr) {
         failure = SDL_GetError();
         return;

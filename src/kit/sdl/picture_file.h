@@ -38,10 +38,9 @@ inline constexpr Uint64 MaxPicturePixels = Uint64{1} << 24;
 // The pixels of a PNG file read from `file` (from its start), or null with
 // the reason in `failure`: a file whose header is not a PNG's, or promises
 // another size than `width` x `height`, or whose chunks reach past the file's
-// end or end before the last one (IEND), is never handed to the decoder. Pixels are in the format the
-// texture will have: four bytes a pixel where the file's were three, and a
-// colour key (a palette entry, or an RGB colour, that the file marks
-// see-through) turned into alpha.
+// end or end before the last one (IEND), is never handed to the decoder. Pixels are in the format
+// the texture will have: four bytes a pixel where the file's were three, and a colour key (a
+// palette entry, or an RGB colour, that the file marks see-through) turned into alpha.
 Owned<SDL_Surface> DecodePng(SDL_RWops* file, int width, int height, std::string& failure);
 
 // Whether every pixel of the rectangle is fully opaque, in any pixel format.

@@ -34,16 +34,17 @@ namespace kit {
 namespace sdl {
 
 void SoundFile::Decode() {
-    // Music keeps its file open to decode as it plays: only a whole
-    // decoding may be cut short when the kit ends.
+    // Music decodes as it plays, from its file's bytes, which it keeps.
     if (streamed) {
         // Its kind from the name first, as Mix_LoadMUS takes it.
         const bool mp3 =
             path.size() >= 4 && SDL_strcasecmp(path.c_str() + path.size() - 4, ".mp3") == 0;
-        if (SDL_RWops* file = OpenAsset(path.c_str(), kit::MaxSoundBytes))
+        if (SDL_RWops* file = ReadWhole(path.c_str(), kit::MaxSoundBytes, musicFile))
             music.reset(Mix_LoadMUSType_RW(file, mp3 ? MUS_MP3 : MUS_NONE, 1));
-    } else if (SDL_RWops* file = OpenForDecoding(path.c_str(), kit::MaxSoundBytes)) {
-        chunk.reset(Mix_LoadWAV_RW(file, 1));
+    } else {
+        std::string contents;
+        if (SDL_RWops* file = ReadWhole(path.c_str(), kit::MaxSoundBytes, contents))
+            chunk.reset(Mix_LoadWAV_RW(file, 1));
     }
     if (chunk == nullptr && music == nullptr) failure = Mix_GetError();  // this thread's
 }

@@ -24,7 +24,9 @@ struct SoundFile : sdl::DecodeJob {
     std::string path;
     Sint64 bytes = 0;
     bool streamed = false;
-    // Once decoded; null if it is not a sound.
+    // Once decoded; null if it is not a sound. Music reads from its file's
+    // bytes as it plays: they go after it.
+    std::string musicFile;
     sdl::Owned<Mix_Chunk> chunk;
     sdl::Owned<Mix_Music> music;
     std::string failure;    // why it is not a sound, in the decoder's words
