@@ -107,6 +107,18 @@ Task Hold(std::string name, std::vector<int> keys, Condition done) {
 
 Task Idle(std::string name, Condition done) { return Hold(std::move(name), {}, std::move(done)); }
 
+Task HoldNamed(std::string name, std::vector<std::string> keys, Condition done) {
+    Task t = Hold(std::move(name), {}, std::move(done));
+    t.named = std::move(keys);
+    return t;
+}
+
+Task PressNamed(std::string name, std::vector<std::string> keys) {
+    Task t = Hold(std::move(name), {}, [](const Game&, const Stretch& s) { return s.frames >= 1; });
+    t.presses = std::move(keys);
+    return t;
+}
+
 Condition Frames(int n) {
     return [n](const Game&, const Stretch& s) { return s.frames >= n; };
 }
@@ -200,7 +212,8 @@ void Bot::OnPump(int frames) {
     // The loop asks again before the next phase without a frame in between:
     // the same frame gets the same keys.
     if (frames == frames_) {
-        for (int k : keys_) rec::SetKey(k, true);
+        if (current_ < tasks_.size() && PressNext(tasks_[current_])) return;
+        HoldKeys();
         return;
     }
     if (frames_ >= 0) seen_[current_].frames += frames - frames_;
@@ -234,7 +247,22 @@ void Bot::OnPump(int frames) {
     keys_ = Decide(tasks_[current_]);
     if (!failure_.empty()) return;
     if (tasks_[current_].input) rec::UseInput(*tasks_[current_].input);
+    if (PressNext(tasks_[current_])) return;
+    HoldKeys();
+}
+
+void Bot::HoldKeys() {
     for (int k : keys_) rec::SetKey(k, true);
+    if (current_ < tasks_.size())
+        for (const std::string& name : tasks_[current_].named) rec::PressKey(name, true);
+}
+
+bool Bot::PressNext(Task& task) {
+    if (task.pressed >= task.presses.size()) return false;
+    const std::string& name = task.presses[task.pressed++];
+    rec::PressKey(name, true);
+    rec::PressKey(name, false);
+    return true;
 }
 
 std::vector<int> Bot::Decide(Task& task) {

@@ -79,6 +79,14 @@ struct Task {
     std::string name;
     Kind kind = Kind::Hold;
     std::vector<int> keys;  // Hold: held in every frame of the task
+    // Hold: keys of the keyboard by their names in the settings, held in
+    // every frame as a player holds them (they play what the settings say).
+    std::vector<std::string> named;
+    // Keys by name pressed and let go one after another, one at each call
+    // of the pump hook, from the task's first frame: F1 opens the settings
+    // panel, and the rest work it while the game holds.
+    std::vector<std::string> presses;
+    std::size_t pressed = 0;
     // Walk: where to go (tested on a place after each simulated step and on
     // the live game), and a point in the room the search heads for.
     std::function<bool(const Place&)> goal;
@@ -98,6 +106,11 @@ struct Task {
 Task Hold(std::string name, std::vector<int> keys, Condition done = nullptr);
 // Holds nothing until `done` holds.
 Task Idle(std::string name, Condition done);
+// Holds keys of the keyboard by name until `done` holds.
+Task HoldNamed(std::string name, std::vector<std::string> keys, Condition done);
+// Presses keys by name one after another (see Task::presses), then lets a
+// frame of the game go by.
+Task PressNamed(std::string name, std::vector<std::string> keys);
 
 // Conditions: n frames presented in the task; the scene state is s.
 Condition Frames(int n);
@@ -160,6 +173,9 @@ private:
 
     void OnPump(int frames);
     std::vector<int> Decide(Task& task);
+    void HoldKeys();
+    // Presses the task's next key by name, if any is left.
+    bool PressNext(Task& task);
     std::vector<int> WalkKeys(Task& task);
     std::optional<std::vector<Step>> Plan(const Place& from, const Task& task);
     // One frame of the pupil from `from` with the arrow held, on scratch copies.

@@ -3,8 +3,11 @@
 
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
+
+#include "kit/language.h"
 
 namespace kit {
 namespace {
@@ -30,12 +33,22 @@ struct State {
     std::optional<KeptGame> kept;    // what the game last handed over
     std::optional<KeptGame> toTake;  // what the next TakeKeptGame gives
     bool forgotten = false;
+    kit::settings::KeyboardHold held;  // the game keys that keys pressed by name hold
+    std::unique_ptr<kit::settings::Desk> desk;
 };
 
 State& S() {
     static State s;
     return s;
 }
+
+kit::settings::Desk& TheDesk() {
+    if (!S().desk) S().desk = std::make_unique<kit::settings::Desk>(language::Spoken(), nullptr);
+    return *S().desk;
+}
+
+// As long as a pump hook keeps the panel open, without a frame between.
+constexpr int MostHeldPumps = 100000;
 
 void Record(recording::Event e) { S().log.push_back(std::move(e)); }
 
@@ -65,10 +78,17 @@ void End() {}
 
 bool Pump() {
     S().pumps++;
-    if (S().hook && !S().closed) {
+    // While the settings panel is open the game holds, as the real window's
+    // pump holds while the panel is drawn over the picture.
+    for (int held = 0; S().hook && !S().closed; ++held) {
         S().inPumpHook = true;
         S().hook(S().frames);
         S().inPumpHook = false;
+        if (!TheDesk().PanelOpen()) break;
+        if (held == MostHeldPumps) {
+            std::fprintf(stderr, "recording: the settings panel was never closed\n");
+            S().closed = true;
+        }
     }
     return !S().closed;
 }
@@ -92,7 +112,7 @@ void Wait(int ms) {
 }
 
 bool KeyDown(int scanCode) {
-    const bool down = S().keysDown.count(scanCode) != 0;
+    const bool down = S().keysDown.count(scanCode) != 0 || S().held.Holds(scanCode);
     if (S().keyHook && !S().inPumpHook) S().keyHook(scanCode, down);
     return down;
 }
@@ -224,7 +244,30 @@ void SetKey(int scanCode, bool down) {
     if (down) S().keysDown.insert(scanCode);
     else S().keysDown.erase(scanCode);
 }
-void ReleaseAllKeys() { S().keysDown.clear(); }
+void ReleaseAllKeys() {
+    S().keysDown.clear();
+    S().held.Clear();
+}
+
+void PressKey(std::string_view name, bool down) {
+    if (!down) {
+        S().held.Release(name);
+        return;
+    }
+    input::Used(input::Kind::Keyboard);
+    kit::settings::Desk& desk = TheDesk();
+    const bool wasOpen = desk.PanelOpen();
+    if (desk.KeyDown(name)) {
+        // The game's keys go up when the panel opens, as they do when the
+        // real window gives the keyboard away.
+        if (!wasOpen) S().held.Clear();
+        return;
+    }
+    S().held.Press(name, desk.Keys());
+}
+
+const kit::settings::Desk& PlayerSettings() { return TheDesk(); }
+void UseSettings(const kit::settings::Settings& settings) { TheDesk().Use(settings); }
 void UseInput(input::Kind kind) { input::Used(kind); }
 void SetClock(int ms) { S().clockUs = static_cast<long long>(ms) * 1000; }
 void SetAutoClock(bool on) { S().autoClock = on; }

@@ -9,6 +9,7 @@
 
 #include "kit/input.h"
 #include "kit/kit.h"
+#include "kit/settings_desk.h"
 
 namespace kit::recording {
 
@@ -54,8 +55,21 @@ int Count(Op op);
 // Texts drawn since the log was last cleared.
 std::vector<std::string> Texts();
 
+// The game's key itself held or let go, whatever keys the settings give it.
 void SetKey(int scanCode, bool down);
+// A key of the keyboard going down or up, by its name in the settings
+// (kit::settings::KeyNames(), "F1"), as a player presses it: it plays the
+// game key the settings give it, if any (two keys of one game key hold it
+// while either is held), or works the settings panel, which F1 opens. While
+// the panel is open the game holds: Pump calls the pump hook again and again,
+// with the same frame count, until the hook has closed the panel.
+void PressKey(std::string_view name, bool down);
+// Every key up, whether set or pressed.
 void ReleaseAllKeys();
+// The player's settings as the platform holds them (none loaded from a file:
+// the defaults after Reset), and these settings in their place.
+const kit::settings::Desk& PlayerSettings();
+void UseSettings(const kit::settings::Settings& settings);
 // The keys now come from this kind of input (kit/input.h), as the platform
 // notes a pad's button or a touch: the texts drawn from now on name its
 // controls (Text events hold the words chosen for it, untranslated).
