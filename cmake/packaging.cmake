@@ -17,7 +17,7 @@
 #   double-clicked program starts in its own folder. Licences under licenses/.
 #
 # Browser (cmake --preset web; cpack --preset web: -web.zip, cmake/web.cmake)
-#   index.html and page.js, the page; firstbell.js, .wasm and .data, the game
+#   index.html, lang.js, page.js and page/, the page; firstbell.js, .wasm and .data, the game
 #   with its assets. Licences under licenses/. Any static host serves it.
 
 set(FIRSTBELL_ASSETS_DIR ${PROJECT_SOURCE_DIR}/assets)
@@ -70,6 +70,7 @@ elseif(EMSCRIPTEN)
                 ${CMAKE_BINARY_DIR}/firstbell.js ${CMAKE_BINARY_DIR}/firstbell.wasm
                 ${FIRSTBELL_WEB_DATA}
           DESTINATION .)
+  install(DIRECTORY ${CMAKE_BINARY_DIR}/page DESTINATION . FILES_MATCHING PATTERN "*.js")
   install(DIRECTORY ${FIRSTBELL_WEB_DEPS}/share/licenses/ DESTINATION licenses)
   # The font is made from M+ 1 SemiBold (tools/make_font.py): its licence
   # and how it was made go with it.

@@ -2,7 +2,7 @@
 # game as firstbell.js and firstbell.wasm, its files in two parts in the
 # order play needs them, firstbell-title.data and firstbell-play.data, with
 # their manifest firstbell-files.json (tools/web/pack_data.py), and the page
-# around it, index.html and page.js, which downloads them and puts the files
+# around it, index.html and page.js (with its modules in page/), which downloads them and puts the files
 # at the root of the browser's in-memory file system, where the game reads
 # them from its working directory. The font is the subset of the bundled one
 # with the game's characters (assets/font/fbgothic-web.otf, tools/make_font.py).
@@ -34,8 +34,15 @@ file(WRITE ${CMAKE_BINARY_DIR}/never-waits.json "[${never_waits}]\n")
 # The optimisation of the whole program as it links (emscripten's wasm-opt
 # pass over the game and the libraries alike).
 set(FIRSTBELL_WEB_OPT "" CACHE STRING "The browser build's link-time optimisation (e.g. -Oz)")
-target_link_options(firstbell PRIVATE ${FIRSTBELL_WEB_OPT}
+# The JavaScript the game calls (the page's side of the backend), and those
+# of its calls that hand control back to the page until a promise settles.
+set(FIRSTBELL_WEB_LIBRARY ${PROJECT_SOURCE_DIR}/src/kit/sdl/browser/library.js)
+file(WRITE ${CMAKE_BINARY_DIR}/page-waits.json
+  "[\"firstbell_wait_for_frame_tick\", \"firstbell_await_fetch\", \"firstbell_hold_for_page\"]\n")
+set_property(TARGET firstbell APPEND PROPERTY LINK_DEPENDS ${FIRSTBELL_WEB_LIBRARY})
+target_link_options(firstbell PRIVATE ${FIRSTBELL_WEB_OPT} --js-library=${FIRSTBELL_WEB_LIBRARY}
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sASYNCIFY_REMOVE=@${CMAKE_BINARY_DIR}/never-waits.json
+  -sASYNCIFY_IMPORTS=@${CMAKE_BINARY_DIR}/page-waits.json
   -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web -sEXIT_RUNTIME=1
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/js-helpers.json
   # The page writes the files into the file system before the game starts.
@@ -68,7 +75,10 @@ add_custom_command(OUTPUT ${FIRSTBELL_WEB_DATA}
   COMMENT "Packing the game's files for the browser")
 add_custom_target(firstbell_web_data ALL DEPENDS ${FIRSTBELL_WEB_DATA})
 
-foreach(file index.html lang.js page.js)
+# The page: index.html, lang.js and page.js, with page.js's modules in page/.
+file(GLOB FIRSTBELL_WEB_PAGE_MODULES RELATIVE ${FIRSTBELL_WEB_PAGE_DIR} CONFIGURE_DEPENDS
+     ${FIRSTBELL_WEB_PAGE_DIR}/page/*.js)
+foreach(file index.html lang.js page.js ${FIRSTBELL_WEB_PAGE_MODULES})
   configure_file(${FIRSTBELL_WEB_PAGE_DIR}/${file} ${CMAKE_BINARY_DIR}/${file} COPYONLY)
 endforeach()
 configure_file(${PROJECT_SOURCE_DIR}/packaging/icons/firstbell.png ${CMAKE_BINARY_DIR}/favicon.png COPYONLY)

@@ -22,7 +22,7 @@ fb_need chromium unzip
 
 site=$FB_WORK/site
 unzip -q "$zip" -d "$site" || fb_fail "cannot unpack $zip"
-for f in index.html lang.js page.js firstbell.js firstbell.wasm firstbell-files.json \
+for f in index.html lang.js page.js page/common.js firstbell.js firstbell.wasm firstbell-files.json \
          firstbell-title.data firstbell-play.data licenses/FirstbellGothic/FONT.txt \
          licenses/SDL2/LICENSE.txt licenses/SDL2_image/LICENSE.txt \
          licenses/SDL2_mixer/LICENSE.txt licenses/SDL2_ttf/LICENSE.txt \

@@ -55,8 +55,8 @@ try {
   });
   await page.goto(server.url);
 
-  // The frames the game has drawn (browser/browser.cpp counts them).
-  const frames = () => page.evaluate(() => (window.Module && Module.firstbellPace ? Module.firstbellPace.frames : 0));
+  // The frames the game has drawn (src/kit/sdl/browser/library.js counts them).
+  const frames = () => page.evaluate(() => (window.Module && Module.firstbellFrames ? Module.firstbellFrames : 0));
   const waitFrames = async (n, ms = 60000) => {
     const until = Date.now() + ms;
     const start = await frames();

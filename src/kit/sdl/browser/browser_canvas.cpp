@@ -6,8 +6,6 @@
 // comes, and the game draws the next one straight after: no wait for the
 // browser's task after it, which came only once the browser had copied the
 // picture for the screen, late in the frame.
-#include <emscripten.h>
-
 #include <SDL.h>
 
 #include <memory>
@@ -16,100 +14,15 @@
 #include "kit/sdl/backend.h"
 #include "kit/sdl/presenter.h"
 
+// library.js: the pixels onto the page's canvas (on a worker of its own
+// where the browser can), and the canvas given back as the window closes.
+extern "C" {
+void firstbell_put_pixels(const void* pixels, int w, int h, int x, int y, int partW, int partH);
+void firstbell_release_canvas();
+}
+
 namespace kit::sdl {
 namespace {
-
-// The page's JavaScript below is kept as written: clang-format takes it for C++.
-// clang-format off
-// The pixels are bytes red, green, blue, alpha, as the canvas takes them;
-// the screen starts cleared opaque and blending keeps it so (to a step or two
-// of rounding).
-//
-// Where the browser can, the canvas is handed to a worker of its own
-// (OffscreenCanvas), and each put sends it the rows of the part drawn since.
-// The browser makes a copy of the whole 1920x1080 canvas for the screen in
-// every frame that changes it, however small the change; on the worker that
-// copy is off the game's thread, where it took half of a slow phone's frame.
-// Elsewhere the game's thread puts on the canvas itself, from a view of the
-// game's memory made anew when that memory grows (which moves it) or the
-// pixels move. Either way firstbellCanvas.read(x, y, w, h) promises the
-// canvas's pixels there (the browser tests read them).
-EM_JS(void, PutPixels, (const void* pixels, int w, int h, int x, int y, int partW, int partH), {
-    const canvas = Module.canvas;
-    let put = Module.firstbellCanvas;
-    if (!put || put.canvas !== canvas) {
-        put = Module.firstbellCanvas = {canvas};
-        if (canvas.width !== w || canvas.height !== h) {
-            canvas.width = w;
-            canvas.height = h;
-        }
-        x = 0;
-        y = 0;
-        partW = w;
-        partH = h;
-        // A page whose rules forbid such a worker keeps the canvas itself.
-        try {
-            if (typeof Worker !== 'function' || typeof OffscreenCanvas !== 'function' ||
-                !canvas.transferControlToOffscreen)
-                throw new Error('no worker of its own');
-            const code = [
-                'let context;',
-                'onmessage = (e) => {',
-                '    const m = e.data;',
-                '    if (m.canvas) context = m.canvas.getContext("2d");',
-                '    else if (m.read) postMessage(context.getImageData(...m.read).data);',
-                '    else context.putImageData(new ImageData(m.bytes, m.w, m.h), m.x, m.y);',
-                '};',
-            ].join('\n');
-            put.worker = new Worker(URL.createObjectURL(new Blob([code], {type: 'text/javascript'})));
-            put.worker.onerror = e => {
-                if (Module.onGameError) Module.onGameError(e);
-            };
-            const offscreen = canvas.transferControlToOffscreen();
-            put.worker.postMessage({canvas: offscreen}, [offscreen]);
-            const replies = [];
-            put.worker.onmessage = e => replies.shift()(e.data);
-            put.read = (x, y, w, h) => new Promise(resolve => {
-                replies.push(resolve);
-                put.worker.postMessage({read: [x, y, w, h]});
-            });
-        } catch (e) {
-            if (put.worker) put.worker.terminate();
-            put.worker = null;
-            put.context = canvas.getContext('2d');
-            put.read = (x, y, w, h) => Promise.resolve(put.context.getImageData(x, y, w, h).data);
-        }
-    }
-    if (partW <= 0 || partH <= 0) return;
-    if (put.worker) {
-        const row = partW * 4;
-        const bytes = new Uint8ClampedArray(row * partH);
-        for (let r = 0; r < partH; r++) {
-            const from = pixels + ((y + r) * w + x) * 4;
-            bytes.set(HEAPU8.subarray(from, from + row), r * row);
-        }
-        put.worker.postMessage({bytes, x, y, w: partW, h: partH}, [bytes.buffer]);
-        return;
-    }
-    if (put.buffer !== HEAPU8.buffer || put.pixels !== pixels || put.w !== w || put.h !== h) {
-        put.image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, pixels, w * h * 4), w, h);
-        Object.assign(put, {buffer: HEAPU8.buffer, pixels, w, h});
-    }
-    put.context.putImageData(put.image, 0, 0, x, y, partW, partH);
-});
-
-// SDL sizes the canvas down as it closes the window, which a canvas handed
-// to a worker refuses: a plain copy of the element takes its place.
-EM_JS(void, ReleaseCanvas, (), {
-    const put = Module.firstbellCanvas;
-    Module.firstbellCanvas = null;
-    if (!put || !put.worker) return;
-    put.worker.terminate();
-    const plain = put.canvas.cloneNode(false);
-    put.canvas.replaceWith(plain);
-    Module.canvas = plain;
-});
-// clang-format on
 
 class CanvasPresenter final : public Presenter {
 public:
@@ -118,7 +31,7 @@ public:
     // The renderer goes before the pixels it draws into.
     ~CanvasPresenter() override {
         renderer_.reset();
-        ReleaseCanvas();
+        firstbell_release_canvas();
     }
 
     SDL_Renderer* Renderer() const override { return renderer_.get(); }
@@ -127,7 +40,8 @@ public:
     void Show(const Box& drawn, bool whole) override {
         SDL_RenderFlush(renderer_.get());
         const Box part = whole ? WholeScreen : drawn;
-        PutPixels(pixels_->pixels, pixels_->w, pixels_->h, part.x, part.y, part.w, part.h);
+        firstbell_put_pixels(pixels_->pixels, pixels_->w, pixels_->h, part.x, part.y, part.w,
+                             part.h);
     }
 
 private:

@@ -1,0 +1,136 @@
+// The on-screen controls of touch screens and the keyboard's part in the
+// page: the controls give the game the very keys the keyboard gives.
+import { $, game } from './common.js';
+import { layout } from './layout.js';
+
+// The keyboard.
+// Arrow keys and Space play the game; they never scroll the page.
+const scrollKeys = new Set(['ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', 'Space',
+                            'PageUp', 'PageDown', 'Home', 'End']);
+window.addEventListener('keydown', (e) => {
+  if (scrollKeys.has(e.code)) e.preventDefault();
+  if (e.isTrusted) showControls(false);  // a real key: the controls step aside
+}, { capture: true });
+
+// The on-screen controls.
+// They give the game the very keys the keyboard gives, as key events where
+// the game reads the keyboard: held while a finger rests on them.
+const keyOf = {
+  up: ['ArrowUp', 38], down: ['ArrowDown', 40], left: ['ArrowLeft', 37], right: ['ArrowRight', 39],
+  action: ['Enter', 13], pause: ['Escape', 27],
+};
+const keysDown = new Set();
+function setKey(name, down) {
+  if (keysDown.has(name) === down) return;
+  if (down) keysDown.add(name);
+  else keysDown.delete(name);
+  const [code, keyCode] = keyOf[name];
+  window.dispatchEvent(new KeyboardEvent(down ? 'keydown' : 'keyup', {
+    code, key: code, keyCode, which: keyCode, bubbles: true, cancelable: true,
+  }));
+}
+function releaseAll() {
+  for (const name of [...keysDown]) setKey(name, false);
+  for (const el of document.querySelectorAll('#controls .on')) el.classList.remove('on');
+  padPointer = null;
+}
+
+// The direction pad: where the finger is from its centre, in eight
+// sectors; a diagonal holds two arrows. A finger that slides on changes
+// the arrows.
+const pad = $('pad');
+let padPointer = null;
+function padAt(e) {
+  const r = pad.getBoundingClientRect();
+  const dx = e.clientX - (r.left + r.width / 2), dy = e.clientY - (r.top + r.height / 2);
+  const held = new Set();
+  if (Math.hypot(dx, dy) > r.width * 0.12) {
+    const sector = Math.round(Math.atan2(dy, dx) / (Math.PI / 4));  // -4..4, 0 right, 2 down
+    const s = (sector + 8) % 8;
+    if (s === 7 || s === 0 || s === 1) held.add('right');
+    if (s >= 1 && s <= 3) held.add('down');
+    if (s >= 3 && s <= 5) held.add('left');
+    if (s >= 5 && s <= 7) held.add('up');
+  }
+  for (const name of ['up', 'down', 'left', 'right']) {
+    setKey(name, held.has(name));
+    pad.querySelector('.' + name).classList.toggle('on', held.has(name));
+  }
+}
+pad.addEventListener('pointerdown', (e) => {
+  e.preventDefault();
+  if (padPointer !== null) return;
+  padPointer = e.pointerId;
+  pad.setPointerCapture(e.pointerId);
+  padAt(e);
+});
+pad.addEventListener('pointermove', (e) => {
+  if (e.pointerId === padPointer) padAt(e);
+});
+const padUp = (e) => {
+  if (e.pointerId !== padPointer) return;
+  padPointer = null;
+  for (const name of ['up', 'down', 'left', 'right']) {
+    setKey(name, false);
+    pad.querySelector('.' + name).classList.remove('on');
+  }
+};
+pad.addEventListener('pointerup', padUp);
+pad.addEventListener('pointercancel', padUp);
+pad.addEventListener('lostpointercapture', padUp);
+
+// The buttons: held while a finger rests, wherever it slides.
+for (const [id, name] of [['action', 'action'], ['pause', 'pause']]) {
+  const button = $(id);
+  const fingers = new Set();
+  const up = (e) => {
+    if (!fingers.delete(e.pointerId)) return;
+    if (fingers.size === 0) {
+      setKey(name, false);
+      button.classList.remove('on');
+    }
+  };
+  button.addEventListener('pointerdown', (e) => {
+    e.preventDefault();
+    fingers.add(e.pointerId);
+    button.setPointerCapture(e.pointerId);
+    setKey(name, true);
+    button.classList.add('on');
+  });
+  button.addEventListener('pointerup', up);
+  button.addEventListener('pointercancel', up);
+  button.addEventListener('lostpointercapture', up);
+}
+
+// Shown where touch is used: from the start on a touch screen, and at the
+// next touch after a key or a pad button hid them.
+export function showControls(on) {
+  on = on && !game.ended;
+  if (on === game.controls) return;
+  game.controls = on;
+  if (!on) releaseAll();
+  $('controls').hidden = !on;
+  layout();
+}
+window.addEventListener('pointerdown', (e) => {
+  if (e.pointerType === 'touch' || e.pointerType === 'pen') showControls(true);
+}, { capture: true });
+window.addEventListener('touchstart', () => showControls(true), { capture: true, passive: true });
+// No long-press menu, no double-tap zoom, no pinch, no scrolling.
+for (const type of ['contextmenu', 'dblclick', 'gesturestart', 'gesturechange', 'selectstart']) {
+  document.addEventListener(type, (e) => e.preventDefault());
+}
+document.addEventListener('touchmove', (e) => e.preventDefault(), { passive: false });
+document.addEventListener('touchstart', (e) => {
+  if (e.touches.length > 1 || e.target.closest('#controls')) e.preventDefault();
+}, { passive: false });
+window.addEventListener('scroll', () => window.scrollTo(0, 0));
+
+// A pad button hides the controls as a key does.
+export function padPressed() {
+  if (!game.controls || !navigator.getGamepads) return false;
+  for (const p of navigator.getGamepads()) {
+    if (p && p.buttons.some((b) => b.pressed)) return true;
+  }
+  return false;
+}

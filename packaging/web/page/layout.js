@@ -1,0 +1,118 @@
+// Where everything goes: the picture as large as the screen allows, and the
+// page's controls, note and buttons around it.
+import { $, T, game } from './common.js';
+
+const stage = $('stage');
+// The picture (the game may put a plain copy of it in its place as it ends).
+const canvas = () => $('canvas');
+
+// The picture as large as the screen allows, 16:9. On a touch screen held
+// upright, at the top, with the controls below it; held sideways, the
+// controls in the black bars beside it, or over its sides where the bars
+// are too narrow, off the game's words. Without touch, the
+// page's note and button take a strip below the picture, so that neither
+// covers it at any zoom.
+export const fullScreenWorks = !!(document.fullscreenEnabled || document.webkitFullscreenEnabled);
+export function fullScreenElement() {
+  return document.fullscreenElement || document.webkitFullscreenElement || null;
+}
+// Where the game shows words to read, in the picture's own pixels: the
+// title's menu at the lower left (its three entries, in the title picture,
+// and the cursor beside them, src/scene/scene.h) and the message window's
+// text (up to three lines from 400, 860: src/story/comment.cpp). The
+// controls never cover them.
+const PICTURE_W = 1920, PICTURE_H = 1080;
+const WORDS = [{ x: 48, y: 800, w: 296, h: 248 }, { x: 400, y: 850, w: 1500, h: 120 }];
+const overlap = (a, b) => a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+function place(el, x, y, w, h) {
+  Object.assign(el.style, { left: `${x}px`, top: `${y}px`, width: w === undefined ? '' : `${w}px`,
+                            height: h === undefined ? '' : `${h}px`, right: '', bottom: '' });
+}
+export function layout() {
+  const W = window.innerWidth, H = window.innerHeight;
+  const safe = getComputedStyle($('safe'));
+  const s = { t: parseFloat(safe.paddingTop) || 0, r: parseFloat(safe.paddingRight) || 0,
+              b: parseFloat(safe.paddingBottom) || 0, l: parseFloat(safe.paddingLeft) || 0 };
+  const aw = Math.max(1, W - s.l - s.r), ah = Math.max(1, H - s.t - s.b);
+  const button = $('fullscreen'), note = $('sound'), lang = $('lang');
+  button.hidden = !fullScreenWorks || !!fullScreenElement() || game.ended;
+  const langShown = !!lang && !fullScreenElement();
+  const langW = langShown ? lang.offsetWidth : 0, langH = langShown ? lang.offsetHeight : 0;
+  const upright = game.controls && ah > aw;
+  stage.classList.toggle('touch', game.controls);
+  stage.classList.toggle('upright', upright);
+  $('turn').hidden = !upright;
+  let x, y, w, h;
+  const fit = (width, height) => {
+    w = Math.min(width, height * 16 / 9);
+    h = w * 9 / 16;
+  };
+  const m = 8;  // the margin from the screen's edges
+  if (upright) {
+    fit(aw, ah * 0.6);
+    x = s.l + (aw - w) / 2;
+    y = s.t;
+    // Under the picture: the note and the full-screen button; at the
+    // bottom, the pad at the left and the buttons at the right.
+    const row = y + h + m;
+    place(note, s.l + m, row, Math.max(0, aw - 2 * m - 48 - langW - 8));
+    place(button, W - s.r - m - 40, row);
+    if (langShown) place(lang, W - s.r - m - 48 - langW, row + 6);
+    const below = H - s.b - (row + 48);
+    const pad = Math.max(144, Math.min(200, aw * 0.48, below - 2 * m));
+    place($('pad'), s.l + m + 4, H - s.b - m - 12 - pad, pad, pad);
+    const a = Math.max(56, Math.min(84, pad * 0.45));
+    place($('action'), W - s.r - m - 12 - a, H - s.b - m - 12 - pad / 2 - a / 2 + 20, a, a);
+    place($('pause'), W - s.r - m - 12 - a / 2 - 24, H - s.b - m - 12 - pad - 12 + 4, 48, 48);
+    place($('turn'), 0, row + 48);
+    $('turn').style.width = '100%';
+  } else if (game.controls) {
+    fit(aw, ah);
+    x = s.l + (aw - w) / 2;
+    y = s.t + (ah - h) / 2;
+    const bar = x - s.l;  // each black bar beside the picture
+    // The note and the full-screen button at the top corners.
+    stage.classList.toggle('wide', true);
+    // The pad at the lower left and the buttons at the lower right, each
+    // raised above any words of the game it would cover; the pad shrinks,
+    // down to 144 px, to stay below the language switch.
+    const words = WORDS.map((r) => ({ x: x + r.x * w / PICTURE_W, y: y + r.y * h / PICTURE_H,
+                                      w: r.w * w / PICTURE_W, h: r.h * h / PICTURE_H }));
+    const above = (box) => words.reduce((bottom, r) => (overlap(box, r) ? Math.min(bottom, r.y - m) : bottom),
+                                        box.y + box.h);
+    const top = s.t + m + (langShown ? 42 + lang.offsetHeight : 34) + m;
+    let pad = Math.max(144, Math.min(180, ah * 0.45));
+    const padX = s.l + Math.max(m, (bar - pad) / 2);
+    const padBottom = above({ x: padX, y: H - s.b - m - pad, w: pad, h: pad });
+    pad = Math.max(144, Math.min(pad, padBottom - top));
+    place($('pad'), padX, padBottom - pad, pad, pad);
+    const a = Math.max(56, Math.min(72, ah * 0.18, bar - 2 * m));
+    const right = W - s.r - Math.max(m, (bar - a) / 2) - a;
+    const buttons = 48 + 20 + a + 16;  // the pause button over the action button
+    const actionBottom = above({ x: right, y: H - s.b - m - buttons, w: a, h: buttons });
+    place($('action'), right, actionBottom - 16 - a, a, a);
+    place($('pause'), right + (a - 48) / 2, actionBottom - 16 - a - 20 - 48, 48, 48);
+    place(note, s.l + Math.max(m, (bar - 34) / 2), s.t + m, Math.max(34, bar - 2 * m));
+    place(button, W - s.r - Math.max(m, (bar - 40) / 2) - 40, s.t + m);
+    if (langShown) place(lang, s.l + Math.max(m, (bar - langW) / 2), s.t + m + 42);
+  } else {
+    const strip = !button.hidden || !note.hidden || langShown ? 42 : 0;
+    fit(aw, ah - strip);
+    x = s.l + (aw - w) / 2;
+    y = s.t + (ah - strip - h) / 2;
+    const row = Math.min(H - s.b - strip + 4, y + h + 4);
+    const right = (button.hidden ? 0 : 44) + (langShown ? langW + 8 : 0);
+    place(note, s.l + m, row, Math.max(0, aw - 2 * m - right));
+    place(button, W - s.r - m - 34, row);
+    if (langShown) place(lang, W - s.r - m - right + 8, row + (34 - langH) / 2);
+  }
+  if (!upright) stage.classList.toggle('wide', game.controls);
+  $('soundText').textContent = game.controls ? T.soundNoteTouch : T.soundNote;
+  Object.assign(canvas().style, { left: `${x}px`, top: `${y}px`, width: `${w}px`, height: `${h}px` });
+  stage.classList.add('placed');
+}
+
+// Placed again whenever the window, the viewport or full screen changes.
+window.addEventListener('resize', layout);
+if (window.visualViewport) window.visualViewport.addEventListener('resize', layout);
+for (const type of ['fullscreenchange', 'webkitfullscreenchange']) document.addEventListener(type, layout);

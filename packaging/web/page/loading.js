@@ -1,0 +1,265 @@
+// The game's download: the manifest, the WebAssembly (compiled as it comes
+// down), emscripten's loader and the data in parts, each file checked; the
+// loading bar.
+import { $, T, game, language } from './common.js';
+
+// Every download gives up when no byte has come for a while, and is tried
+// once more, going on from where the first try stopped where the server
+// allows it: within about 15 s of a fault the page says so.
+const STALL_MS = 5000;
+const RETRY_MS = 800;
+// A download that failed, with the words that tell the player why.
+export class DownloadError extends Error {
+  constructor(message, words) {
+    super(message);
+    this.words = words;
+  }
+}
+// Hands the bytes of `name` to sink(chunk) in order, `size` bytes in all
+// (null: as many as come).
+async function download(name, size, sink, tries = 2) {
+  let have = 0;
+  for (let attempt = 1; ; attempt++) {
+    const abort = new AbortController();
+    let timer = setTimeout(() => abort.abort(), STALL_MS);
+    const alive = () => {
+      clearTimeout(timer);
+      timer = setTimeout(() => abort.abort(), STALL_MS);
+    };
+    try {
+      const headers = have > 0 ? { Range: `bytes=${have}-` } : {};
+      const response = await fetch(name, { signal: abort.signal, headers, cache: attempt > 1 ? 'no-store' : 'default' });
+      if (!response.ok) throw new Error(`${name}: HTTP ${response.status}`);
+      let skip = 0;
+      if (have > 0) {
+        const range = /^bytes (\d+)-/.exec(response.headers.get('Content-Range') || '');
+        if (response.status !== 206 || !range) skip = have;  // whole again: skip what came
+        else if (Number(range[1]) !== have) throw new Error(`${name}: wrong range`);
+      }
+      const reader = response.body.getReader();
+      for (;;) {
+        const { done, value } = await reader.read();
+        if (done) break;
+        alive();
+        let chunk = value;
+        if (skip > 0) {
+          const n = Math.min(skip, chunk.length);
+          skip -= n;
+          chunk = chunk.subarray(n);
+        }
+        if (size !== null && have + chunk.length > size) throw new DownloadError(`${name}: longer than ${size} bytes`, T.damaged);
+        if (chunk.length) {
+          have += chunk.length;
+          sink(chunk);
+        }
+      }
+      if (size !== null && have !== size) throw new Error(`${name}: ${have} of ${size} bytes`);
+      clearTimeout(timer);
+      return;
+    } catch (e) {
+      clearTimeout(timer);
+      if (e instanceof DownloadError) throw e;
+      console.warn(`firstbell: ${abort.signal.aborted ? `${name}: stalled` : e.message}`);
+      if (attempt >= tries) throw new DownloadError(String(e.message || e), T.network);
+      await new Promise((r) => setTimeout(r, RETRY_MS));
+    }
+  }
+}
+// The whole file, in one array.
+async function downloadWhole(name, size, progress) {
+  const bytes = new Uint8Array(size);
+  let at = 0;
+  await download(name, size, (chunk) => {
+    bytes.set(chunk, at);
+    at += chunk.length;
+    progress(chunk.length);
+  });
+  return bytes;
+}
+async function downloadJson(name) {
+  const chunks = [];
+  let size = 0;
+  await download(name, null, (c) => { chunks.push(c); size += c.length; });
+  try {
+    return JSON.parse(new TextDecoder().decode(concat(chunks, size)));
+  } catch (e) {
+    throw new DownloadError(`${name}: ${e.message}`, T.damaged);
+  }
+}
+function concat(chunks, size) {
+  const all = new Uint8Array(size);
+  let at = 0;
+  for (const c of chunks) {
+    all.set(c, at);
+    at += c.length;
+  }
+  return all;
+}
+
+// CRC-32 (as zip and PNG use it), for checking each file of the data.
+const crcTable = new Uint32Array(256);
+for (let n = 0; n < 256; n++) {
+  let c = n;
+  for (let k = 0; k < 8; k++) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
+  crcTable[n] = c >>> 0;
+}
+function crc32(bytes, crc = 0) {
+  crc = ~crc;
+  for (let i = 0; i < bytes.length; i++) crc = crcTable[(crc ^ bytes[i]) & 0xff] ^ (crc >>> 8);
+  return ~crc >>> 0;
+}
+
+// The data comes in parts, each a file of the game's files one after the
+// other, in the order the game needs them (firstbell-files.json, written
+// when the game is built: each file's path, size and checksum). The first
+// part is what the title needs; the game starts once it is here. The rest
+// come after the title's first frame: each file is written into the game's
+// file system as soon as it is whole and checked, and a game that needs a
+// file sooner waits for it (Module.firstbellFile). Until then the game sees
+// its first bytes (enough to say what it is) at its full size.
+const files = new Map();   // path -> { size, crc, head, arrived, promise, resolve }
+let downloaded = 0, beforeTitle = 1;
+function progress(n) {
+  downloaded += n;
+  if (!game.started) showProgress(downloaded / beforeTitle);
+}
+// Reads a part: calls put(path, bytes) for each file as soon as it is whole
+// and checked.
+function readPart(part, put, onBytes) {
+  let index = 0, at = 0, crc = 0;
+  let current = part.files.length ? new Uint8Array(part.files[0].size) : null;
+  const finishEmpty = () => {
+    while (index < part.files.length && part.files[index].size === 0) {
+      put(part.files[index], new Uint8Array(0));
+      index++;
+      current = index < part.files.length ? new Uint8Array(part.files[index].size) : null;
+    }
+  };
+  finishEmpty();
+  return download(part.name, part.size, (chunk) => {
+    onBytes(chunk.length);
+    while (chunk.length) {
+      const file = part.files[index];
+      const n = Math.min(chunk.length, file.size - at);
+      const piece = chunk.subarray(0, n);
+      current.set(piece, at);
+      crc = crc32(piece, crc);
+      at += n;
+      chunk = chunk.subarray(n);
+      if (at === file.size) {
+        if (crc !== file.crc) throw new DownloadError(`${part.name}: ${file.path} is damaged`, T.damaged);
+        put(file, current);
+        index++;
+        at = 0;
+        crc = 0;
+        current = index < part.files.length ? new Uint8Array(part.files[index].size) : null;
+        finishEmpty();
+      }
+    }
+  });
+}
+function writeFile(path, bytes) {
+  const FS = window.Module.FS;
+  const slash = path.lastIndexOf('/');
+  if (slash > 0) FS.mkdirTree(path.slice(0, slash));
+  FS.writeFile(path, bytes);
+}
+function fromBase64(text) {
+  const s = atob(text);
+  const bytes = new Uint8Array(s.length);
+  for (let i = 0; i < s.length; i++) bytes[i] = s.charCodeAt(i);
+  return bytes;
+}
+
+// Starts the downloads: a promise of { wasm, data, titleFiles, rest } once
+// emscripten's loader has come and runs.
+export function startLoading() {
+  return (async () => {
+    const manifest = await downloadJson('firstbell-files.json');
+    // The parts of the game's language (its pictures with their words).
+    let parts = manifest.parts.filter((p) => (p.lang || 'ja') === language.lang);
+    if (!parts.some((p) => p.title)) parts = manifest.parts.filter((p) => !p.lang);
+    const title = parts.find((p) => p.title);
+    const rest = parts.filter((p) => !p.title);
+    for (const part of rest) {
+      for (const f of part.files) {
+        const entry = { ...f, arrived: false };
+        entry.promise = new Promise((resolve) => { entry.resolve = resolve; });
+        files.set(f.path, entry);
+      }
+    }
+    beforeTitle = manifest.game['firstbell.js'] + manifest.game['firstbell.wasm'] + title.size;
+    const titleFiles = [];
+    const wasm = compileWasm(manifest.game['firstbell.wasm']);
+    const script = downloadWhole('firstbell.js', manifest.game['firstbell.js'], progress);
+    const data = readPart(title, (f, bytes) => titleFiles.push([f.path, bytes]), progress);
+    wasm.catch(() => {});
+    data.catch(() => {});
+    runScript(await script);
+    return { wasm, data, titleFiles, rest };
+  })();
+}
+
+// The WebAssembly, compiled as it downloads.
+function compileWasm(size) {
+  let feed;
+  const stream = new ReadableStream({ start(controller) { feed = controller; } });
+  const done = download('firstbell.wasm', size, (chunk) => {
+    feed.enqueue(chunk.slice());
+    progress(chunk.length);
+  }).then(() => feed.close(), (e) => {
+    feed.error(e);
+    throw e;
+  });
+  const compiled = WebAssembly.compileStreaming(
+    new Response(stream, { headers: { 'Content-Type': 'application/wasm' } }));
+  // A download that fails says why, rather than the compiler.
+  return Promise.all([done, compiled.catch((e) => done.then(() => { throw e; }))]).then(([, m]) => m);
+}
+
+function runScript(bytes) {
+  const script = document.createElement('script');
+  script.textContent = new TextDecoder().decode(bytes) + '\n//# sourceURL=firstbell.js\n';
+  document.body.appendChild(script);
+}
+
+// The title's files into the game's file system, and the rest's first bytes.
+export function writeTitleFiles(titleFiles) {
+  for (const [path, bytes] of titleFiles) writeFile(path, bytes);
+  for (const [path, f] of files) {
+    const bytes = new Uint8Array(f.size);
+    bytes.set(fromBase64(f.head));
+    writeFile(path, bytes);
+  }
+}
+
+// The rest of the data, after the title's first frame.
+export async function bringTheRest(rest) {
+  for (const part of rest) {
+    await readPart(part, (f, bytes) => {
+      writeFile(f.path, bytes);
+      const entry = files.get(f.path);
+      entry.arrived = true;
+      entry.resolve();
+    }, () => {});
+  }
+}
+
+// Whether a file of the data is in the game's file system yet, and a
+// promise of it. Files outside the data are there or never.
+export function fileArrived(path) {
+  const f = files.get(path);
+  return !f || f.arrived;
+}
+export function fileComing(path) {
+  const f = files.get(path);
+  return f ? f.promise : Promise.resolve();
+}
+
+// The data's download, then the game getting its pictures and sounds
+// ready before the title.
+export function showProgress(share) {
+  const percent = Math.floor(Math.max(0, Math.min(1, share)) * 100);
+  $('fill').style.width = percent + '%';
+  $('percent').textContent = percent < 100 ? percent + '%' : `100% · ${T.preparing}`;
+}

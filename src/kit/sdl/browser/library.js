@@ -1,0 +1,245 @@
+// The JavaScript the game calls in the browser (linked with --js-library):
+// every call from the game's C++ into the page goes through here, and every
+// name the game and the page share is on emscripten's Module object, written
+// down once, here.
+//
+// Set by the page (packaging/web/page/main.js) before the game starts; each
+// is optional, and a hook that throws stops the game through onGameError:
+//   Module.graphicsProcessor   true where WebGL draws on a graphics processor
+//                              (found while the game downloads); else the
+//                              game draws on the CPU, which works everywhere.
+//   Module.firstbellArrived(path)
+//                              whether a file of the data that comes after the
+//                              title is whole in the file system yet.
+//   Module.firstbellFile(path) a promise of that file, settled once it is
+//                              there (or can never be: the game then reports
+//                              the file missing as it opens it).
+//   Module.toggleFullScreen()  the game's Alt+Enter: the page owns full screen.
+//   Module.onGameFrame()       before each of the game's frames.
+//   Module.onGameChoices(choices)
+//                              each frame the title's or the pause menu's entries
+//                              show, or stop showing (null): {menu: 'title' or
+//                              'pause', entries: [{x, y, w, h}, ...] in the
+//                              picture's own pixels, top to bottom, cursor: the
+//                              index of the entry the cursor is on}.
+//   Module.onGameError(error)  a hook above threw: the game cannot go on.
+// Set by the browser tests, which drive the game frame by frame:
+//   Module.onGamePump()        before each of the game's pumps, so that key
+//                              events sent now are seen by the coming frame; a
+//                              promise returned holds the game, its last frame
+//                              on screen, until it settles.
+//   Module.onGameWait(ms)      before each of the game's waits, with its length.
+// Set by the game, for the page and the tests to read:
+//   Module.firstbellFrames     how many frames the game has drawn.
+//   Module.firstbellCanvas     where the game draws on the CPU: the canvas it
+//                              puts the pixels on, and read(x, y, w, h), a
+//                              promise of the canvas's pixels there.
+//
+// The functions' names are the ones the C++ declares (browser.cpp,
+// browser_canvas.cpp); those that hand control back to the page until a
+// promise settles are in the build's ASYNCIFY_IMPORTS (cmake/web.cmake).
+mergeInto(LibraryManager.library, {
+  // What the calls below keep between them.
+  $FirstbellGame: {
+    next: 0,          // when the next frame is due (the browser's frame clock)
+    fetches: {},      // path -> the promise of a file the game waits for
+    hold: null,       // the promise of the tests' pump hook
+    // Runs a page hook; one that throws stops the game.
+    call: function (hook, ...args) {
+      try {
+        return Module[hook] ? Module[hook](...args) : undefined;
+      } catch (e) {
+        if (Module.onGameError) Module.onGameError(e);
+        return undefined;
+      }
+    },
+  },
+
+  // Waits for the browser's next frame tick at or after the time the last
+  // frame leaves for this one, a sixtieth of a second later: every tick on a
+  // 60 Hz display, two or three ticks in turn on a 144 Hz one. A frame late
+  // by more than a frame starts a fresh rhythm. While the tab is hidden the
+  // browser has no frame ticks, and the game holds here.
+  firstbell_wait_for_frame_tick__deps: ['$FirstbellGame'],
+  firstbell_wait_for_frame_tick: function () {
+    const game = FirstbellGame;
+    const frame = 1000 / 60;
+    // Asyncify calls this again as the game carries on: all that is done
+    // once per frame is done inside.
+    return Asyncify.handleAsync(() => new Promise((resolve) => {
+      Module.firstbellFrames = (Module.firstbellFrames || 0) + 1;
+      game.call('onGameFrame');
+      const tick = (t) => {
+        if (t < game.next - 2) {
+          requestAnimationFrame(tick);
+          return;
+        }
+        game.next = t - game.next > frame ? t + frame : game.next + frame;
+        resolve();
+      };
+      requestAnimationFrame(tick);
+    }));
+  },
+
+  // The next frame goes at the first tick from two milliseconds before it is due.
+  firstbell_ms_until_frame_tick__deps: ['$FirstbellGame'],
+  firstbell_ms_until_frame_tick: function () {
+    const next = FirstbellGame.next;
+    return next > 0 ? next - 2 - performance.now() : 0;
+  },
+
+  firstbell_webgl_on_graphics_processor: function () {
+    return Module.graphicsProcessor === true ? 1 : 0;
+  },
+
+  // A file of the data that comes after the title: asked for once, and
+  // waited for. A page that brings no such data has every file from the start.
+  firstbell_start_fetch__deps: ['$FirstbellGame'],
+  firstbell_start_fetch: function (path) {
+    const name = UTF8ToString(path);
+    const fetches = FirstbellGame.fetches;
+    if (!fetches[name]) fetches[name] = Module.firstbellFile ? Module.firstbellFile(name) : Promise.resolve();
+  },
+  firstbell_await_fetch__deps: ['$FirstbellGame'],
+  firstbell_await_fetch: function (path) {
+    const fetched = FirstbellGame.fetches[UTF8ToString(path)];
+    return Asyncify.handleAsync(() => Promise.resolve(fetched).catch(() => {}));
+  },
+  firstbell_file_arrived: function (path) {
+    return !Module.firstbellArrived || Module.firstbellArrived(UTF8ToString(path)) ? 1 : 0;
+  },
+
+  firstbell_ask_for_full_screen__deps: ['$FirstbellGame'],
+  firstbell_ask_for_full_screen: function () {
+    FirstbellGame.call('toggleFullScreen');
+  },
+
+  // The title's or the pause menu's entries this frame (menu 0: none), each
+  // four ints x, y, w, h.
+  firstbell_show_choices__deps: ['$FirstbellGame'],
+  firstbell_show_choices: function (menu, boxes, count, cursor) {
+    let choices = null;
+    if (menu !== 0) {
+      const entries = [];
+      for (let i = 0; i < count; i++) {
+        const at = (boxes >> 2) + i * 4;
+        entries.push({ x: HEAP32[at], y: HEAP32[at + 1], w: HEAP32[at + 2], h: HEAP32[at + 3] });
+      }
+      choices = { menu: menu === 1 ? 'title' : 'pause', entries, cursor };
+    }
+    FirstbellGame.call('onGameChoices', choices);
+  },
+
+  // The tests' hooks (above): 1 when the pump's hook handed back a promise
+  // to hold for.
+  firstbell_tell_page_pump__deps: ['$FirstbellGame'],
+  firstbell_tell_page_pump: function () {
+    const hold = FirstbellGame.call('onGamePump');
+    if (!hold || typeof hold.then !== 'function') return 0;
+    FirstbellGame.hold = hold;
+    return 1;
+  },
+  firstbell_hold_for_page__deps: ['$FirstbellGame'],
+  firstbell_hold_for_page: function () {
+    const game = FirstbellGame;
+    return Asyncify.handleAsync(() => Promise.resolve(game.hold).catch((e) => {
+      if (Module.onGameError) Module.onGameError(e);
+    }).finally(() => {
+      game.hold = null;
+    }));
+  },
+  firstbell_tell_page_wait__deps: ['$FirstbellGame'],
+  firstbell_tell_page_wait: function (ms) {
+    FirstbellGame.call('onGameWait', ms);
+  },
+
+  // The CPU's drawing onto the page's canvas (browser_canvas.cpp). The
+  // pixels are bytes red, green, blue, alpha, as the canvas takes them; the
+  // screen starts cleared opaque and blending keeps it so (to a step or two
+  // of rounding).
+  //
+  // Where the browser can, the canvas is handed to a worker of its own
+  // (OffscreenCanvas), and each put sends it the rows of the part drawn since.
+  // The browser makes a copy of the whole 1920x1080 canvas for the screen in
+  // every frame that changes it, however small the change; on the worker that
+  // copy is off the game's thread, where it took half of a slow phone's frame.
+  // Elsewhere the game's thread puts on the canvas itself, from a view of the
+  // game's memory made anew when that memory grows (which moves it) or the
+  // pixels move.
+  firstbell_put_pixels: function (pixels, w, h, x, y, partW, partH) {
+    const canvas = Module.canvas;
+    let put = Module.firstbellCanvas;
+    if (!put || put.canvas !== canvas) {
+      put = Module.firstbellCanvas = { canvas };
+      if (canvas.width !== w || canvas.height !== h) {
+        canvas.width = w;
+        canvas.height = h;
+      }
+      x = 0;
+      y = 0;
+      partW = w;
+      partH = h;
+      // A page whose rules forbid such a worker keeps the canvas itself.
+      try {
+        if (typeof Worker !== 'function' || typeof OffscreenCanvas !== 'function' ||
+            !canvas.transferControlToOffscreen) {
+          throw new Error('no worker of its own');
+        }
+        const code = [
+          'let context;',
+          'onmessage = (e) => {',
+          '    const m = e.data;',
+          '    if (m.canvas) context = m.canvas.getContext("2d");',
+          '    else if (m.read) postMessage(context.getImageData(...m.read).data);',
+          '    else context.putImageData(new ImageData(m.bytes, m.w, m.h), m.x, m.y);',
+          '};',
+        ].join('\n');
+        put.worker = new Worker(URL.createObjectURL(new Blob([code], { type: 'text/javascript' })));
+        put.worker.onerror = (e) => {
+          if (Module.onGameError) Module.onGameError(e);
+        };
+        const offscreen = canvas.transferControlToOffscreen();
+        put.worker.postMessage({ canvas: offscreen }, [offscreen]);
+        const replies = [];
+        put.worker.onmessage = (e) => replies.shift()(e.data);
+        put.read = (x, y, w, h) => new Promise((resolve) => {
+          replies.push(resolve);
+          put.worker.postMessage({ read: [x, y, w, h] });
+        });
+      } catch (e) {
+        if (put.worker) put.worker.terminate();
+        put.worker = null;
+        put.context = canvas.getContext('2d');
+        put.read = (x, y, w, h) => Promise.resolve(put.context.getImageData(x, y, w, h).data);
+      }
+    }
+    if (partW <= 0 || partH <= 0) return;
+    if (put.worker) {
+      const row = partW * 4;
+      const bytes = new Uint8ClampedArray(row * partH);
+      for (let r = 0; r < partH; r++) {
+        const from = pixels + ((y + r) * w + x) * 4;
+        bytes.set(HEAPU8.subarray(from, from + row), r * row);
+      }
+      put.worker.postMessage({ bytes, x, y, w: partW, h: partH }, [bytes.buffer]);
+      return;
+    }
+    if (put.buffer !== HEAPU8.buffer || put.pixels !== pixels || put.w !== w || put.h !== h) {
+      put.image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, pixels, w * h * 4), w, h);
+      Object.assign(put, { buffer: HEAPU8.buffer, pixels, w, h });
+    }
+    put.context.putImageData(put.image, 0, 0, x, y, partW, partH);
+  },
+
+  // SDL sizes the canvas down as it closes the window, which a canvas handed
+  // to a worker refuses: a plain copy of the element takes its place.
+  firstbell_release_canvas: function () {
+    const put = Module.firstbellCanvas;
+    Module.firstbellCanvas = null;
+    if (!put || !put.worker) return;
+    put.worker.terminate();
+    const plain = put.canvas.cloneNode(false);
+    put.canvas.replaceWith(plain);
+    Module.canvas = plain;
+  },
+});
