@@ -85,4 +85,33 @@ TEST_F(Text, FontSizeScalesTheGlyphs) {
     EXPECT_NEAR(ratio, 2.0, 0.25);
 }
 
+// Rendered lines are kept and drawn again: the same words in another colour
+// or size are another line, and a line drawn again after many others (long
+// dropped from what is kept) comes out as it did the first time.
+TEST_F(Text, ALineDrawnAgainIsTheSameLine) {
+    const kit::Colour white = kit::MakeColour(255, 255, 255), red = kit::MakeColour(255, 0, 0);
+    kit::DrawText(100, 100, white, "Enter");
+    const auto first = ReadScreen();
+    const Ink ink = FindInk(first);
+    ASSERT_FALSE(ink.empty);
+    for (int i = 0; i < 200; ++i) kit::DrawText(100, 300, white, std::to_string(i).c_str());
+    for (int pass = 0; pass < 2; ++pass) {
+        kit::ClearScreen();
+        kit::DrawText(100, 100, white, "Enter");
+        kit::DrawText(100, 200, red, "Enter");
+        const auto s = ReadScreen();
+        for (int y = ink.top; y < ink.bottom; ++y)
+            for (int x = ink.left; x < ink.right; ++x) {
+                ASSERT_EQ(s.At(x, y), first.At(x, y)) << pass << " at " << x << "," << y;
+                const Rgba below = s.At(x, y + 100);
+                const Rgba want = first.At(x, y) == Black ? Black : Rgba{255, 0, 0, 255};
+                ASSERT_EQ(below, want) << pass << " at " << x << "," << y + 100;
+            }
+    }
+    kit::ClearScreen();
+    kit::SetFontSize(48);
+    kit::DrawText(100, 100, white, "Enter");
+    EXPECT_GT(FindInk(ReadScreen()).right - 100, 2 * (ink.right - 100) - 8);
+}
+
 }  // namespace

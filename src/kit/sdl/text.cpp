@@ -2,14 +2,16 @@
 // directory, which is the game's assets folder), a semi-bold whose kana and
 // kanji keep one em each, rendered without smoothing; its own line height
 // leaves a gap between lines (tools/make_font.py). Each line is rendered into
-// a texture as it is drawn.
+// a texture the first time it is drawn, and kept for the next times.
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
 #include <string_view>
+#include <tuple>
 
 #include "kit/files.h"
 #include "kit/input.h"
@@ -24,6 +26,20 @@ namespace {
 
 constexpr int DefaultFontSize = 16;
 
+// A line of text as drawn: its size, colour and words.
+using LineKey = std::tuple<int, Colour, std::string>;
+
+// A rendered line, ready to copy.
+struct Line {
+    sdl::Owned<SDL_Texture> texture;
+    int w = 0, h = 0;
+    Uint64 drawn = 0;  // when it was last drawn, in lines drawn
+};
+
+// The most rendered lines kept: more than any screen of the game shows at
+// once (a message, the key help, a menu), few enough to cost a few MB.
+constexpr std::size_t MaxKeptLines = 64;
+
 struct TextState {
     int size = DefaultFontSize;
     // The font file's bytes, read once: every size opens from them, so a
@@ -32,6 +48,8 @@ struct TextState {
     std::string face;
     bool faceRead = false;                      // tried, found or not
     std::map<int, sdl::Owned<TTF_Font>> fonts;  // by size, on `face`
+    std::map<LineKey, Line> lines;              // rendered lines, see DrawLine
+    Uint64 draws = 0;                           // lines drawn, for `Line::drawn`
 };
 
 // Never destroyed: its fonts are closed by kit::End, not at the program's exit.
@@ -85,20 +103,43 @@ TTF_Font* Font(int size) {
     return font;
 }
 
+// The line rendered into a texture: the first time it is drawn, and again
+// only once it has gone unused long enough to be dropped (the least recently
+// drawn go first). The frames of the game draw the same few lines again and
+// again. Null if it cannot be rendered.
+const Line* Rendered(TTF_Font* font, int size, Colour colour, const std::string& text) {
+    TextState& t = Fonts();
+    LineKey key{size, colour, text};
+    if (auto it = t.lines.find(key); it != t.lines.end()) {
+        it->second.drawn = ++t.draws;
+        return &it->second;
+    }
+    SDL_Color c{static_cast<Uint8>(colour >> 16), static_cast<Uint8>(colour >> 8),
+                static_cast<Uint8>(colour), 255};
+    sdl::Owned<SDL_Surface> surface(TTF_RenderUTF8_Solid(font, text.c_str(), c));
+    if (surface == nullptr) return nullptr;
+    Line line;
+    line.texture.reset(SDL_CreateTextureFromSurface(sdl::Drawing(), surface.get()));
+    if (line.texture == nullptr) return nullptr;
+    SDL_SetTextureBlendMode(line.texture.get(), SDL_BLENDMODE_BLEND);
+    line.w = surface->w;
+    line.h = surface->h;
+    line.drawn = ++t.draws;
+    if (t.lines.size() >= MaxKeptLines)
+        t.lines.erase(std::min_element(
+            t.lines.begin(), t.lines.end(),
+            [](const auto& a, const auto& b) { return a.second.drawn < b.second.drawn; }));
+    return &t.lines.emplace(std::move(key), std::move(line)).first->second;
+}
+
 // Draws one line with its top left at (x, y).
 void DrawLine(int x, int y, int size, Colour colour, const std::string& text) {
     TTF_Font* font = Font(size);
     if (font == nullptr) return;
-    SDL_Color c{static_cast<Uint8>(colour >> 16), static_cast<Uint8>(colour >> 8),
-                static_cast<Uint8>(colour), 255};
-    sdl::Owned<SDL_Surface> surface(TTF_RenderUTF8_Solid(font, text.c_str(), c));
-    if (surface == nullptr) return;
-    SDL_Renderer* r = sdl::Drawing();
-    sdl::Owned<SDL_Texture> texture(SDL_CreateTextureFromSurface(r, surface.get()));
-    if (texture == nullptr) return;
-    SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
-    SDL_Rect to{x, y, surface->w, surface->h};
-    SDL_RenderCopy(r, texture.get(), nullptr, &to);
+    const Line* line = Rendered(font, size, colour, text);
+    if (line == nullptr) return;
+    SDL_Rect to{x, y, line->w, line->h};
+    SDL_RenderCopy(sdl::Drawing(), line->texture.get(), nullptr, &to);
 }
 
 }  // namespace
