@@ -109,6 +109,9 @@ window.Module = {
     fail(T.stopped);
   },
   toggleFullScreen,
+  // While the controls show, the keys are the player's touches (the game's
+  // key help names the controls then).
+  touchControls: () => game.controls,
   // "おわる" on the title, or a game that could not start.
   onExit(status) {
     if (status !== 0) {

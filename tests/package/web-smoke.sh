@@ -14,6 +14,8 @@
 #   orientations, checks the controls and the page, makes every download fail
 #   in turn, and prints the figures on a phone's network and CPU.
 #   Screenshots in $FB_SHOTS/web-phone.
+# - tests/web/prompts.mjs checks the key help's words on a phone: the touch
+#   controls', a key's, and the touch controls' again.
 source "$(dirname "$0")/../xvfb/lib/common.bash"
 
 zip=$(readlink -f "${1:?usage: web-smoke.sh PACKAGE-web.zip}")
@@ -62,6 +64,12 @@ timeout 900 node "$root/tests/web/phone.mjs" "$site" "$FB_WORK/playthrough.keys"
 fb_log "playing in English"
 timeout 300 node "$root/tests/web/english.mjs" "$site" "$FB_SHOTS/web" ||
     fb_fail "the English browser run failed; screenshots in $FB_SHOTS/web"
+
+# On a phone, the key help names the touch controls, and a key's and a
+# touch's words in turn.
+fb_log "the key help on a phone"
+timeout 300 node "$root/tests/web/prompts.mjs" "$site" "$FB_SHOTS/web" ||
+    fb_fail "the key help on a phone failed; screenshots in $FB_SHOTS/web"
 
 # The same package on WebGL, which the page gives the game on a graphics
 # processor: Chromium's software WebGL (SwiftShader) passed off as one.

@@ -85,14 +85,16 @@ StartResult Fail(const char* what) {
     return StartResult::Failed;
 }
 
-// The kind of input the player used last (kit/input.h): any key pressed, a
-// pad's button pressed or its stick (or a trigger) pushed past the dead zone
-// while the pads play (the window active).
+// The kind of input the player used last (kit/input.h): any key pressed (a
+// touch where the page's touch controls send it), a pad's button pressed or
+// its stick (or a trigger) pushed past the dead zone while the pads play
+// (the window active).
 void NoteInput(const SDL_Event& e) {
     const bool padsPlay = Current().focused && !Current().minimised;
     switch (e.type) {
         case SDL_KEYDOWN:
-            if (e.key.repeat == 0) input::Used(input::Kind::Keyboard);
+            if (e.key.repeat == 0)
+                input::Used(KeysFromTouch() ? input::Kind::Touch : input::Kind::Keyboard);
             break;
         case SDL_CONTROLLERBUTTONDOWN:
             if (padsPlay) input::Used(input::Kind::Pad);

@@ -47,6 +47,13 @@ void BeforePump();
 void BeforeWait(int ms);
 void FirstScreenUp();
 
+// Whether the keys coming now are the page's touch controls' (a browser's
+// page on a touch screen shows them while a touch was the player's last
+// input, and they send the keyboard's keys): the key help then names them
+// (kit/input.h). The browser's BeforePump notes a touch that brings them
+// back. On the desktop, never.
+bool KeysFromTouch();
+
 // Files that come down while the game runs (the browser's: all but the
 // title's). Before it has come, such a file holds only its first bytes, at
 // its full size (enough for loading to tell what it is). FileHere never

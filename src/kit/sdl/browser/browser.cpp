@@ -6,6 +6,7 @@
 // This is the browser's side of the backend (platform.h).
 #include <algorithm>
 
+#include "kit/input.h"
 #include "kit/kit.h"
 #include "kit/sdl/backend.h"
 #include "kit/sdl/platform.h"
@@ -24,6 +25,7 @@ void firstbell_ask_for_full_screen();
 int firstbell_tell_page_pump();
 void firstbell_hold_for_page();
 void firstbell_tell_page_wait(int ms);
+int firstbell_touch_controls_shown();
 }
 
 namespace kit::sdl {
@@ -34,6 +36,16 @@ namespace {
 bool HasGraphicsProcessor() {
     static const bool gpu = firstbell_webgl_on_graphics_processor() != 0;
     return gpu;
+}
+
+// A touch that brings the page's controls back (after a key or a pad's
+// button hid them, or at the start on a touch screen) is the player's input
+// now, though it sends no key.
+void NoteTouch() {
+    static bool shown = false;
+    const bool now = KeysFromTouch();
+    if (now && !shown) input::Used(input::Kind::Touch);
+    shown = now;
 }
 
 }  // namespace
@@ -69,7 +81,9 @@ void WaitForFrame() { firstbell_wait_for_frame_tick(); }
 void BeforePump() {
     PlayMusicThatCame();
     if (firstbell_tell_page_pump()) firstbell_hold_for_page();
+    NoteTouch();
 }
+bool KeysFromTouch() { return firstbell_touch_controls_shown() != 0; }
 void BeforeWait(int ms) { firstbell_tell_page_wait(ms); }
 // The font comes down once the first screen is up.
 void FirstScreenUp() { firstbell_start_fetch(FontPath()); }

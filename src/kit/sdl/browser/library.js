@@ -15,6 +15,9 @@
 //                              there (or can never be: the game then reports
 //                              the file missing as it opens it).
 //   Module.toggleFullScreen()  the game's Alt+Enter: the page owns full screen.
+//   Module.touchControls()     true while the page shows its touch controls,
+//                              which send the game the keyboard's keys: from a
+//                              touch until a key or a pad's button.
 //   Module.onGameFrame()       before each of the game's frames.
 //   Module.onGameChoices(choices)
 //                              each frame the title's or the pause menu's entries
@@ -112,6 +115,11 @@ mergeInto(LibraryManager.library, {
   firstbell_ask_for_full_screen__deps: ['$FirstbellGame'],
   firstbell_ask_for_full_screen: function () {
     FirstbellGame.call('toggleFullScreen');
+  },
+
+  firstbell_touch_controls_shown__deps: ['$FirstbellGame'],
+  firstbell_touch_controls_shown: function () {
+    return FirstbellGame.call('touchControls') ? 1 : 0;
   },
 
   // The title's or the pause menu's entries this frame (menu 0: none), each

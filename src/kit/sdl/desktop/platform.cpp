@@ -86,6 +86,7 @@ double FrameSpareUs() { return 0; }
 void WaitForFrame() {}
 
 void BeforePump() {}
+bool KeysFromTouch() { return false; }
 void BeforeWait(int) {}
 void FirstScreenUp() {}
 
