@@ -1,12 +1,18 @@
-// The floor the game is measured against: a bare SDL program that does only
-// what any SDL game on this machine must do.
+// The floor the game is measured against: a bare SDL program that draws
+// what the game draws, with plain SDL calls and nothing of the game's own.
 //
 //   bench_bare start    open a screen-sized window with a renderer, present one
-//                       cleared frame, print "shown <monotonic ns>", exit
-//   bench_bare frames N draw N bare frames (clear, one full-screen
-//                       screen-sized copy, present) as fast as they go; print
-//                       the CPU and wall time of one frame
+//                       frame, print "shown <monotonic ns>", exit
+//   bench_bare frames N draw N frames as fast as they go; print the CPU and
+//                       wall time of one frame
 //   bench_bare idle S   wait S seconds in the event loop; print the CPU used
+//
+// With --calls FILE the frame is the game's own, its calls recorded once
+// (bench_record): the pictures loaded (SDL_image) and each text line
+// rendered (SDL_ttf) before the first frame, then every frame draws the calls
+// with SDL's own copies, blended where the game asks for transparency; a
+// start loads and draws the title frame's. Without it a frame is one
+// full-screen copy of a made-up picture, and a start presents a cleared one.
 //
 // It takes SDL's own choice of renderer, as any SDL program does; with
 // --like-game it takes the game's instead (SDL's software renderer writing
@@ -14,11 +20,18 @@
 // offscreen driver presenting neither shows nor waits for the drawing, so an
 // OpenGL frame there is completed by reading back one pixel.
 #include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -59,6 +72,171 @@ SDL_Texture* Picture(SDL_Renderer* r) {
     return t;
 }
 
+// A frame of the game from its recorded calls (bench_record's format), made
+// ready to draw: every picture a texture, every text line a texture.
+class Calls {
+public:
+    bool Load(SDL_Renderer* r, const std::string& file) {
+        std::ifstream in(file);
+        if (!in) return false;
+        std::string line;
+        while (std::getline(in, line)) {
+            std::istringstream words(line);
+            std::string kind;
+            words >> kind;
+            Call c;
+            if (kind == "picture") {
+                int handle = 0;
+                Cell cell;
+                std::string path;
+                words >> handle >> cell.from.x >> cell.from.y >> cell.from.w >> cell.from.h;
+                std::getline(words >> std::ws, path);
+                cell.texture = Texture(r, path, cell.from);
+                cells_[handle] = cell;
+                continue;
+            }
+            if (kind == "clear") c.kind = Call::Clear;
+            else if (kind == "image") {
+                c.kind = Call::Image;
+                words >> c.handle >> c.x >> c.y >> c.transparent;
+            } else if (kind == "scaled") {
+                c.kind = Call::Scaled;
+                words >> c.handle >> c.x >> c.y >> c.scale >> c.angle >> c.transparent >> c.mirror;
+            } else if (kind == "stretched") {
+                c.kind = Call::Stretched;
+                words >> c.handle >> c.x >> c.y >> c.x2 >> c.y2 >> c.transparent;
+            } else if (kind == "text") {
+                int size = 0;
+                unsigned colour = 0;
+                int x = 0, y = 0;
+                std::string text;
+                words >> size >> colour >> x >> y;
+                std::getline(words >> std::ws, text);
+                AddText(r, size, colour, x, y, Unescaped(text));
+                continue;
+            } else {
+                continue;
+            }
+            calls_.push_back(c);
+        }
+        return true;
+    }
+
+    void Draw(SDL_Renderer* r) const {
+        for (const Call& c : calls_) {
+            if (c.kind == Call::Clear) {
+                SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+                SDL_RenderClear(r);
+                continue;
+            }
+            if (c.kind == Call::Text) {
+                SDL_RenderCopy(r, c.text, nullptr, &c.to);
+                continue;
+            }
+            const auto it = cells_.find(c.handle);
+            if (it == cells_.end() || it->second.texture == nullptr) continue;
+            const Cell& cell = it->second;
+            SDL_SetTextureBlendMode(cell.texture,
+                                    c.transparent ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+            const SDL_Rect& from = cell.from;
+            if (c.kind == Call::Image) {
+                const SDL_Rect to{c.x, c.y, from.w, from.h};
+                SDL_RenderCopy(r, cell.texture, &from, &to);
+            } else if (c.kind == Call::Scaled) {
+                const int w = static_cast<int>(std::lround(from.w * c.scale)),
+                          h = static_cast<int>(std::lround(from.h * c.scale));
+                const SDL_Rect to{c.x - w / 2, c.y - h / 2, w, h};
+                SDL_RenderCopyEx(r, cell.texture, &from, &to, c.angle * 180 / M_PI, nullptr,
+                                 c.mirror ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+            } else {
+                const SDL_Rect to{std::min(c.x, c.x2), std::min(c.y, c.y2), std::abs(c.x2 - c.x),
+                                  std::abs(c.y2 - c.y)};
+                SDL_RenderCopy(r, cell.texture, &from, &to);
+            }
+        }
+    }
+
+private:
+    struct Call {
+        enum Kind { Clear, Image, Scaled, Stretched, Text } kind = Clear;
+        int handle = 0, x = 0, y = 0, x2 = 0, y2 = 0;
+        double scale = 1, angle = 0;
+        bool transparent = false, mirror = false;
+        SDL_Texture* text = nullptr;
+        SDL_Rect to{};
+    };
+    struct Cell {
+        SDL_Texture* texture = nullptr;
+        SDL_Rect from{};
+    };
+
+    static std::string Unescaped(const std::string& text) {
+        std::string out;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            if (text[i] == '\\' && i + 1 < text.size()) {
+                out += text[i + 1] == 'n' ? '\n' : text[i + 1];
+                ++i;
+            } else {
+                out += text[i];
+            }
+        }
+        return out;
+    }
+
+    // One texture for each file, its cells rectangles of it.
+    SDL_Texture* Texture(SDL_Renderer* r, const std::string& path, SDL_Rect& cell) {
+        auto it = textures_.find(path);
+        if (it == textures_.end()) {
+            SDL_Surface* s = IMG_Load(path.c_str());
+            SDL_Texture* t = s != nullptr ? SDL_CreateTextureFromSurface(r, s) : nullptr;
+            if (s != nullptr) SDL_FreeSurface(s);
+            it = textures_.emplace(path, t).first;
+        }
+        if (it->second != nullptr && cell.w == 0)
+            SDL_QueryTexture(it->second, nullptr, nullptr, &cell.w, &cell.h);
+        return it->second;
+    }
+
+    void AddText(SDL_Renderer* r, int size, unsigned colour, int x, int y,
+                 const std::string& text) {
+        auto& font = fonts_[size];
+        if (font == nullptr) {
+            font = TTF_OpenFont("font/fbgothic.otf", size);
+            if (font == nullptr) return;
+            TTF_SetFontHinting(font, TTF_HINTING_MONO);
+            TTF_SetFontKerning(font, 0);
+        }
+        const SDL_Color c{static_cast<Uint8>(colour >> 16), static_cast<Uint8>(colour >> 8),
+                          static_cast<Uint8>(colour), 255};
+        std::istringstream lines(text);
+        std::string line;
+        for (int top = y; std::getline(lines, line); top += TTF_FontLineSkip(font)) {
+            if (line.empty()) continue;
+            SDL_Surface* s = TTF_RenderUTF8_Solid(font, line.c_str(), c);
+            if (s == nullptr) continue;
+            Call call;
+            call.kind = Call::Text;
+            call.text = SDL_CreateTextureFromSurface(r, s);
+            SDL_SetTextureBlendMode(call.text, SDL_BLENDMODE_BLEND);
+            call.to = {x, top, s->w, s->h};
+            SDL_FreeSurface(s);
+            calls_.push_back(call);
+        }
+    }
+
+    std::vector<Call> calls_;
+    std::map<int, Cell> cells_;
+    std::map<std::string, SDL_Texture*> textures_;
+    std::map<int, TTF_Font*> fonts_;
+};
+
+// The value after `--name`, or "".
+std::string Option(int argc, char** argv, const char* name) {
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], name) == 0) return argv[i + 1];
+    return "";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -77,9 +255,18 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    const std::string callsFile = Option(argc, argv, "--calls");
+    Calls calls;
+    if (!callsFile.empty() && (TTF_Init() != 0 || (IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0 ||
+                               !calls.Load(r, callsFile))) {
+        std::fprintf(stderr, "bench_bare: cannot draw the calls of %s\n", callsFile.c_str());
+        return 1;
+    }
+
     if (std::strcmp(mode, "start") == 0) {
         SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
         SDL_RenderClear(r);
+        calls.Draw(r);
         SDL_RenderPresent(r);
         std::printf("shown %lld\n", bench::MonotonicNs());
         std::fflush(stdout);
@@ -98,7 +285,8 @@ int main(int argc, char** argv) {
         auto frame = [&] {
             SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
             SDL_RenderClear(r);
-            SDL_RenderCopy(r, picture, nullptr, nullptr);
+            if (callsFile.empty()) SDL_RenderCopy(r, picture, nullptr, nullptr);
+            else calls.Draw(r);
             SDL_RenderPresent(r);
             if (complete) {
                 Uint32 pixel = 0;

@@ -6,11 +6,14 @@
 //   bench [--runs N] [--frames N] [--pacing-seconds S] [--title-seconds S]
 //         [--only start,frames,pacing,title,memory] [--assets DIR]
 //
-// The floor is a bare SDL program with SDL's own choice of renderer (on a
-// machine without a graphics processor, OpenGL on Mesa's software
-// rasteriser). The game chooses SDL's software renderer writing straight
-// into the window there; the same bare frame on that renderer is printed too,
-// for information. Audio runs on SDL's dummy driver, which plays (and costs)
+// The floor is a bare SDL program (bench_bare) on the game's renderer (on a
+// machine without a graphics processor SDL's software renderer writing
+// straight into the window) drawing the game's own frames: the calls each
+// frame makes, recorded once (bench_record), drawn with plain SDL calls. A
+// start is measured against loading and drawing the first title frame so, a
+// room's play frame against drawing that room's frame so. The old floor,
+// one full-screen copy on SDL's own choice of renderer, is printed for
+// information. Audio runs on SDL's dummy driver, which plays (and costs)
 // like a sound card.
 #include <fcntl.h>
 #include <spawn.h>
@@ -165,7 +168,8 @@ int main(int argc, char** argv) {
         }
     }
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    const fs::path game = o.dir / "bench_game", bare = o.dir / "bench_bare";
+    const fs::path game = o.dir / "bench_game", bare = o.dir / "bench_bare",
+                   record = o.dir / "bench_record";
     const fs::path stress = o.dir.parent_path() / "tests" / "stress";
     const char* driver = std::getenv("SDL_VIDEODRIVER");
     std::printf("video driver %s; load average at start %s\n",
@@ -178,35 +182,38 @@ int main(int argc, char** argv) {
                     b.text["renderer"].c_str());
     }
     std::printf("%-40s %10s %10s %6s  %-14s\n", "figure", "game", "floor", "ratio", "target");
+    // The game's frames as calls, for the floor to draw.
+    const fs::path calls =
+        fs::temp_directory_path() / ("firstbell-bench-calls-" + std::to_string(getpid()));
+    fs::create_directories(calls);
+    if (!Run(record, {calls.string()}, o.assets).ok) ++missed;
+    auto callsOf = [&](const std::string& frame) { return (calls / (frame + ".calls")).string(); };
 
     if (Wanted(o, "start")) {
-        std::vector<double> games, bares, likes;
+        std::vector<double> games, floors, bares;
         for (int i = 0; i < o.runs; ++i) {  // interleaved, so all see the same noise
-            Result b = Run(bare, {"start"}, o.assets);
+            Result f = Run(bare, {"start", "--like-game", "--calls", callsOf("title")}, o.assets);
             Result g = Run(game, {"start"}, o.assets);
-            Result l = Run(bare, {"start", "--like-game"}, o.assets);
-            if (b.Has("shown")) bares.push_back((b["shown"] - b.spawnedNs) / 1e6);
+            Result b = Run(bare, {"start"}, o.assets);
+            if (f.Has("shown")) floors.push_back((f["shown"] - f.spawnedNs) / 1e6);
             if (g.Has("shown")) games.push_back((g["shown"] - g.spawnedNs) / 1e6);
-            if (l.Has("shown")) likes.push_back((l["shown"] - l.spawnedNs) / 1e6);
+            if (b.Has("shown")) bares.push_back((b["shown"] - b.spawnedNs) / 1e6);
         }
-        const double gm = Median(games), bm = Median(bares), lm = Median(likes);
-        Row("start-up to the first title frame", Fmt("%.0f ms", gm), Fmt("%.0f ms", bm),
-            Fmt("%.2f", gm / bm), "<= 1.5x", !games.empty() && gm <= 1.5 * bm);
-        Info("  floor on the game's renderer", Fmt("%.0f ms", gm), Fmt("%.0f ms", lm),
-             Fmt("%.2f", gm / lm));
+        const double gm = Median(games), fm = Median(floors), bm = Median(bares);
+        Row("start-up to the first title frame", Fmt("%.0f ms", gm), Fmt("%.0f ms", fm),
+            Fmt("%.2f", gm / fm), "<= 1.5x", !games.empty() && !floors.empty() && gm <= 1.5 * fm);
+        Info("  floor: a cleared frame, SDL's renderer", Fmt("%.0f ms", gm), Fmt("%.0f ms", bm),
+             Fmt("%.2f", gm / bm));
     }
 
     if (Wanted(o, "frames")) {
         const std::string n = std::to_string(o.frames);
-        std::map<std::string, std::vector<double>> cpu, wall;
-        std::vector<double> bareCpu, bareWall, likeCpu;
+        std::map<std::string, std::vector<double>> cpu, wall, floorCpu, floorWall;
+        std::vector<double> bareCpu;
         for (int i = 0; i < 3; ++i) {
             Result b = Run(bare, {"frames", n}, o.assets);
-            Result l = Run(bare, {"frames", n, "--like-game"}, o.assets);
-            Result g = Run(game, {"frames", n}, o.assets);
             bareCpu.push_back(b["frame_cpu_us"]);
-            bareWall.push_back(b["frame_wall_us"]);
-            likeCpu.push_back(l["frame_cpu_us"]);
+            Result g = Run(game, {"frames", n}, o.assets);
             for (auto& [k, v] : g.text) {
                 if (k.rfind("play_", 0) != 0) continue;
                 const auto cut = k.rfind("_", k.size() - 4);  // before "_cpu_us" / "_wall_us"
@@ -216,23 +223,28 @@ int main(int argc, char** argv) {
                 else if (k.size() > 8 && k.compare(k.size() - 8, 8, "_wall_us") == 0)
                     wall[room].push_back(std::atof(v.c_str()));
             }
+            for (auto& [room, v] : cpu) {
+                Result f =
+                    Run(bare, {"frames", n, "--like-game", "--calls", callsOf(room)}, o.assets);
+                floorCpu[room].push_back(f["frame_cpu_us"]);
+                floorWall[room].push_back(f["frame_wall_us"]);
+            }
         }
-        const double bc = Median(bareCpu) / 1000, bw = Median(bareWall) / 1000,
-                     lc = Median(likeCpu) / 1000;
         double worst = 0;
         for (auto& [room, v] : cpu) {
-            const double c = Median(v) / 1000;
+            const double c = Median(v) / 1000, f = Median(floorCpu[room]) / 1000;
             worst = std::max(worst, c);
-            Row("play frame CPU, " + room, Fmt("%.2f ms", c), Fmt("%.2f ms", bc),
-                Fmt("%.2f", c / bc), "<= 1.5x", c > 0 && c <= 1.5 * bc);
+            Row("play frame CPU, " + room, Fmt("%.2f ms", c), Fmt("%.2f ms", f), Fmt("%.2f", c / f),
+                "<= 1.5x", c > 0 && f > 0 && c <= 1.5 * f);
         }
         for (auto& [room, v] : wall) {
-            const double w = Median(v) / 1000;
-            Info("play frame wall time, " + room, Fmt("%.2f ms", w), Fmt("%.2f ms", bw),
-                 Fmt("%.2f", w / bw));
+            const double w = Median(v) / 1000, f = Median(floorWall[room]) / 1000;
+            Info("play frame wall time, " + room, Fmt("%.2f ms", w), Fmt("%.2f ms", f),
+                 Fmt("%.2f", w / f));
         }
-        Info("  worst room, floor on the game's renderer", Fmt("%.2f ms", worst),
-             Fmt("%.2f ms", lc), Fmt("%.2f", worst / lc));
+        const double bc = Median(bareCpu) / 1000;
+        Info("  worst room, floor: one copy, SDL's renderer", Fmt("%.2f ms", worst),
+             Fmt("%.2f ms", bc), Fmt("%.2f", worst / bc));
     }
 
     if (Wanted(o, "pacing")) {
@@ -307,6 +319,7 @@ int main(int argc, char** argv) {
             Fmt("%.2f", tm / bm), "<= 120 MB", t.ok && tm <= 120);
     }
 
+    fs::remove_all(calls);
     std::printf("load average at end %s\n", LoadAverage().c_str());
     return missed == 0 ? 0 : 1;
 }

@@ -27,6 +27,7 @@
 #include <unistd.h>
 
 #include "bench/measure.h"
+#include "bench/rooms.h"
 #include "kit/kit.h"
 #include "kit/sdl/hooks.h"
 #include "main/game.h"
@@ -120,40 +121,6 @@ int Start() {
 
 // --- frame cost -------------------------------------------------------------
 
-struct Room {
-    const char* name;
-    int x, y;
-};
-constexpr Room Rooms[] = {{"classroom", 0, 0},      {"corridor", 1, 0},   {"tool_room", 2, 0},
-                          {"lower_corridor", 3, 0}, {"study_room", 4, 0}, {"entrance", 0, 1}};
-
-bool FreeAt(const Collision& c, int wx, int wy, int left, int right, int top, int bottom) {
-    for (int row = TileOf(wy + top); row <= TileOf(wy + bottom); ++row)
-        for (int column = TileOf(wx + left); column <= TileOf(wx + right); ++column) {
-            if (column < 0 || column >= Collision::Columns || row < 0 || row >= Collision::Rows)
-                return false;
-            if (c.cells[column][row] != c.tiles[Free]) return false;
-        }
-    return true;
-}
-
-// A place in the room where a frame of standing still moves nobody on: the
-// floor under the pupil's feet and around them, as far as the stairs reach.
-bool StandingPlace(const Collision& c, const Room& room, int& x, int& y) {
-    for (int radius = 0; radius < 900; radius += 32) {
-        for (int dy = -radius; dy <= radius; dy += 32) {
-            for (int dx = -radius; dx <= radius; dx += 32) {
-                x = RoomWidth / 2 + dx;
-                y = RoomHeight / 2 + dy;
-                if (y < 80 || y > RoomHeight - 80 || x < 80 || x > RoomWidth - 80) continue;
-                const int wx = WorldX(x, room.x), wy = WorldY(y, room.y);
-                if (FreeAt(c, wx, wy, -80, 80, -26, 58)) return true;
-            }
-        }
-    }
-    return false;
-}
-
 // Every picture decoded and uploaded, as after the first seconds of a game,
 // so that no frame measured pays for it (the decoding runs on another thread
 // and would count in the process's CPU time).
@@ -176,22 +143,15 @@ std::unique_ptr<Game> StartPlaying() {
 int Frames(int n) {
     auto g = StartPlaying();
     Game& game = *g;
-    for (const Room& room : Rooms) {
+    for (const bench::Room& room : bench::Rooms) {
         int x = 0, y = 0;
-        if (!StandingPlace(*game.collision, room, x, y)) {
+        if (!bench::StandingPlace(*game.collision, room, x, y)) {
             std::fprintf(stderr, "bench_game: no place to stand in the %s\n", room.name);
             continue;
         }
         auto frame = [&] {
             kit::Pump();
-            game.collision->roomX = room.x;
-            game.collision->roomY = room.y;
-            game.player->x = x;
-            game.player->y = y;
-            game.comment->shown = false;
-            kit::ClearScreen();
-            PlayFrame(game);
-            kit::Present();
+            bench::DrawRoomFrame(game, room, x, y);
         };
         for (int i = 0; i < 30; ++i) frame();
         bench::Stopwatch watch;
@@ -357,7 +317,7 @@ int Tour() {
     for (int i = 0; i < 5; ++i) frame([&] { game.scene->UpdateTitle(); });
     ResetFrame(game);
     game.scene->state = Play;
-    for (const Room& room : Rooms) {
+    for (const bench::Room& room : bench::Rooms) {
         for (int progress = 0; progress <= 5; ++progress) {
             game.collision->roomX = room.x;
             game.collision->roomY = room.y;

@@ -12,7 +12,8 @@ tools/install-deps.sh
 source tools/lib/school.bash
 cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DFIRSTBELL_BENCH=ON \
     -DFIRSTBELL_TESTS=ON >/dev/null
-cmake --build build-bench --target bench bench_bare bench_game game_driver record_playthrough
+cmake --build build-bench --target bench bench_bare bench_game bench_record game_driver \
+    record_playthrough
 
 status=0
 echo "== Xvfb (X11, drawn by the CPU)"

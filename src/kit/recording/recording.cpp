@@ -129,7 +129,13 @@ bool LoadDividedImage(const char* path, int total, int columns, int rows, int ce
               cellWidth > 0 && cellHeight > 0;
     for (int i = 0; i < total; ++i) {
         out[i] = ok ? NewHandle(path) : -1;
-        Record({.op = recording::Op::LoadImage, .handle = out[i], .text = path ? path : ""});
+        Record({.op = recording::Op::LoadImage,
+                .handle = out[i],
+                .x = ok ? i % columns * cellWidth : 0,
+                .y = ok ? i / columns * cellHeight : 0,
+                .x2 = ok ? cellWidth : 0,
+                .y2 = ok ? cellHeight : 0,
+                .text = path ? path : ""});
     }
     return ok;
 }
@@ -143,7 +149,7 @@ void DrawImage(int x, int y, int handle, bool transparent) {
             .transparent = transparent});
 }
 
-void DrawScaled(int cx, int cy, double scale, double /*angle*/, int handle, bool transparent,
+void DrawScaled(int cx, int cy, double scale, double angle, int handle, bool transparent,
                 bool mirrorX) {
     if (!LiveImage(handle)) return;
     Record({.op = recording::Op::DrawScaled,
@@ -151,6 +157,7 @@ void DrawScaled(int cx, int cy, double scale, double /*angle*/, int handle, bool
             .x = cx,
             .y = cy,
             .scale = scale,
+            .angle = angle,
             .transparent = transparent,
             .mirror = mirrorX});
 }

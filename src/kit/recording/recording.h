@@ -31,9 +31,10 @@ enum class Op {
 struct Event {
     Op op = Op::Clear;
     int handle = 0;      // image or sound handle
-    int x = 0, y = 0;    // corner, centre, or left/top
-    int x2 = 0, y2 = 0;  // right/bottom of a stretched draw
+    int x = 0, y = 0;    // corner, centre, or left/top; LoadImage: a cell's corner
+    int x2 = 0, y2 = 0;  // right/bottom of a stretched draw; LoadImage: a cell's size (0: whole)
     double scale = 1.0;
+    double angle = 0;  // DrawScaled: radians, clockwise
     bool transparent = false;
     bool mirror = false;
     bool loop = false;  // Play: looped
