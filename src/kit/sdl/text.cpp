@@ -7,8 +7,10 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -40,14 +42,49 @@ struct Line {
 // once (a message, the key help, a menu), few enough to cost a few MB.
 constexpr std::size_t MaxKeptLines = 64;
 
+// The font file as SDL reads it: every size reads from the one open file.
+struct FontFile {
+    kit::InputFile file;
+    SDL_RWops* rw = nullptr;
+
+    FontFile() = default;
+    FontFile(const FontFile&) = delete;
+    FontFile& operator=(const FontFile&) = delete;
+    ~FontFile() {
+        if (rw != nullptr) SDL_FreeRW(rw);
+    }
+
+    static kit::InputFile& Of(SDL_RWops* rw) {
+        return static_cast<FontFile*>(rw->hidden.unknown.data1)->file;
+    }
+    static Sint64 SDLCALL Size(SDL_RWops* rw) { return Of(rw).Size(); }
+    static Sint64 SDLCALL Seek(SDL_RWops* rw, Sint64 offset, int whence) {
+        return Of(rw).Seek(offset, whence);  // RW_SEEK_* are lseek's 0, 1, 2
+    }
+    static size_t SDLCALL Read(SDL_RWops* rw, void* buffer, size_t size, size_t count) {
+        if (size == 0 || count > static_cast<size_t>(INT64_MAX) / size) return 0;
+        std::int64_t got = 0;
+        const auto want = static_cast<std::int64_t>(size * count);
+        while (got < want) {
+            const std::int64_t n = Of(rw).Read(static_cast<char*>(buffer) + got, want - got);
+            if (n <= 0) break;
+            got += n;
+        }
+        return static_cast<size_t>(got) / size;
+    }
+    static size_t SDLCALL Write(SDL_RWops*, const void*, size_t, size_t) { return 0; }
+    static int SDLCALL Close(SDL_RWops*) { return 0; }  // closed with the FontFile
+};
+
 struct TextState {
     int size = DefaultFontSize;
-    // The font file's bytes, read once: every size opens from them, so a
-    // file that goes away later (its folder deleted while the game runs)
-    // takes no text with it.
-    std::string face;
+    // The font file, open from the start for as long as the game runs:
+    // FreeType reads what it needs of it as it needs it, and a file that
+    // goes away later (its folder deleted while the game runs) stays
+    // readable while it is open.
+    std::unique_ptr<FontFile> face;
     bool faceRead = false;                      // tried, found or not
-    std::map<int, sdl::Owned<TTF_Font>> fonts;  // by size, on `face`
+    std::map<int, sdl::Owned<TTF_Font>> fonts;  // by size, reading `face`
     std::map<LineKey, Line> lines;              // rendered lines, see DrawLine
     Uint64 draws = 0;                           // lines drawn, for `Line::drawn`
 };
@@ -58,26 +95,33 @@ TextState& Fonts() {
     return *t;
 }
 
-// The font file's bytes; false, said once, when it cannot be read.
+// The font file, opened; false, said once, when it cannot be opened.
 bool ReadFace() {
     TextState& t = Fonts();
-    if (t.faceRead) return !t.face.empty();
+    if (t.faceRead) return t.face != nullptr;
     t.faceRead = true;
-    // The browser's font comes down after the title: reading it holds for it.
+    // The browser's font comes down after the title: opening it holds for it.
     const char* path = sdl::FontPath();
     sdl::AwaitFile(path);
     // Only a regular file of at most kit::MaxFontBytes (kit/files.h): a
     // folder, a pipe, a device or a larger file is a missing font.
-    int error = 0;
-    const kit::FileFault fault = kit::ReadWholeFile(path, kit::MaxFontBytes, t.face, &error);
-    if (fault != kit::FileFault::None || t.face.empty()) {
-        t.face.clear();
+    auto face = std::make_unique<FontFile>();
+    face->file = kit::InputFile(path, kit::MaxFontBytes);
+    if (!face->file.IsOpen()) {
         std::fprintf(stderr, "firstbell: cannot open the font \"%s\": the file %s\n", path,
-                     fault != kit::FileFault::None
-                         ? kit::Describe(fault, kit::MaxFontBytes, error).c_str()
-                         : "is empty");
+                     face->file.Why().c_str());
         return false;
     }
+    face->rw = SDL_AllocRW();
+    if (face->rw == nullptr) return false;
+    face->rw->size = FontFile::Size;
+    face->rw->seek = FontFile::Seek;
+    face->rw->read = FontFile::Read;
+    face->rw->write = FontFile::Write;
+    face->rw->close = FontFile::Close;
+    face->rw->type = SDL_RWOPS_UNKNOWN;
+    face->rw->hidden.unknown.data1 = face.get();
+    t.face = std::move(face);
     return true;
 }
 
@@ -86,8 +130,8 @@ TTF_Font* Font(int size) {
     if (auto it = t.fonts.find(size); it != t.fonts.end()) return it->second.get();
     sdl::Owned<TTF_Font> owned;
     if (ReadFace()) {
-        SDL_RWops* bytes = SDL_RWFromConstMem(t.face.data(), static_cast<int>(t.face.size()));
-        owned.reset(bytes != nullptr ? TTF_OpenFontRW(bytes, 1, size) : nullptr);
+        SDL_RWops* rw = t.face->rw;
+        owned.reset(SDL_RWseek(rw, 0, RW_SEEK_SET) == 0 ? TTF_OpenFontRW(rw, 0, size) : nullptr);
         if (owned == nullptr && t.fonts.empty())
             std::fprintf(stderr, "firstbell: cannot open the font \"%s\": %s\n", sdl::FontPath(),
                          TTF_GetError());
@@ -216,7 +260,13 @@ void ReadFontAtStart() {
     if (FileHere(FontPath())) ReadFace();
 }
 
-void FreeText() { Fonts() = TextState{}; }
+void FreeText() {
+    // The lines and the fonts before the file they read.
+    TextState& t = Fonts();
+    t.lines.clear();
+    t.fonts.clear();
+    t = TextState{};
+}
 
 }  // namespace sdl
 }  // namespace kit
