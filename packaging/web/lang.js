@@ -30,6 +30,8 @@
       "The game's data did not arrive. Please reload where the connection is better.",
     'ゲームのデータが正しく届きませんでした。読みなおしてください。':
       "The game's data arrived damaged. Please reload.",
+    'このブラウザでは、遊んでいる途中のゲームを残せません':
+      'This browser cannot keep a game in progress for later',
   };
 
   // "en" for "en", "en-US", "EN_gb"; "" for anything else.

@@ -9,12 +9,14 @@
 //
 // Its parts: page/common.js (the page's words, what the parts share),
 // page/loading.js, page/controls.js (touch and keys), page/layout.js,
-// page/session.js (failures, sound, wake lock, full screen).
+// page/session.js (failures, sound, wake lock, full screen), page/keep.js (a
+// game kept in the browser's storage for a start after a lost page).
 import { $, T, game, language } from './page/common.js';
 import { padPressed, showControls } from './page/controls.js';
 import { layout } from './page/layout.js';
 import { bringTheRest, fileArrived, fileComing, showProgress, startLoading, writeTitleFiles } from './page/loading.js';
 import { fail, failed, keepAwake, toggleFullScreen, updateSoundNote } from './page/session.js';
+import { keepHooks, loadKept } from './page/keep.js';
 
 window.firstbellPage = true;
 
@@ -37,6 +39,7 @@ layout();
 
 const loaded = startLoading();
 loaded.catch(failed);
+const kept = loadKept();
 
 // Found out while the game downloads, so that its start need not wait for
 // it: whether WebGL draws on a graphics processor rather than a software
@@ -76,6 +79,7 @@ window.Module = {
   },
   // The title's files in the game's file system before it starts, and the
   // rest's first bytes.
+  // A game kept by an earlier start of the page, taken as the game starts.
   preRun: [() => {
     const M = window.Module;
     M.addRunDependency('firstbell-title');
@@ -84,7 +88,13 @@ window.Module = {
       writeTitleFiles(titleFiles);
       M.removeRunDependency('firstbell-title');
     }).catch(failed);
+    M.addRunDependency('firstbell-kept');
+    kept.then((words) => {
+      M.keptGame = words;
+      M.removeRunDependency('firstbell-kept');
+    });
   }],
+  ...keepHooks,
   firstbellArrived: fileArrived,
   firstbellFile: fileComing,
   print(text) { console.log(text); },

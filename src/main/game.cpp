@@ -89,6 +89,9 @@ void TakeKeptGame(Game& g) {
                             g.item.get(), g.comment.get());
     g.menu->snapshot = *saved;
     g.menu->open = true;
+    // The pupil stands as a new game's first step would show it: the walk
+    // that chooses the picture waits until the menu is closed.
+    g.player->image = g.player->imgNormal;
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #   recorded playthrough (tests/stress/record_playthrough) in it, from the
 #   title to the clear screen and out through the title's third entry, with
 #   no page or console error (see that file). Screenshots in $FB_SHOTS/web.
+# - tests/web/keep.mjs throws a tab away mid-game and loads it again.
 # - tests/web/webgl.mjs plays its start on WebGL.
 # - tests/web/phone.mjs plays it again on a phone, by touch, in both
 #   orientations, checks the controls and the page, makes every download fail
@@ -59,6 +60,12 @@ timeout 600 node "$root/tests/web/play.mjs" "$site" "$FB_WORK/playthrough.keys" 
 fb_log "playing on a phone, by touch"
 timeout 900 node "$root/tests/web/phone.mjs" "$site" "$FB_WORK/playthrough.keys" "$FB_SHOTS/web-phone" ||
     fb_fail "the phone's tests failed; screenshots in $FB_SHOTS/web-phone"
+
+# A tab thrown away mid-game and loaded again comes back to the same game,
+# paused; quitting keeps nothing; storage that throws is said once.
+fb_log "a game kept across a lost page"
+timeout 300 node "$root/tests/web/keep.mjs" "$site" "$FB_WORK/playthrough.keys" "$FB_SHOTS/web" ||
+    fb_fail "the kept-game run failed; screenshots in $FB_SHOTS/web"
 
 # In English: a browser with the en-US locale, page and game; and the switch.
 fb_log "playing in English"

@@ -299,6 +299,7 @@ TEST_F(Playthrough, AGameKeptFromALostPageGoesOnPausedWhereItStood) {
                  EXPECT_EQ(PlaceOf(g), before);
                  EXPECT_EQ(g.item->progress, 1);
                  EXPECT_FALSE(s.Drew(g.scene->titleImage));
+                 EXPECT_TRUE(s.Drew(g.player->imgNormal)) << "the pupil stands there";
                  EXPECT_TRUE(s.Drew(roomTable[0][2].image)) << "the tool room";
                  EXPECT_FALSE(rec::SoundLooping(g.scene->titleBgm));
                  EXPECT_EQ(g.menu->snapshot.roomX, 1) << "the save is still there";

@@ -21,6 +21,7 @@ const PAGE_TEXTS = {
   stopped: 'ゲームが止まりました。読みなおしてください。',
   network: 'ゲームのデータが届きませんでした。通信のよいところで読みなおしてください。',
   damaged: 'ゲームのデータが正しく届きませんでした。読みなおしてください。',
+  cannotKeep: 'このブラウザでは、遊んでいる途中のゲームを残せません',
 };
 
 // The page's language and its words (lang.js).

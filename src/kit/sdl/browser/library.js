@@ -25,6 +25,14 @@
 //                              'pause', entries: [{x, y, w, h}, ...] in the
 //                              picture's own pixels, top to bottom, cursor: the
 //                              index of the entry the cursor is on}.
+//   Module.keptGame            what an earlier start of the page kept of its
+//                              game (Module.onGameKept), read once as the
+//                              game starts; null or absent: nothing.
+//   Module.onGameKept(words)   whenever what the game would keep for a start
+//                              after a lost page changes: [playing (0 or 1),
+//                              the game in play's ten values, the pause menu
+//                              snapshot's ten], as integers.
+//   Module.onGameForget()      the player quit from the title: keep nothing.
 //   Module.onGameError(error)  a hook above threw: the game cannot go on.
 // Set by the browser tests, which drive the game frame by frame:
 //   Module.onGamePump()        before each of the game's pumps, so that key
@@ -237,6 +245,26 @@ mergeInto(LibraryManager.library, {
       Object.assign(put, { buffer: HEAPU8.buffer, pixels, w, h });
     }
     put.context.putImageData(put.image, 0, 0, x, y, partW, partH);
+  },
+
+  // A game kept for the next start (kept_game.cpp): `count` integers.
+  firstbell_tell_page_kept__deps: ['$FirstbellGame'],
+  firstbell_tell_page_kept: function (words, count) {
+    FirstbellGame.call('onGameKept', Array.from(HEAP32.subarray(words >> 2, (words >> 2) + count)));
+  },
+  // 1 with the kept integers written at `words`, where the page has them in
+  // the shape the game gives them; the page's copy is taken once.
+  firstbell_take_page_kept: function (words, count) {
+    const kept = Module.keptGame;
+    Module.keptGame = null;
+    if (!Array.isArray(kept) || kept.length !== count) return 0;
+    if (!kept.every((v) => Number.isInteger(v) && v >= -2147483648 && v <= 2147483647)) return 0;
+    HEAP32.set(kept, words >> 2);
+    return 1;
+  },
+  firstbell_tell_page_forget__deps: ['$FirstbellGame'],
+  firstbell_tell_page_forget: function () {
+    FirstbellGame.call('onGameForget');
   },
 
   // SDL sizes the canvas down as it closes the window, which a canvas handed
