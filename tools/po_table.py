@@ -6,11 +6,19 @@ looks its texts up in (src/kit/language_catalogs.h):
 
 Each catalog's language is its file name. Entries with an empty translation
 and fuzzy ones are left out (the game then shows its own text), as msgfmt
-leaves them out of a .mo file; so is the header. Only the standard library:
-every build (Linux, Windows, browser) runs it on the build machine.
+leaves them out of a .mo file; so is the header. Besides the translations,
+each catalog gives its texts' layouts at larger sizes: the entries whose
+context is a size ("36 px"), each the text as it is drawn at that size, its
+lines broken to fit. The game's own language has a catalog of such layouts
+only (po/ja.po). Only the standard library: every build (Linux, Windows,
+browser) runs it on the build machine.
 """
 import os
+import re
 import sys
+
+# The context of a layout at a larger size: "36 px".
+SIZE_CONTEXT = re.compile(r"^([1-9][0-9]*) px$")
 
 
 def unquote(s, where):
@@ -36,15 +44,22 @@ def unquote(s, where):
 def read_po(path, context=None):
     """The (msgid, msgstr) pairs of a catalog that a program should use: those
     without a context (the game's texts), or those of one context (the words
-    painted into a picture, tools/images/words.py)."""
+    painted into a picture, tools/images/words.py). A function as `context`
+    takes the entries whose context it accepts, as (context, msgid, msgstr)."""
     entries, cur, key, flags = [], {}, None, set()
+
+    def wanted(ctx):
+        return context(ctx) if callable(context) else ctx == context
 
     def flush():
         nonlocal cur, key, flags
-        if "msgid" in cur and cur.get("msgctxt") == context and "msgid_plural" not in cur:
+        if "msgid" in cur and wanted(cur.get("msgctxt")) and "msgid_plural" not in cur:
             msgid, msgstr = cur["msgid"], cur.get("msgstr", "")
             if msgid and msgstr and "fuzzy" not in flags:
-                entries.append((msgid, msgstr))
+                if callable(context):
+                    entries.append((cur["msgctxt"], msgid, msgstr))
+                else:
+                    entries.append((msgid, msgstr))
         cur, key, flags = {}, None, set()
 
     with open(path, encoding="utf-8") as f:
@@ -112,9 +127,17 @@ def main(argv):
             lines.append("    {%s,\n     %s}," % (c_string(msgid), c_string(msgstr)))
         lines.append("    {nullptr, nullptr},")
         lines.append("};")
-        table.append("    {%s, Entries%d, %d}," % (c_string(code), i, len(entries)))
+        layouts = read_po(path, lambda ctx: ctx is not None and SIZE_CONTEXT.match(ctx))
+        lines.append("const LayoutEntry Layouts%d[] = {" % i)
+        for ctx, msgid, msgstr in layouts:
+            size = int(SIZE_CONTEXT.match(ctx).group(1))
+            lines.append("    {%d, %s,\n     %s}," % (size, c_string(msgid), c_string(msgstr)))
+        lines.append("    {0, nullptr, nullptr},")
+        lines.append("};")
+        table.append("    {%s, Entries%d, %d, Layouts%d, %d}," % (c_string(code), i, len(entries),
+                                                              i, len(layouts)))
     lines += ["}  // namespace", "", "const Catalog Catalogs[] = {"] + table + [
-        "    {nullptr, nullptr, 0},", "};", "", "}  // namespace kit::language", ""]
+        "    {nullptr, nullptr, 0, nullptr, 0},", "};", "", "}  // namespace kit::language", ""]
     text = "\n".join(lines)
     old = None
     if os.path.exists(out):

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the game and takes a picture of every screen under Xvfb:
 #     tools/screenshots.sh [output folder]   (default /tmp/firstbell-shots)
-# In every language: Japanese into the folder, each other one (po/<code>.po)
+# In every language: Japanese into the folder, each other one (po/<code>.po,
+# but ja.po, the Japanese texts' layouts at larger sizes)
 # into a folder of its code inside it. The contact sheet of the six rooms is
 # also kept as docs/rooms.png, and each other language's as
 # docs/rooms-<code>.png beside it with its title screen, docs/title-<code>.png.
@@ -19,6 +20,7 @@ cp "$out/rooms.png" docs/rooms.png
 echo "docs/rooms.png"
 for po in po/*.po; do
     lang=$(basename "$po" .po)
+    [ "$lang" != ja ] || continue  # the game's own: its layouts only
     (cd assets && SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 $XVFB_SCREEN" \
         ../build/dev/tools/screenshots --lang "$lang" "$out/$lang")
     cp "$out/$lang/rooms.png" "docs/rooms-$lang.png"

@@ -30,7 +30,7 @@ std::string& CurrentCode() {
 }
 
 const Catalog*& CurrentCatalog() {
-    static const Catalog* catalog = nullptr;
+    static const Catalog* catalog = CatalogOf(Own);
     return catalog;
 }
 
@@ -69,7 +69,9 @@ std::string CodeOf(std::string_view tag) {
 
 std::vector<std::string> Spoken() {
     std::vector<std::string> codes{std::string(Own)};
-    for (const Catalog* c = Catalogs; c->code != nullptr; ++c) codes.emplace_back(c->code);
+    // The game's own language has a catalog of layouts only.
+    for (const Catalog* c = Catalogs; c->code != nullptr; ++c)
+        if (c->code != Own) codes.emplace_back(c->code);
     return codes;
 }
 
@@ -201,9 +203,8 @@ std::string WindowsInterfaceLanguages() {
 }
 
 void Use(std::string_view code) {
-    const Catalog* catalog = CatalogOf(code);
-    CurrentCatalog() = catalog;
-    CurrentCode() = catalog != nullptr ? std::string(code) : std::string(Own);
+    CurrentCode() = CatalogOf(code) != nullptr ? std::string(code) : std::string(Own);
+    CurrentCatalog() = CatalogOf(CurrentCode());
 }
 
 std::string_view Current() { return CurrentCode(); }
@@ -224,8 +225,38 @@ std::vector<Translation> Translations(std::string_view code) {
     return all;
 }
 
+const char* LayoutAt(const char* text, int size) {
+    const Catalog* catalog = CurrentCatalog();
+    if (catalog == nullptr || text == nullptr) return nullptr;
+    for (int i = 0; i < catalog->layoutCount; ++i) {
+        const LayoutEntry& e = catalog->layouts[i];
+        if (e.size == size && std::strcmp(e.id, text) == 0) return e.text;
+    }
+    return nullptr;
+}
+
+std::vector<int> LayoutSizes(const char* text) {
+    std::vector<int> sizes;
+    const Catalog* catalog = CurrentCatalog();
+    if (catalog == nullptr || text == nullptr) return sizes;
+    for (int i = 0; i < catalog->layoutCount; ++i)
+        if (std::strcmp(catalog->layouts[i].id, text) == 0)
+            sizes.push_back(catalog->layouts[i].size);
+    std::sort(sizes.begin(), sizes.end());
+    return sizes;
+}
+
+std::vector<Layout> Layouts(std::string_view code) {
+    std::vector<Layout> all;
+    if (const Catalog* catalog = CatalogOf(code))
+        for (int i = 0; i < catalog->layoutCount; ++i)
+            all.push_back(
+                {catalog->layouts[i].size, catalog->layouts[i].id, catalog->layouts[i].text});
+    return all;
+}
+
 std::string LocalPath(std::string_view path) {
-    if (CurrentCatalog() == nullptr || path.empty()) return {};
+    if (CurrentCode() == Own || path.empty()) return {};
     return CurrentCode() + "/" + std::string(path);
 }
 

@@ -71,6 +71,22 @@ struct Translation {
 };
 std::vector<Translation> Translations(std::string_view code);
 
+// Texts drawn larger than the game draws them (where its picture is shown
+// small): each catalog, and the game's own language's (po/ja.po), may lay a
+// text out anew at larger sizes, its lines broken to fit where the game
+// draws it. The current language's layout of a text at a size, null where
+// it has none (the text then keeps the game's size).
+const char* LayoutAt(const char* text, int size);
+// The sizes the current language lays a text out at, smallest first.
+std::vector<int> LayoutSizes(const char* text);
+
+// A catalog's layouts (the game's own language's included).
+struct Layout {
+    int size;
+    std::string_view own, text;
+};
+std::vector<Layout> Layouts(std::string_view code);
+
 // Where the current language keeps its own copy of one of the game's files
 // ("en/RuvoImg/Title.png" for "RuvoImg/Title.png"); "" in the game's own
 // language. The caller uses it only where such a file exists.

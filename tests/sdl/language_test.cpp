@@ -6,7 +6,9 @@
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -26,7 +28,7 @@ namespace lang = kit::language;
 // inside the frame's inner line.
 constexpr int BoxLeft = 400, BoxTop = 840, BoxRight = 1830, BoxBottom = 1056;
 // The corner the key help is drawn in, which every room leaves open.
-constexpr int HelpRight = 440, HelpBottom = 880;
+constexpr int HelpTop = 740, HelpRight = 440, HelpBottom = 880;
 
 constexpr kit::input::Kind Kinds[] = {kit::input::Kind::Keyboard, kit::input::Kind::Pad,
                                       kit::input::Kind::Touch};
@@ -35,6 +37,17 @@ const std::vector<std::string> Messages{
     message::Locked,           message::Opening,        message::ToolRoomKey, message::StudyRoomKey,
     message::FrontEntranceKey, message::SomethingThere, message::Epilogue,
 };
+
+// Every pixel of a message's text (`shown`, as it reads) in the window's box.
+void ExpectInTheMessageWindow(const kit::sdl::Screen& screen, const std::string& shown) {
+    const Ink ink = FindInk(screen);
+    ASSERT_FALSE(ink.empty) << shown;
+    EXPECT_GE(ink.left, BoxLeft) << shown;
+    EXPECT_GE(ink.top, BoxTop) << shown;
+    EXPECT_LE(ink.right, BoxRight) << shown << ": " << ink.right - BoxRight << " pixels too wide";
+    EXPECT_LE(ink.bottom, BoxBottom)
+        << shown << ": " << ink.bottom - BoxBottom << " pixels too low";
+}
 
 std::vector<std::string> OtherLanguages() {
     std::vector<std::string> codes;
@@ -64,14 +77,7 @@ TEST_P(Languages, EveryMessageStaysInsideTheMessageWindow) {
         EXPECT_NE(shown, text) << "untranslated";
         kit::ClearScreen();
         kit::DrawText(400, 860, white, text.c_str());
-        const Ink ink = FindInk(kit::sdl::ReadScreen());
-        ASSERT_FALSE(ink.empty) << shown;
-        EXPECT_GE(ink.left, BoxLeft) << shown;
-        EXPECT_GE(ink.top, BoxTop) << shown;
-        EXPECT_LE(ink.right, BoxRight)
-            << shown << ": " << ink.right - BoxRight << " pixels too wide";
-        EXPECT_LE(ink.bottom, BoxBottom)
-            << shown << ": " << ink.bottom - BoxBottom << " pixels too low";
+        ExpectInTheMessageWindow(kit::sdl::ReadScreen(), shown);
     }
 }
 
@@ -143,6 +149,126 @@ TEST_P(Languages, TheShippedFontHasEveryCharacterOfTheCatalog) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Catalogs, Languages, ::testing::ValuesIn(OtherLanguages()));
+
+// Where the picture is shown small the texts are drawn larger, at the sizes
+// their languages lay them out at: each such layout still fits where the
+// game draws it, in every language, the game's own included.
+struct Showing {
+    double scale;  // screen pixels to a pixel of the drawing area
+    int messageSize, helpSize;
+};
+const Showing Showings[] = {
+    {1.0, 24, 24},   // a 1920x1080 window
+    {0.45, 36, 28},  // an 864x486 window, a tablet held upright
+    {0.3, 48, 28},   // a 576x324 window, a phone held sideways
+};
+
+class LargeText : public KitTest,
+                  public ::testing::WithParamInterface<std::tuple<std::string, Showing>> {
+protected:
+    void SetUp() override {
+        KitTest::SetUp();
+        kit::SetFontSize(24);
+        lang::Use(std::get<0>(GetParam()));
+    }
+    void TearDown() override {
+        kit::sdl::ClaimPictureScale(1);
+        lang::Use(lang::Own);
+        KitTest::TearDown();
+    }
+    const Showing& Shown() const { return std::get<1>(GetParam()); }
+
+    // A text as the game draws it, at the size of the picture shown.
+    kit::sdl::Screen Drawn(const std::function<void()>& draw) const {
+        kit::sdl::ClaimPictureScale(Shown().scale);
+        kit::ClearScreen();
+        draw();
+        kit::sdl::ClaimPictureScale(1);
+        return kit::sdl::ReadScreen();
+    }
+    // Drawn in the picture at its own size: the layout at `size`.
+    static kit::sdl::Screen Laid(int size, int x, int y, kit::Colour colour, const char* text) {
+        kit::ClearScreen();
+        kit::SetFontSize(size);
+        kit::DrawText(x, y, colour,
+                      size == 24 ? lang::Translate(text) : lang::LayoutAt(text, size));
+        kit::SetFontSize(24);
+        return kit::sdl::ReadScreen();
+    }
+};
+
+// The box of the pixels of one colour.
+Ink InkOf(const kit::sdl::Screen& s, Rgba colour) {
+    Ink ink{s.width, s.height, 0, 0, true};
+    for (int y = 0; y < s.height; ++y)
+        for (int x = 0; x < s.width; ++x) {
+            if (s.At(x, y) != colour) continue;
+            ink = {std::min(ink.left, x), std::min(ink.top, y), std::max(ink.right, x + 1),
+                   std::max(ink.bottom, y + 1), false};
+        }
+    return ink;
+}
+
+TEST_P(LargeText, EveryMessageIsLaidOutForTheSizeAndFitsTheMessageWindow) {
+    const kit::Colour white = kit::MakeColour(255, 255, 255);
+    const int size = Shown().messageSize;
+    for (const std::string& text : Messages) {
+        if (size != 24) {
+            ASSERT_NE(lang::LayoutAt(text.c_str(), size), nullptr) << text;
+        }
+        const auto shown = Drawn([&] { kit::DrawText(400, 860, white, text.c_str()); });
+        EXPECT_TRUE(shown.pixels == Laid(size, 400, 860, white, text.c_str()).pixels)
+            << text << ": not its layout at " << size << " px";
+        ExpectInTheMessageWindow(shown, lang::LayoutAt(text.c_str(), size) != nullptr
+                                            ? lang::LayoutAt(text.c_str(), size)
+                                            : lang::Translate(text.c_str()));
+    }
+}
+
+TEST_P(LargeText, TheKeyHelpIsLaidOutForTheSizeAndItsLinesFitTheCornerApart) {
+    const int size = Shown().helpSize;
+    struct Part {
+        const char* text;
+        int y;
+        Rgba colour;
+    };
+    // DrawKeyHelp's three texts (main/game.cpp), top to bottom.
+    const Part parts[] = {{key_help::Heading, 750, {255, 255, 255, 255}},
+                          {key_help::Moves, 780, {25, 255, 25, 255}},
+                          {key_help::Menu, 840, {25, 255, 255, 255}}};
+    const auto shown = Drawn(DrawKeyHelp);
+    int above = HelpTop;
+    for (const Part& part : parts) {
+        SCOPED_TRACE(part.text);
+        if (size != 24) {
+            ASSERT_NE(lang::LayoutAt(part.text, size), nullptr);
+        }
+        const Ink ink = InkOf(shown, part.colour);
+        const kit::Colour colour = kit::MakeColour(part.colour.r, part.colour.g, part.colour.b);
+        EXPECT_EQ(ink, FindInk(Laid(size, 10, part.y, colour, part.text)))
+            << "not its layout at " << size << " px";
+        ASSERT_FALSE(ink.empty);
+        EXPECT_GE(ink.left, 0);
+        EXPECT_LE(ink.right, HelpRight);
+        EXPECT_GT(ink.top, above) << "touches the text above it";
+        above = ink.bottom;
+    }
+    EXPECT_LE(above, HelpBottom);
+}
+
+std::vector<std::tuple<std::string, Showing>> EveryLanguageAtEverySize() {
+    std::vector<std::tuple<std::string, Showing>> all;
+    for (const std::string& code : lang::Spoken())
+        for (const Showing& s : Showings) all.emplace_back(code, s);
+    return all;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, LargeText, ::testing::ValuesIn(EveryLanguageAtEverySize()),
+    [](const ::testing::TestParamInfo<std::tuple<std::string, Showing>>& param) {
+        return std::get<0>(param.param) + "_" +
+               std::to_string(std::get<1>(param.param).messageSize);
+    });
 
 // A picture is looked for in the language's folder first, and where that has
 // none the game's own is drawn.

@@ -102,6 +102,9 @@ void EnterAssets() {
     std::filesystem::current_path(FIRSTBELL_ASSETS_DIR);
     std::string name = "firstbell-sdl-test-" + std::to_string(getpid());
     kit::sdl::SetInstanceName(name.c_str());
+    // Texts at the game's own size, as in a 1920x1080 window, whatever size
+    // the offscreen window has; the tests of larger text claim their own.
+    kit::sdl::ClaimPictureScale(1);
 }
 
 void Leave() {

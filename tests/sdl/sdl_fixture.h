@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -48,11 +49,17 @@ void PushKey(SDL_Scancode scancode, bool down, Uint16 mod = KMOD_NONE);
 struct Ink {
     int left = 0, top = 0, right = 0, bottom = 0;  // right and bottom exclusive
     bool empty = true;
+    friend bool operator==(const Ink&, const Ink&) = default;
+    friend std::ostream& operator<<(std::ostream& o, const Ink& i) {
+        return o << "[" << i.left << "," << i.top << " to " << i.right << "," << i.bottom << ")";
+    }
 };
 Ink FindInk(const kit::sdl::Screen& screen);
 
 // Starts the kit with a name of its own (so test processes can run side by
-// side) in the assets folder (for the font), with the window focused.
+// side) in the assets folder (for the font), with the window focused, and
+// the picture taken to be shown at its own size (texts at the game's size:
+// kit::sdl::ClaimPictureScale).
 class KitTest : public ::testing::Test {
 protected:
     void SetUp() override;

@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "kit/input.h"
@@ -239,6 +241,62 @@ TEST_F(Speaking, EveryCatalogTranslatesEveryTextOfAWholeGame) {
                 EXPECT_LT(c, 0xE3) << code << ": kana or kanji in " << shown;
         }
     }
+}
+
+// Whitespace aside: a layout at a larger size moves line breaks, not words.
+std::string Words(std::string_view text) {
+    std::string words;
+    for (char c : text)
+        if (c != ' ' && c != '\n') words += c;
+    return words;
+}
+
+// Where the picture is shown small the texts are drawn larger (kit/sdl/
+// text_size.h): every language, the game's own included, lays out each
+// message at 36 and 48 pixels and the key help at 28, in the words it draws
+// at the game's size, and lays out nothing else.
+TEST_F(Speaking, EveryLanguageLaysTheMessagesAndTheKeyHelpOutLargerInTheSameWords) {
+    const std::vector<std::string> messages{message::Locked,           message::Opening,
+                                            message::ToolRoomKey,      message::StudyRoomKey,
+                                            message::FrontEntranceKey, message::SomethingThere,
+                                            message::Epilogue};
+    const std::vector<std::string> help{key_help::Heading, key_help::Moves, key_help::Menu};
+    for (const std::string& code : lang::Spoken()) {
+        SCOPED_TRACE(code);
+        lang::Use(code);
+        for (const std::string& text : messages) {
+            EXPECT_EQ(lang::LayoutSizes(text.c_str()), (std::vector<int>{36, 48})) << text;
+            for (int size : {36, 48}) {
+                const char* laid = lang::LayoutAt(text.c_str(), size);
+                if (laid == nullptr) continue;
+                EXPECT_EQ(Words(laid), Words(lang::Translate(text.c_str())))
+                    << size << " px: not the words of \"" << lang::Translate(text.c_str()) << "\"";
+            }
+        }
+        // The key help is drawn in pieces at fixed places: each keeps its lines.
+        for (const std::string& text : help) {
+            EXPECT_EQ(lang::LayoutSizes(text.c_str()), std::vector<int>{28}) << text;
+            const char* laid = lang::LayoutAt(text.c_str(), 28);
+            if (laid == nullptr) continue;
+            EXPECT_TRUE(std::string_view(laid).ends_with('\n')) << laid;
+            EXPECT_EQ(Lines(laid), Lines(text)) << laid;
+        }
+        for (const lang::Layout& layout : lang::Layouts(code)) {
+            const std::string own(layout.own);
+            EXPECT_TRUE(std::ranges::count(messages, own) + std::ranges::count(help, own) == 1)
+                << "a layout of a text the game does not draw: " << own;
+        }
+    }
+}
+
+TEST_F(Speaking, TheGamesOwnLayoutsMakeNoOtherLanguage) {
+    EXPECT_EQ(lang::Spoken(), (std::vector<std::string>{"ja", "en"}));
+    lang::Use("ja");
+    EXPECT_EQ(lang::Current(), "ja");
+    EXPECT_TRUE(lang::Translations("ja").empty());
+    EXPECT_EQ(lang::LocalPath("RuvoImg/Title.png"), "");
+    EXPECT_EQ(std::string(lang::Translate(message::Opening)), std::string(message::Opening));
+    EXPECT_EQ(lang::LayoutAt(message::Opening, 24), nullptr) << "the game's size is its own";
 }
 
 }  // namespace

@@ -35,7 +35,9 @@ def lang():
 def languages():
     """The languages the game has catalogs for, besides its own."""
     folder = os.path.join(ROOT, "po")
-    return sorted(os.path.splitext(n)[0] for n in os.listdir(folder) if n.endswith(".po"))
+    codes = (os.path.splitext(n)[0] for n in os.listdir(folder) if n.endswith(".po"))
+    # The game's own catalog holds only its texts' layouts at larger sizes.
+    return sorted(c for c in codes if c != OWN)
 
 
 def tr(context, text):

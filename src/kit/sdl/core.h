@@ -27,6 +27,7 @@ struct Options {
     std::string instanceName = "firstbell";  // the name a running copy claims
     bool pacing = true;                      // 60 frames a second
     int claimedDisplayRate = 0;              // 0: what the display says
+    double claimedPictureScale = 0;          // 0: as the window shows it (text_size.h)
     bool frameReuse = true;                  // a repeated frame is not drawn again
     bool decodeOnGameThread = false;         // as where there are no threads
     // Called before each pump reads the events, at each wait's start with its

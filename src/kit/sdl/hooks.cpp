@@ -154,6 +154,10 @@ void ClaimDisplayRate(int hz) {
     if (Started() != nullptr) FollowDisplayRate();
 }
 
+void ClaimPictureScale(double scale) {
+    ChangeOption([scale](Options& o) { o.claimedPictureScale = scale; });
+}
+
 void DecodeOnGameThread(bool on) {
     StopDecoding();  // nothing queued is left for the other way
     ChangeOption([on](Options& o) { o.decodeOnGameThread = on; });

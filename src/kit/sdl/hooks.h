@@ -107,6 +107,10 @@ void SetPacing(bool on);
 // the display reports (0: ask the display). A display that says 60 Hz is
 // trusted to hold presents to 60 a second only while it does.
 void ClaimDisplayRate(int hz);
+// The scale the picture is taken to be shown at, screen pixels to a pixel
+// of the drawing area, in place of the window's own (0: the window's), for
+// the texts' sizes (text_size.h). May be called before Start.
+void ClaimPictureScale(double scale);
 // Off: every frame is drawn and shown in full even when it repeats the last
 // one call for call (for measuring what drawing a frame costs). On unless
 // turned off.

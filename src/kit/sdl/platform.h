@@ -33,6 +33,10 @@ bool ShowsAtStart();
 
 void ToggleFullScreen(SDL_Window* window);
 
+// How many pixels of the screen one pixel of the drawing area is shown at
+// now: window pixels on the desktop, CSS pixels in the browser.
+double PictureScale(SDL_Window* window);
+
 // Where the platform paces frames itself (the browser's frame clock):
 // FrameSpareUs is the time until the next frame is due, and WaitForFrame
 // waits for it. Elsewhere the backend's own pacer (pacer.h) does.

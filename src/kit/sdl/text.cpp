@@ -14,14 +14,15 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <utility>
 
 #include "kit/files.h"
 #include "kit/input.h"
 #include "kit/kit.h"
-#include "kit/language.h"
 #include "kit/sdl/backend.h"
 #include "kit/sdl/decoder.h"
 #include "kit/sdl/platform.h"
+#include "kit/sdl/text_size.h"
 
 namespace kit {
 namespace {
@@ -199,17 +200,15 @@ void SetFontSize(int size) {
 
 void DrawText(int x, int y, Colour colour, const char* text) {
     if (!sdl::Running() || text == nullptr) return;
-    const int size = Fonts().size;
+    // The game's texts are Japanese and name the keyboard's keys; another
+    // kind of input in hand draws its words, another language its catalog's,
+    // and a picture shown small draws them larger (text_size.h).
+    sdl::ShownText shown = sdl::TextOnScreen(input::InWordsOfLast(text), Fonts().size);
     // The font is opened (or found missing, and said so) at the call, even
     // when the call is held back and drawn later.
-    Font(size);
-    // The game's texts are Japanese and name the keyboard's keys; another
-    // kind of input in hand draws its words, another language its catalog's.
-    sdl::CurrentFrame().Add(sdl::TextCall{.x = x,
-                                          .y = y,
-                                          .size = size,
-                                          .colour = colour,
-                                          .text = language::Translate(input::InWordsOfLast(text))});
+    Font(shown.size);
+    sdl::CurrentFrame().Add(sdl::TextCall{
+        .x = x, .y = y, .size = shown.size, .colour = colour, .text = std::move(shown.text)});
 }
 
 namespace sdl {

@@ -22,6 +22,7 @@ void firstbell_start_fetch(const char* path);
 void firstbell_await_fetch(const char* path);
 int firstbell_file_arrived(const char* path);
 void firstbell_ask_for_full_screen();
+double firstbell_canvas_css_height();
 int firstbell_tell_page_pump();
 void firstbell_hold_for_page();
 void firstbell_tell_page_wait(int ms);
@@ -73,6 +74,12 @@ std::unique_ptr<Presenter> ChoosePresenter(SDL_Window* window) {
 bool ShowsAtStart() { return false; }
 
 void ToggleFullScreen(SDL_Window*) { firstbell_ask_for_full_screen(); }
+
+// The page letterboxes the canvas itself: its height is the picture's.
+double PictureScale(SDL_Window*) {
+    const double height = firstbell_canvas_css_height();
+    return height > 0 ? height / ScreenHeight : 1;
+}
 
 bool PacesFrames() { return true; }
 double FrameSpareUs() { return std::max(0.0, firstbell_ms_until_frame_tick() * 1000); }

@@ -120,6 +120,13 @@ mergeInto(LibraryManager.library, {
     return !Module.firstbellArrived || Module.firstbellArrived(UTF8ToString(path)) ? 1 : 0;
   },
 
+  // The canvas's height on the page in CSS pixels (the page scales it): the
+  // texts are drawn larger where it is small.
+  firstbell_canvas_css_height: function () {
+    const canvas = Module.canvas;
+    return canvas ? canvas.getBoundingClientRect().height : 0;
+  },
+
   firstbell_ask_for_full_screen__deps: ['$FirstbellGame'],
   firstbell_ask_for_full_screen: function () {
     FirstbellGame.call('toggleFullScreen');

@@ -81,6 +81,14 @@ void ToggleFullScreen(SDL_Window* window) {
     SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
+// The window's size in its own pixels, which the desktop's scaling (a
+// high-density display's) counts as the player sees them.
+double PictureScale(SDL_Window* window) {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    return static_cast<double>(Letterbox(w, h).h) / ScreenHeight;
+}
+
 bool PacesFrames() { return false; }
 double FrameSpareUs() { return 0; }
 void WaitForFrame() {}
