@@ -65,12 +65,14 @@ if(WIN32)
   set(CPACK_GENERATOR ZIP)
   set(CPACK_SYSTEM_NAME win64)
 elseif(EMSCRIPTEN)
-  install(FILES ${CMAKE_BINARY_DIR}/index.html ${CMAKE_BINARY_DIR}/lang.js ${CMAKE_BINARY_DIR}/page.js
-                ${CMAKE_BINARY_DIR}/favicon.png
-                ${CMAKE_BINARY_DIR}/firstbell.js ${CMAKE_BINARY_DIR}/firstbell.wasm
-                ${FIRSTBELL_WEB_DATA}
-          DESTINATION .)
-  install(DIRECTORY ${CMAKE_BINARY_DIR}/page DESTINATION . FILES_MATCHING PATTERN "*.js")
+  # Every file of the site, as the build lists them (tools/web/finish_site.py),
+  # each in its folder.
+  install(CODE "
+    file(STRINGS \"${CMAKE_BINARY_DIR}/site-files.txt\" site_files)
+    foreach(file IN LISTS site_files)
+      get_filename_component(folder \"\${file}\" DIRECTORY)
+      file(INSTALL \"${CMAKE_BINARY_DIR}/\${file}\" DESTINATION \"\${CMAKE_INSTALL_PREFIX}/\${folder}\")
+    endforeach()")
   install(DIRECTORY ${FIRSTBELL_WEB_DEPS}/share/licenses/ DESTINATION licenses)
   # The font is made from M+ 1 SemiBold (tools/make_font.py): its licence
   # and how it was made go with it.

@@ -1,13 +1,19 @@
 # The browser build (cmake --preset web, on the emscripten toolchain): the
-# game as firstbell.js and firstbell.wasm, its files in two parts in the
-# order play needs them, firstbell-title.data and firstbell-play.data, with
-# their manifest firstbell-files.json (tools/web/pack_data.py), and the page
-# around it, index.html and page.js (with its modules in page/), which downloads them and puts the files
-# at the root of the browser's in-memory file system, where the game reads
-# them from its working directory. The font is the subset of the bundled one
-# with the game's characters (assets/font/fbgothic-web.otf, tools/make_font.py).
-# The build folder can be served as it is; the installed folder (and the
-# -web.zip) holds the page, the game and every licence.
+# game as firstbell.js and firstbell.wasm (which the page downloads in
+# pieces, firstbell-1.wasm ...), its files in two parts in the order play
+# needs them, firstbell-title.data and firstbell-play.data (in pieces,
+# firstbell-play-1.data ...), with their manifest firstbell-files.json
+# (tools/web/pack_data.py), and the page around it, index.html and page.js
+# (with its modules in page/), which download them and put the files at
+# the root of the browser's in-memory file system, where the game reads
+# them from its working directory. The font is the subset of the bundled
+# one with the game's characters (assets/font/fbgothic-web.otf,
+# tools/make_font.py). The page's poster and icons are cut from the title
+# picture (tools/web/make_icons.py); the service worker, which keeps the
+# game for play without a network, and the brotli copies of the files that
+# compress come last (tools/web/finish_site.py). The build folder can be
+# served as it is; the installed folder (and the -web.zip) holds the page,
+# the game and every licence.
 #
 # The game's loop blocks in its frames and waits as on the desktop: ASYNCIFY
 # lets those calls hand control back to the page and carry on later. SDL2 is
@@ -24,13 +30,16 @@ file(WRITE ${CMAKE_BINARY_DIR}/js-helpers.json "[\"$autoResumeAudioContext\", \"
 # never are, and run faster left as they are.
 set(FIRSTBELL_NEVER_WAITS
   "stbi*" "IMG_*" "drmp3*" "DRMP3_*" "MP3_*" "WAV_*" "TTF_*"
-  "FT_*" "ft_*" "tt_*" "TT_*" "cff_*" "cf2_*" "ps_*" "psh_*" "af_*" "sfnt_*" "pfr_*"
-  "cid_*" "t1_*" "T1_*" "t42_*" "raccess_*" "sdf_*" "bsdf_*" "pcf_*" "bdf_*" "afm_*" "gray_*"
+  "FT_*" "ft_*" "tt_*" "cff_*" "cf2_*" "ps_*" "psh_*" "t1_*" "af_*" "sfnt_*" "raccess_*"
+  "gray_*"
   "SDL_Blit*" "Blit*" "SDL_SoftBlit*" "SDL_UpperBlit*" "SDL_PrivateUpperBlitScaled"
   "SDL_SoftStretch*" "SDL_Convert*" "SDL_FillRect*")
 list(TRANSFORM FIRSTBELL_NEVER_WAITS REPLACE "(.+)" "\"\\1\"" OUTPUT_VARIABLE never_waits)
 list(JOIN never_waits ", " never_waits)
 file(WRITE ${CMAKE_BINARY_DIR}/never-waits.json "[${never_waits}]\n")
+# FreeType's start-up with only the modules the game's font needs
+# (src/kit/sdl/browser/freetype_modules.cpp) reads FreeType's headers.
+target_include_directories(kit_sdl PRIVATE ${FIRSTBELL_WEB_DEPS}/include/freetype2)
 # The optimisation of the whole program as it links (emscripten's wasm-opt
 # pass over the game and the libraries alike).
 set(FIRSTBELL_WEB_OPT "" CACHE STRING "The browser build's link-time optimisation (e.g. -Oz)")
@@ -54,31 +63,45 @@ set_target_properties(firstbell PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINA
 # the game reads it as font/fbgothic.otf.
 set(FIRSTBELL_WEB_FONT ${PROJECT_SOURCE_DIR}/assets/font/fbgothic-web.otf CACHE FILEPATH
     "The font the browser build draws its text with")
+# Debian's own Python, which has python3-pil for the pictures.
+find_program(FIRSTBELL_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH)
 find_program(FIRSTBELL_PYTHON python3 REQUIRED)
+find_program(FIRSTBELL_BROTLI brotli REQUIRED)
 file(GLOB_RECURSE FIRSTBELL_WEB_ASSETS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/*)
-set(FIRSTBELL_WEB_DATA ${CMAKE_BINARY_DIR}/firstbell-title.data ${CMAKE_BINARY_DIR}/firstbell-play.data
-    ${CMAKE_BINARY_DIR}/firstbell-files.json)
-# A language with pictures of its own (assets/en/RuvoImg) has parts of its own.
-file(GLOB FIRSTBELL_WEB_LANGS LIST_DIRECTORIES true RELATIVE ${PROJECT_SOURCE_DIR}/assets
-     CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/??)
-foreach(lang IN LISTS FIRSTBELL_WEB_LANGS)
-  if(IS_DIRECTORY ${PROJECT_SOURCE_DIR}/assets/${lang}/RuvoImg)
-    list(APPEND FIRSTBELL_WEB_DATA ${CMAKE_BINARY_DIR}/firstbell-title-${lang}.data
-         ${CMAKE_BINARY_DIR}/firstbell-play-${lang}.data)
-  endif()
-endforeach()
+# The pieces' number follows their sizes: the manifest stands for them all.
+set(FIRSTBELL_WEB_DATA ${CMAKE_BINARY_DIR}/firstbell-files.json)
 add_custom_command(OUTPUT ${FIRSTBELL_WEB_DATA}
   COMMAND ${FIRSTBELL_PYTHON} ${PROJECT_SOURCE_DIR}/tools/web/pack_data.py ${PROJECT_SOURCE_DIR}/assets
           ${FIRSTBELL_WEB_FONT} ${CMAKE_BINARY_DIR}
           ${CMAKE_BINARY_DIR}/firstbell.js ${CMAKE_BINARY_DIR}/firstbell.wasm
   DEPENDS firstbell ${FIRSTBELL_WEB_ASSETS} ${FIRSTBELL_WEB_FONT} ${PROJECT_SOURCE_DIR}/tools/web/pack_data.py
   COMMENT "Packing the game's files for the browser")
-add_custom_target(firstbell_web_data ALL DEPENDS ${FIRSTBELL_WEB_DATA})
 
-# The page: index.html, lang.js and page.js, with page.js's modules in page/.
+# The page: index.html, lang.js and page.js, with page.js's modules in page/,
+# the app's manifests, its pictures, and last the service worker and the
+# compressed copies.
 file(GLOB FIRSTBELL_WEB_PAGE_MODULES RELATIVE ${FIRSTBELL_WEB_PAGE_DIR} CONFIGURE_DEPENDS
      ${FIRSTBELL_WEB_PAGE_DIR}/page/*.js)
-foreach(file index.html lang.js page.js ${FIRSTBELL_WEB_PAGE_MODULES})
+set(FIRSTBELL_WEB_PAGE index.html lang.js page.js ${FIRSTBELL_WEB_PAGE_MODULES}
+    firstbell.webmanifest firstbell-en.webmanifest)
+foreach(file IN LISTS FIRSTBELL_WEB_PAGE)
   configure_file(${FIRSTBELL_WEB_PAGE_DIR}/${file} ${CMAKE_BINARY_DIR}/${file} COPYONLY)
 endforeach()
 configure_file(${PROJECT_SOURCE_DIR}/packaging/icons/firstbell.png ${CMAKE_BINARY_DIR}/favicon.png COPYONLY)
+set(FIRSTBELL_WEB_PICTURES icon-192.png icon-512.png icon-maskable-512.png apple-touch-icon.png
+    poster.webp poster-en.webp)
+list(TRANSFORM FIRSTBELL_WEB_PICTURES PREPEND ${CMAKE_BINARY_DIR}/ OUTPUT_VARIABLE pictures)
+add_custom_command(OUTPUT ${pictures}
+  COMMAND ${FIRSTBELL_PYTHON} ${PROJECT_SOURCE_DIR}/tools/web/make_icons.py ${PROJECT_SOURCE_DIR}/assets
+          ${CMAKE_BINARY_DIR}
+  DEPENDS ${PROJECT_SOURCE_DIR}/assets/RuvoImg/Title.png ${PROJECT_SOURCE_DIR}/assets/en/RuvoImg/Title.png
+          ${PROJECT_SOURCE_DIR}/tools/web/make_icons.py
+  COMMENT "Cutting the page's poster and icons from the title picture")
+list(TRANSFORM FIRSTBELL_WEB_PAGE PREPEND ${FIRSTBELL_WEB_PAGE_DIR}/ OUTPUT_VARIABLE page_sources)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/sw.js ${CMAKE_BINARY_DIR}/site-files.txt
+  COMMAND ${FIRSTBELL_PYTHON} ${PROJECT_SOURCE_DIR}/tools/web/finish_site.py ${CMAKE_BINARY_DIR}
+          ${FIRSTBELL_WEB_PAGE_DIR}/sw.js ${FIRSTBELL_WEB_PAGE} favicon.png ${FIRSTBELL_WEB_PICTURES}
+  DEPENDS ${FIRSTBELL_WEB_DATA} ${pictures} ${page_sources} ${FIRSTBELL_WEB_PAGE_DIR}/sw.js
+          ${PROJECT_SOURCE_DIR}/tools/web/finish_site.py
+  COMMENT "The service worker and the brotli copies of the site's files")
+add_custom_target(firstbell_web_data ALL DEPENDS ${FIRSTBELL_WEB_DATA} ${CMAKE_BINARY_DIR}/sw.js)

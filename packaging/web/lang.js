@@ -18,6 +18,7 @@
     '読みなおす': 'Reload',
     'ゲームが止まりました': 'The game has stopped',
     '準備しています': 'getting ready',
+    '読み込んでいます': 'Loading',
     '言語': 'Language',
     '音は画面に触れると鳴ります': 'Sound starts when you touch the screen',
     '横向きにすると大きく映ります': 'Turn the phone sideways for a larger picture',

@@ -8,17 +8,22 @@
 // says what each of the hooks is for.
 //
 // Its parts: page/common.js (the page's words, what the parts share),
-// page/loading.js, page/controls.js (touch and keys), page/layout.js,
+// page/loading.js, page/cue.js (the loading cue while the game waits for
+// its data), page/controls.js (touch and keys), page/layout.js,
 // page/session.js (failures, sound, wake lock, full screen), page/keep.js (a
-// game kept in the browser's storage for a start after a lost page).
+// game kept in the browser's storage for a start after a lost page),
+// page/offline.js (the game kept for play without a network, new versions).
 import { $, T, game, language } from './page/common.js';
 import { padPressed, showControls } from './page/controls.js';
+import { cueFrame, watchFile } from './page/cue.js';
 import { layout } from './page/layout.js';
 import { bringTheRest, fileArrived, fileComing, showProgress, startLoading, writeTitleFiles } from './page/loading.js';
+import { keepTheGame, takeNewVersion } from './page/offline.js';
 import { fail, failed, keepAwake, toggleFullScreen, updateSoundNote } from './page/session.js';
 import { keepHooks, loadKept } from './page/keep.js';
 
 window.firstbellPage = true;
+takeNewVersion();
 
 // --- the page's words, put in place ------------------------------------------
 $('soundText').textContent = T.soundNote;
@@ -96,7 +101,7 @@ window.Module = {
   }],
   ...keepHooks,
   firstbellArrived: fileArrived,
-  firstbellFile: fileComing,
+  firstbellFile: (path) => watchFile(path, fileArrived(path), fileComing(path)),
   print(text) { console.log(text); },
   printErr(text) {
     lastError = text;
@@ -109,8 +114,9 @@ window.Module = {
       showProgress(1);
       $('loading').hidden = true;
       keepAwake();
-      loaded.then(({ rest }) => bringTheRest(rest)).catch(failed);
+      loaded.then(({ rest }) => bringTheRest(rest)).then(keepTheGame, failed);
     }
+    cueFrame();
     if (padPressed()) showControls(false);
     updateSoundNote();
   },

@@ -2,9 +2,10 @@
 # The browser package, unpacked and played in Debian's Chromium, headless:
 #   bash tests/package/web-smoke.sh firstbell-<version>-web.zip
 #
-# - the zip has index.html at its root beside firstbell.js, .wasm, the data
-#   and its manifest, the licences of everything in it, and is under 16 MB
-#   unpacked;
+# - the zip has index.html at its root beside firstbell.js, the WebAssembly's
+#   and the data's pieces and their manifest, the service worker, the app's
+#   manifests, icons and posters, the brotli copies, the licences
+#   of everything in it, and is under 16 MB unpacked;
 # - tests/web/play.mjs serves the unpacked folder on 127.0.0.1 and plays the
 #   recorded playthrough (tests/stress/record_playthrough) in it, from the
 #   title to the clear screen and out through the title's third entry, with
@@ -25,8 +26,10 @@ fb_need chromium unzip
 
 site=$FB_WORK/site
 unzip -q "$zip" -d "$site" || fb_fail "cannot unpack $zip"
-for f in index.html lang.js page.js page/common.js firstbell.js firstbell.wasm firstbell-files.json \
-         firstbell-title.data firstbell-play.data licenses/FirstbellGothic/FONT.txt \
+for f in index.html lang.js page.js page/common.js page/offline.js page/cue.js sw.js firstbell.js firstbell-1.wasm firstbell-files.json \
+         firstbell-title.data firstbell-play-1.data firstbell.webmanifest firstbell-en.webmanifest \
+         icon-192.png icon-512.png icon-maskable-512.png apple-touch-icon.png poster.webp poster-en.webp \
+         firstbell.js.br firstbell-1.wasm.br licenses/FirstbellGothic/FONT.txt \
          licenses/SDL2/LICENSE.txt licenses/SDL2_image/LICENSE.txt \
          licenses/SDL2_mixer/LICENSE.txt licenses/SDL2_ttf/LICENSE.txt \
          licenses/FreeType/FTL.TXT licenses/FirstbellGothic/OFL.txt \

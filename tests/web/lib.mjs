@@ -28,3 +28,22 @@ export function launchChromium(gpu = ['--disable-gpu']) {
            '--disable-component-update', '--disable-sync'],
   });
 }
+
+// Where a file of the game's data is in the pieces its part comes in
+// (firstbell-files.json, tools/web/pack_data.py): the piece that holds its
+// byte `into` (a path ending in "/": the first file under it), and where
+// that byte is in the piece.
+export function pieceOf(part, path, into = 0) {
+  let at = 0;
+  for (const f of part.files) {
+    if (f.path === path || (path.endsWith('/') && f.path.startsWith(path))) {
+      at += into;
+      for (const piece of part.pieces) {
+        if (at < piece.size) return { name: piece.name, at, file: f };
+        at -= piece.size;
+      }
+    }
+    at += f.size;
+  }
+  throw new Error(`no ${path} in ${part.name}`);
+}

@@ -1,7 +1,7 @@
 // The browser build on a phone, in Debian's Chromium, headless, with
 // Playwright's touch emulation (hasTouch, isMobile):
 //
-//   node phone.mjs SITE KEYS [SHOTS] [--only=controls,failures,touch,figures]
+//   node phone.mjs SITE KEYS [SHOTS] [--only=controls,failures,touch,figures,offline]
 //
 // - The recorded playthrough (KEYS, as play.mjs takes it) played from the
 //   title to the clear screen and out through "おわる" by touches on the
@@ -19,23 +19,29 @@
 // - Behind a server that fails on purpose, each failure shows the failure
 //   message and the reload button within 15 s of the fault.
 // - The figures on a phone's network and CPU (DevTools: 1.6 Mbps down,
-//   750 kbps up, 150 ms round trip, the CPU 4x slower), served
-//   gzip-compressed and then without compression: the first title frame,
-//   the bytes before it, Enter on the title to the opening message's text,
-//   and frames a second in play.
+//   750 kbps up, 150 ms round trip, the CPU 4x slower), served with the
+//   brotli copies beside the files (gzip for the rest), then gzip alone, as
+//   static hosts serve: the poster on screen,
+//   the game's title taking keys, the bytes before it, the largest file as
+//   sent (none over 512 KiB), Enter on the title to the opening message's
+//   text, and frames a second in play. Before them, the loading cue while
+//   OK on the title waits for the play data.
+// - Offline: after a first play the server stops; a reload (the network
+//   gone, the CPU 4x slower) shows the title, taking keys (the second
+//   visit's figure), and plays to the clear screen.
 // Screenshots in SHOTS: each orientation's title, message and clear screen,
 // and the page at 300 % zoom on a desktop.
 import fs from 'node:fs';
 import path from 'node:path';
-import { assets, launchChromium, SCREEN_H, SCREEN_W } from './lib.mjs';
+import { assets, launchChromium, pieceOf, SCREEN_H, SCREEN_W } from './lib.mjs';
 import { serve } from './serve.mjs';
 
 const args = process.argv.slice(2);
-const only = (args.find((a) => a.startsWith('--only=')) || '--only=controls,failures,touch,figures')
+const only = (args.find((a) => a.startsWith('--only=')) || '--only=controls,failures,touch,figures,offline')
   .slice(7).split(',');
 const [siteArg, keysFile, shots] = args.filter((a) => !a.startsWith('--'));
 if (!siteArg || !keysFile) {
-  console.error('usage: node phone.mjs SITE KEYS [SHOTS] [--only=controls,failures,touch,figures]');
+  console.error('usage: node phone.mjs SITE KEYS [SHOTS] [--only=controls,failures,touch,figures,offline]');
   process.exit(2);
 }
 const site = path.resolve(siteArg);
@@ -72,8 +78,8 @@ const phone = (width, height) => ({ viewport: { width, height }, hasTouch: true,
 // `soundAtOnce`: sound plays from the start, as headless Chromium has it
 // (else it waits for the first touch, as on a phone).
 async function openGame(options, { mode = 'touch', fault = null, before = null, firstHold = 4,
-                                   soundAtOnce = false } = {}) {
-  server.fault = fault;
+                                   soundAtOnce = false, via = server } = {}) {
+  via.fault = fault;
   // A Japanese browser: the game and the page in Japanese (lang.js).
   const context = await browser.newContext({ locale: 'ja-JP', ...options });
   const page = await context.newPage();
@@ -152,7 +158,7 @@ async function openGame(options, { mode = 'touch', fault = null, before = null, 
     const codes = ['ArrowRight', 'ArrowLeft', 'ArrowDown', 'ArrowUp', 'Enter', 'Space', 'Escape'];
     const d = window.driver = {
       pumps: 0, held: 0, holdAt: firstHold ? { [firstHold]: true } : {}, holding: -1, frames: [], ticks: [], waits: [], exitStatus: null,
-      firstFrameAt: 0, enterAt: 0, textAt: 0, script: true,
+      firstFrameAt: 0, interactiveAt: 0, enterAt: 0, textAt: 0, script: true, lcp: 0, lcpWhat: '',
       tail: [4, 0, 4, 0, 16],  // after the recording: Down, Down, Enter ("おわる")
     };
     // The browser's own frame clock, for the frames a second it allows.
@@ -161,6 +167,13 @@ async function openGame(options, { mode = 'touch', fault = null, before = null, 
       requestAnimationFrame(tick);
     };
     requestAnimationFrame(tick);
+    // The page's largest contentful paint: the poster, drawn as it came.
+    new PerformanceObserver((list) => {
+      for (const e of list.getEntries()) {
+        d.lcp = e.startTime;
+        d.lcpWhat = e.url ? e.url.replace(/.*\//, '') : (e.element && e.element.id) || '?';
+      }
+    }).observe({ type: 'largest-contentful-paint', buffered: true });
     const send = (type, bit) => window.dispatchEvent(new KeyboardEvent(type, {
       code: codes[Math.log2(bit)], key: codes[Math.log2(bit)] === 'Space' ? ' ' : codes[Math.log2(bit)],
       bubbles: true, cancelable: true,
@@ -203,6 +216,8 @@ async function openGame(options, { mode = 'touch', fault = null, before = null, 
       m.onGamePump = () => {
         const n = ++d.pumps;
         d.frames.push(performance.now());
+        // The first pump after the title's first frame reads the keys.
+        if (d.firstFrameAt && !d.interactiveAt) d.interactiveAt = performance.now();
         if (!d.script) return undefined;
         if (d.enterAt && !d.textAt) lookForText(performance.now());
         const bits = n <= lastPump ? (keys[n] || 0) : (d.tail.shift() ?? 0);
@@ -250,7 +265,7 @@ async function openGame(options, { mode = 'touch', fault = null, before = null, 
     });
   }
   const start = Date.now();
-  await page.goto(server.url).catch(() => {});
+  await page.goto(via.url).catch(() => {});
   return { context, page, cdp, problems, holdAt, canvasShot, resume, start, close: () => context.close() };
 }
 
@@ -441,29 +456,25 @@ async function controlsComeAndGo() {
 async function failuresShow() {
   const files = JSON.parse(fs.readFileSync(path.join(site, 'firstbell-files.json'), 'utf8'));
   const [title, play] = files.parts;
-  const font = (() => {
-    let at = 0;
-    for (const f of play.files) {
-      if (f.path.startsWith('font/')) return { at, size: f.size };
-      at += f.size;
-    }
-    throw new Error('no font in the play data');
-  })();
+  const firstPiece = play.pieces[0];
+  const fontSize = pieceOf(play, 'font/').file.size;
+  const fontMiddle = pieceOf(play, 'font/', fontSize >> 1);  // the piece with the font's middle
+  const lastWasm = files.wasm.pieces[files.wasm.pieces.length - 1];
   const cases = [
     ['the title data answering 404', { file: title.name, status: 404 }],
     ['the title data answering 500', { file: title.name, status: 500 }],
-    ['the play data answering 404', { file: play.name, status: 404 }],
+    ['the play data answering 404', { file: firstPiece.name, status: 404 }],
     ['the title data cut halfway', { file: title.name, cutAt: title.size >> 1 }],
     ['the title data stalled', { file: title.name, stallAt: title.size >> 1 }],
     ['the title data stalled at its start', { file: title.name, stallAt: 0 }],
-    ['a half-uploaded play data file of the right length', { file: play.name, zeroFrom: play.size >> 1 }],
+    ['a half-uploaded play data file of the right length', { file: firstPiece.name, zeroFrom: firstPiece.size >> 1 }],
     ['firstbell.js missing', { file: 'firstbell.js', status: 404 }],
-    ['firstbell.wasm missing', { file: 'firstbell.wasm', status: 404 }],
+    ['firstbell.wasm\'s last piece missing', { file: lastWasm.name, status: 404 }],
     ['page.js missing', { file: 'page.js', status: 404 }],
     ['the manifest missing', { file: 'firstbell-files.json', status: 404 }],
-    ['the font cut short', { file: play.name, cutAt: font.at + (font.size >> 1) }],
-    ['the font truncated, the file\'s length as ever', { file: play.name, zeroFrom: font.at + (font.size >> 1) }],
-    ['the font stalled', { file: play.name, stallAt: font.at + (font.size >> 1) }],
+    ['the font cut short', { file: fontMiddle.name, cutAt: fontMiddle.at }],
+    ['the font truncated, the file\'s length as ever', { file: fontMiddle.name, zeroFrom: fontMiddle.at }],
+    ['the font stalled', { file: fontMiddle.name, stallAt: fontMiddle.at }],
     ['an AudioContext that throws', null, (page) => page.addInitScript(() => {
       window.AudioContext = window.webkitAudioContext = function () { throw new Error('no sound here'); };
     })],
@@ -504,27 +515,39 @@ async function failuresShow() {
 }
 
 // --- the figures on a phone's network and CPU ---------------------------------------------------
-async function figures(gzip) {
-  server.gzip = gzip;
-  let bytes = 0, bytesAtTitle = 0;
-  const game = await openGame(phone(844, 390), {
+const PROFILE = { offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 750e3 / 8 };
+const KIB = 1024;
+async function slowDown(cdp, network = PROFILE) {
+  await cdp.send('Network.enable');
+  await cdp.send('Network.emulateNetworkConditions', network);
+  await cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
+}
+// Served as a static host serves ('br': the brotli copies beside the
+// files, gzip for the rest; 'gzip': gzip alone): the poster on screen (the largest contentful paint), the
+// game's own title taking keys, the bytes before it, the largest file as
+// sent, Enter on the title to the opening message's text, and frames a
+// second in play.
+async function figures(encoding) {
+  server.encoding = encoding;
+  let bytes = 0;
+  const sent = new Map();  // request -> [file, bytes as sent]
+  const game = await openGame({ ...phone(844, 390), serviceWorkers: 'block' }, {
     mode: 'keys',
     firstHold: 0,
     soundAtOnce: true,  // the player has touched the page
     before: async (page, cdp) => {
-      await cdp.send('Network.enable');
+      await slowDown(cdp);
       await cdp.send('Network.setCacheDisabled', { cacheDisabled: true });
-      await cdp.send('Network.emulateNetworkConditions', {
-        offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 750e3 / 8,
-      });
-      await cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
       cdp.on('Network.dataReceived', (e) => { bytes += e.encodedDataLength; });
-      cdp.on('Network.responseReceived', () => {});
+      cdp.on('Network.responseReceived', (e) => { sent.set(e.requestId, [e.response.url.replace(/.*\//, '') || '/', 0]); });
+      cdp.on('Network.loadingFinished', (e) => {
+        if (sent.has(e.requestId)) sent.get(e.requestId)[1] = e.encodedDataLength;
+      });
     },
   });
   const { page } = game;
-  await page.waitForFunction(() => window.driver.firstFrameAt > 0, null, { timeout: 120000, polling: 20 });
-  bytesAtTitle = bytes;
+  await page.waitForFunction(() => window.driver.interactiveAt > 0, null, { timeout: 120000, polling: 20 });
+  const bytesAtTitle = bytes;
   await page.waitForFunction(() => window.driver.textAt > 0, null, { timeout: 120000, polling: 50 });
   // Play: the recorded keys walk on; frames a second over the next 20 s.
   const from = await page.evaluate(() => window.driver.pumps);
@@ -549,18 +572,93 @@ async function figures(gzip) {
       ticks++;
       tickTime += gap;
     }
-    return { title: d.firstFrameAt, enter: d.enterAt, text: d.textAt, fps: frames / (time / 1000), seconds: time / 1000,
+    return { lcp: d.lcp, lcpWhat: d.lcpWhat, title: d.firstFrameAt, interactive: d.interactiveAt,
+             enter: d.enterAt, text: d.textAt, fps: frames / (time / 1000), seconds: time / 1000,
              clock: ticks / (tickTime / 1000) };
   }, from);
-  const how = gzip ? 'gzip-compressed' : 'without compression';
-  console.log(`figure (phone, ${how}): first title frame ${(run.title / 1000).toFixed(2)} s after navigation`);
-  console.log(`figure (phone, ${how}): ${(bytesAtTitle / 1e6).toFixed(2)} MB over the wire before it`);
+  const [largest, largestBytes] = [...sent.values()].reduce((a, b) => (b[1] > a[1] ? b : a), ['-', 0]);
+  const how = encoding === 'br' ? 'brotli copies' : 'gzip';
+  console.log(`figure (phone, ${how}): poster on screen (largest contentful paint, ${run.lcpWhat}) ${(run.lcp / 1000).toFixed(2)} s after navigation`);
+  console.log(`figure (phone, ${how}): the game's title taking keys ${(run.interactive / 1000).toFixed(2)} s (its first frame ${(run.title / 1000).toFixed(2)} s)`);
+  console.log(`figure (phone, ${how}): ${(bytesAtTitle / 1e3).toFixed(0)} KB over the wire before it`);
+  console.log(`figure (phone, ${how}): the largest file as sent ${largest}, ${(largestBytes / KIB).toFixed(0)} KiB`);
   console.log(`figure (phone, ${how}): Enter on the title to the opening message's text ${((run.text - run.enter) / 1000).toFixed(2)} s`);
   console.log(`figure (phone, ${how}): ${run.fps.toFixed(2)} frames a second over ${run.seconds.toFixed(0)} s of play, CPU 4x slower (the browser's frame clock gave ${run.clock.toFixed(2)})`);
   console.log(`figure (phone, ${how}): ${(bytes / 1e6).toFixed(2)} MB over the wire in all by then`);
+  check(`phone profile, ${how}: no file over 512 KiB as sent`, largestBytes <= 512 * KIB,
+        `${largest}: ${largestBytes} bytes`);
+  check(`phone profile, ${how}: the poster is the page's largest paint`, /^poster/.test(run.lcpWhat) || run.lcpWhat === 'canvas',
+        run.lcpWhat);
   check(`phone profile, ${how}: no page error`, game.problems.length === 0, game.problems.join('; '));
   await game.close();
-  server.gzip = false;
+  server.encoding = null;
+}
+
+// --- offline ------------------------------------------------------------------------------------
+// A first play on a server of its own keeps the game (the service worker);
+// then the server stops, and a reload on the phone's profile (the network
+// gone, the CPU 4x slower) shows the title, taking keys, and plays to the
+// clear screen.
+async function offline() {
+  const own = await serve(site);
+  own.encoding = 'br';
+  const game = await openGame(phone(844, 390), { mode: 'keys', firstHold: 0, soundAtOnce: true, via: own });
+  const { page, cdp } = game;
+  try {
+    await page.waitForFunction(() => navigator.serviceWorker && navigator.serviceWorker.controller, null,
+                               { timeout: 120000, polling: 100 });
+  } catch (e) {
+    check('the first play keeps the game (a service worker controls the page)', false, e.message);
+    await game.close();
+    own.close();
+    return;
+  }
+  check('the first play keeps the game (a service worker controls the page)', true);
+  own.close();
+  await slowDown(cdp, { ...PROFILE, offline: true });
+  await page.reload({ waitUntil: 'commit' }).catch(() => {});
+  await page.waitForFunction(() => window.driver && window.driver.interactiveAt > 0, null,
+                             { timeout: 60000, polling: 20 }).catch(() => {});
+  const second = await page.evaluate(() => window.driver.interactiveAt).catch(() => 0);
+  console.log(`figure (phone, the second visit, offline): the game's title taking keys ${(second / 1000).toFixed(2)} s after navigation`);
+  check('offline, the second visit shows the title, taking keys', second > 0, `${(second / 1000).toFixed(2)} s`);
+  if (second > 0) {
+    await game.holdAt(CLEAR_PUMP, 300000);
+    const clear = await game.canvasShot();
+    shot('offline-clear', await page.screenshot());
+    check('offline, the reload plays to the clear screen', (await meanDifference(page, clear, asset('GameClear.png'))) < 12);
+    await game.resume();
+  }
+  for (const p of game.problems) console.log(`     ${p}`);
+  check('offline: no page error', game.problems.length === 0, `${game.problems.length}`);
+  await game.close();
+}
+
+// --- the loading cue ----------------------------------------------------------------------------
+// With the play data's first piece (the classroom, the font) held back,
+// OK on the title waits for it: the cue shows while it does, and goes once
+// the opening message is up.
+async function loadingCue() {
+  const files = JSON.parse(fs.readFileSync(path.join(site, 'firstbell-files.json'), 'utf8'));
+  const first = files.parts.find((p) => !p.title && !p.lang).pieces[0].name;
+  server.delay[first] = 3500;  // under the 5 s after which a download is tried again
+  const game = await openGame(phone(844, 390), { mode: 'keys' });
+  const { page } = game;
+  await game.holdAt(4);
+  const before = await page.evaluate(() => document.getElementById('cue').hidden);
+  await game.resume();
+  let seen = false;
+  try {
+    await page.waitForFunction(() => !document.getElementById('cue').hidden, null, { timeout: 5000, polling: 50 });
+    seen = true;
+    shot('loading-cue', await page.screenshot());
+  } catch (e) { /* never shown */ }
+  await game.holdAt(10, 60000);
+  const after = await page.evaluate(() => document.getElementById('cue').hidden);
+  check('the loading cue shows while OK on the title waits for the play data, and only then',
+        before && seen && after, `before ${!before}, while waiting ${seen}, with the message up ${!after}`);
+  delete server.delay[first];
+  await game.close();
 }
 
 try {
@@ -574,9 +672,11 @@ try {
     await playByTouch(390, 844, 'upright');
   }
   if (only.includes('figures')) {
-    await figures(true);
-    await figures(false);
+    await loadingCue();
+    await figures('br');
+    await figures('gzip');
   }
+  if (only.includes('offline')) await offline();
 } finally {
   await browser.close();
   server.close();

@@ -19,7 +19,7 @@
 // first title frame, frames a second in play, memory, and the folder's size.
 import fs from 'node:fs';
 import path from 'node:path';
-import { assets, launchChromium, SCREEN_H, SCREEN_W } from './lib.mjs';
+import { assets, launchChromium, pieceOf, SCREEN_H, SCREEN_W } from './lib.mjs';
 import { serve } from './serve.mjs';
 
 const [siteArg, keysFile, shots] = process.argv.slice(2);
@@ -492,7 +492,8 @@ try {
   // The start of the playthrough again, its keys on the pad; the data after
   // the title (the classroom, the font) comes late, after the opening
   // message is due, which waits for it.
-  server.delay['firstbell-play.data'] = 3000;
+  const parts = JSON.parse(fs.readFileSync(path.join(site, 'firstbell-files.json'), 'utf8')).parts;
+  server.delay[pieceOf(parts.find((p) => !p.title && !p.lang), 'font/').name] = 3000;
   const padGame = await openGame({ pad: true });
   const padTitle = await padGame.shotAt(4, 'pad-title');
   await padGame.resume();

@@ -1,6 +1,10 @@
 // Serves the browser build's folder on the loopback, as a static host does:
-// gzip-compressed where the browser takes it (as most hosts do) or not, and,
-// for the failure tests, with one fault set at a time:
+// with `encoding` 'gzip', gzip-compressed (at zlib's usual level, 6) where
+// the browser takes it, as most hosts do; with 'br', first a file's brotli
+// copy beside it (firstbell-1.wasm.br) where the browser takes brotli, as
+// hosts serve such copies, else gzip as before; with neither, the files as
+// they are. With an ETag, answering 304 to a request that has the same;
+// and, for the failure tests, with one fault set at a time:
 //
 //   { file: 'firstbell-title.data', status: 404 }     answers 404 (or 500)
 //   { file, cutAt: n }                                 sends up to byte n, then cuts
@@ -9,6 +13,7 @@
 //
 // Every request and the bytes sent for it are counted (`log`), and the moment
 // a cut or stall first happened is kept (`faultAt`, Date.now()).
+import crypto from 'node:crypto';
 import fs from 'node:fs';
 import http from 'node:http';
 import path from 'node:path';
@@ -16,12 +21,13 @@ import zlib from 'node:zlib';
 
 const types = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript',
                 '.wasm': 'application/wasm', '.data': 'application/octet-stream',
-                '.json': 'application/json', '.png': 'image/png', '.txt': 'text/plain; charset=utf-8' };
+                '.json': 'application/json', '.png': 'image/png', '.txt': 'text/plain; charset=utf-8',
+                '.webp': 'image/webp', '.webmanifest': 'application/manifest+json' };
 
 export async function serve(siteArg) {
   const site = path.resolve(siteArg);
   const gzipped = new Map();
-  const state = { gzip: false, fault: null, faultAt: 0, delay: {}, log: [], sockets: new Set() };
+  const state = { encoding: null, fault: null, faultAt: 0, delay: {}, log: [], sockets: new Set() };
   const server = http.createServer((req, res) => {
     const name = decodeURIComponent(new URL(req.url, 'http://x').pathname).replace(/^\//, '') || 'index.html';
     const file = path.join(site, name);
@@ -39,20 +45,30 @@ export async function serve(siteArg) {
       body.fill(0, fault.zeroFrom);
     }
     const headers = { 'Content-Type': types[path.extname(file)] || 'application/octet-stream',
-                      'Cache-Control': 'no-cache' };
+                      'Cache-Control': 'no-cache', Vary: 'Accept-Encoding' };
     // Ranges of the file as it is (not compressed).
     const range = /^bytes=(\d+)-$/.exec(req.headers.range || '');
+    const accepted = (req.headers['accept-encoding'] || '').split(',').map((e) => e.trim().split(';')[0]);
     let status = 200, from = 0;
-    if (range && !state.gzip && Number(range[1]) < body.length) {
+    if (range && Number(range[1]) < body.length) {
       from = Number(range[1]);
       headers['Content-Range'] = `bytes ${from}-${body.length - 1}/${body.length}`;
       body = body.subarray(from);
       status = 206;
-    } else if (state.gzip && /\bgzip\b/.test(req.headers['accept-encoding'] || '') &&
-               !/\.png$/.test(name) && !fault) {
-      if (!gzipped.has(file)) gzipped.set(file, zlib.gzipSync(body, { level: 9 }));
+    } else if (state.encoding === 'br' && accepted.includes('br') && !fault && fs.existsSync(`${file}.br`)) {
+      body = fs.readFileSync(`${file}.br`);
+      headers['Content-Encoding'] = 'br';
+    } else if (state.encoding && accepted.includes('gzip') && !/\.(png|webp)$/.test(name) && !fault) {
+      if (!gzipped.has(file)) gzipped.set(file, zlib.gzipSync(body, { level: 6 }));
       body = gzipped.get(file);
       headers['Content-Encoding'] = 'gzip';
+    }
+    headers.ETag = `"${crypto.createHash('sha1').update(body).digest('hex').slice(0, 16)}"`;
+    entry.encoding = headers['Content-Encoding'] || 'identity';
+    if (status === 200 && !fault && req.headers['if-none-match'] === headers.ETag) {
+      res.writeHead(304, { ETag: headers.ETag, 'Cache-Control': 'no-cache', Vary: 'Accept-Encoding' }).end();
+      entry.status = 304;
+      return;
     }
     headers['Content-Length'] = body.length;
     const send = () => {

@@ -13,9 +13,15 @@ them, and writes the manifest the page reads first:
   screens;
 - OUT/firstbell-files.json: each part's files with their path, size, CRC-32
   and first bytes (which loading reads to tell what a file is before it has
-  come), and the sizes of firstbell.js and firstbell.wasm.
+  come), the pieces it comes in, and the sizes of firstbell.js and
+  firstbell.wasm and the pieces the WebAssembly comes in.
 
-Each part is the files' bytes one after the other. A language with pictures
+Each part is the files' bytes one after the other. The play part and the
+WebAssembly come in pieces, firstbell-play-1.data, firstbell-play-2.data ...
+and firstbell-1.wasm ..., cut from those bytes in order so that none is over
+512 KiB as a host sends it (games' portals take no bigger file): the
+WebAssembly compressed, the data as it is;
+the page puts the pieces back together as they come. A language with pictures
 of its own (assets/en/) has parts of its own, firstbell-title-en.data and
 firstbell-play-en.data, with its pictures in place of the Japanese ones. The font FONT goes in
 as font/fbgothic.otf, where the game reads it. Any asset not named below goes at the end of the play
@@ -24,6 +30,7 @@ part, so none is ever left out.
 import base64
 import json
 import os
+import re
 import sys
 import zlib
 
@@ -55,21 +62,67 @@ PLAY = [
 # browser gets the subset) and their notes.
 LEFT_OUT = ('GENERATED-WITH.json', '.txt', '.otf')
 HEAD_BYTES = 64
+# A piece as sent stays a little under 512 KiB, with room for the headers.
+PIECE_LIMIT = 512 * 1024 - 4096
 
 
-def pack(name, files, out):
+def cut_pieces(data, stem, ext, out, compressed):
+    """Writes data as OUT/stem-1.ext, stem-2.ext ... and returns their names
+    and sizes: each as long as it can be while it stays under the limit as
+    sent, gzip-compressed at zlib's usual level, as hosts compress (brotli
+    makes it smaller still) where `compressed` (the WebAssembly), else as it
+    is (the data: PNG and MP3, which compression hardly shrinks, may be sent
+    as they are)."""
+    def fits(start, end):
+        if not compressed:
+            return end - start <= PIECE_LIMIT
+        return len(zlib.compress(data[start:end], 6)) <= PIECE_LIMIT
+
+    pieces = []
+    start = 0
+    while start < len(data):
+        # The longest piece from here that fits (a longer piece never
+        # compresses smaller, to within a few bytes).
+        low, high = start + 1, len(data)
+        if not fits(start, high):
+            while high - low > 256:
+                mid = (low + high) // 2
+                if fits(start, mid):
+                    low = mid
+                else:
+                    high = mid
+            high = low
+        name = f'{stem}-{len(pieces) + 1}.{ext}'
+        with open(os.path.join(out, name), 'wb') as f:
+            f.write(data[start:high])
+        pieces.append({'name': name, 'size': high - start})
+        start = high
+    return pieces
+
+
+def pack(name, files, out, in_pieces):
     entries = []
-    with open(os.path.join(out, name), 'wb') as data:
-        for path, source in files:
-            with open(source, 'rb') as f:
-                b = f.read()
-            data.write(b)
-            entries.append({'path': path, 'size': len(b), 'crc': zlib.crc32(b),
-                            'head': base64.b64encode(b[:HEAD_BYTES]).decode('ascii')})
-    return {'name': name, 'size': sum(e['size'] for e in entries), 'files': entries}
+    data = bytearray()
+    for path, source in files:
+        with open(source, 'rb') as f:
+            b = f.read()
+        data += b
+        entries.append({'path': path, 'size': len(b), 'crc': zlib.crc32(b),
+                        'head': base64.b64encode(b[:HEAD_BYTES]).decode('ascii')})
+    if in_pieces:
+        pieces = cut_pieces(bytes(data), name.removesuffix('.data'), 'data', out, compressed=False)
+    else:
+        with open(os.path.join(out, name), 'wb') as f:
+            f.write(data)
+        pieces = [{'name': name, 'size': len(data)}]
+    return {'name': name, 'size': len(data), 'files': entries, 'pieces': pieces}
 
 
 def main(assets, font, out, game_js, game_wasm):
+    # The pieces of an earlier build, which may have been more.
+    for n in os.listdir(out):
+        if re.fullmatch(r'firstbell(-play(-[a-z]{2})?)?-\d+\.(data|wasm)', n):
+            os.remove(os.path.join(out, n))
     font_path = 'font/fbgothic.otf'
     # Languages with pictures of their own: assets/<code>/ (en/RuvoImg/...).
     langs = sorted(d for d in os.listdir(assets)
@@ -105,14 +158,18 @@ def main(assets, font, out, game_js, game_wasm):
         play = [source(p, lang) for p in PLAY + rest]
         for name, files, first in ((f'firstbell-title{suffix}.data', title, True),
                                    (f'firstbell-play{suffix}.data', play, False)):
-            part = pack(name, files, out)
+            part = pack(name, files, out, in_pieces=not first)
             part['title'] = first
             if lang:
                 part['lang'] = lang
             parts.append(part)
+    with open(game_wasm, 'rb') as f:
+        wasm = f.read()
     manifest = {
         'game': {n: os.path.getsize(p) for n, p in
                  (('firstbell.js', game_js), ('firstbell.wasm', game_wasm))},
+        'wasm': {'name': 'firstbell.wasm', 'size': len(wasm),
+                 'pieces': cut_pieces(wasm, 'firstbell', 'wasm', out, compressed=True)},
         'parts': parts,
     }
     with open(os.path.join(out, 'firstbell-files.json'), 'w') as f:

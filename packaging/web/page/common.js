@@ -5,6 +5,7 @@
 // languages' words for them.
 const PAGE_TEXTS = {
   preparing: '準備しています',
+  loading: '読み込んでいます',
   soundNote: '音はクリックかキーを押すと鳴ります',
   soundNoteTouch: '音は画面に触れると鳴ります',
   fullScreen: '全画面 (Alt+Enter)',

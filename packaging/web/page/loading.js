@@ -136,7 +136,7 @@ function readPart(part, put, onBytes) {
     }
   };
   finishEmpty();
-  return download(part.name, part.size, (chunk) => {
+  const sink = (chunk) => {
     onBytes(chunk.length);
     while (chunk.length) {
       const file = part.files[index];
@@ -156,7 +156,11 @@ function readPart(part, put, onBytes) {
         finishEmpty();
       }
     }
-  });
+  };
+  // A part may come in pieces, one after the other (pack_data.py).
+  return (async () => {
+    for (const piece of part.pieces || [part]) await download(piece.name, piece.size, sink);
+  })();
 }
 function writeFile(path, bytes) {
   const FS = window.Module.FS;
@@ -190,7 +194,7 @@ export function startLoading() {
     }
     beforeTitle = manifest.game['firstbell.js'] + manifest.game['firstbell.wasm'] + title.size;
     const titleFiles = [];
-    const wasm = compileWasm(manifest.game['firstbell.wasm']);
+    const wasm = compileWasm(manifest.wasm || { name: 'firstbell.wasm', size: manifest.game['firstbell.wasm'] });
     const script = downloadWhole('firstbell.js', manifest.game['firstbell.js'], progress);
     const data = readPart(title, (f, bytes) => titleFiles.push([f.path, bytes]), progress);
     wasm.catch(() => {});
@@ -200,14 +204,18 @@ export function startLoading() {
   })();
 }
 
-// The WebAssembly, compiled as it downloads.
-function compileWasm(size) {
+// The WebAssembly, compiled as it downloads, piece after piece.
+function compileWasm(wasm) {
   let feed;
   const stream = new ReadableStream({ start(controller) { feed = controller; } });
-  const done = download('firstbell.wasm', size, (chunk) => {
-    feed.enqueue(chunk.slice());
-    progress(chunk.length);
-  }).then(() => feed.close(), (e) => {
+  const done = (async () => {
+    for (const piece of wasm.pieces || [wasm]) {
+      await download(piece.name, piece.size, (chunk) => {
+        feed.enqueue(chunk.slice());
+        progress(chunk.length);
+      });
+    }
+  })().then(() => feed.close(), (e) => {
     feed.error(e);
     throw e;
   });

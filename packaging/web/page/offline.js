@@ -1,0 +1,40 @@
+// The page as an app of its own: the whole game kept for play without a
+// network (sw.js), a new version taken only as the page starts, and the
+// phone kept sideways in full screen.
+import { language } from './common.js';
+
+// Full screen keeps the phone sideways where the browser allows it (most
+// allow it only in full screen; others refuse, and it turns freely).
+for (const type of ['fullscreenchange', 'webkitfullscreenchange']) {
+  document.addEventListener(type, () => {
+    const orientation = screen.orientation;
+    if (!orientation || !orientation.lock) return;
+    if (document.fullscreenElement || document.webkitFullscreenElement) {
+      orientation.lock('landscape').catch(() => {});
+    } else if (orientation.unlock) {
+      orientation.unlock();
+    }
+  });
+}
+
+const workers = 'serviceWorker' in navigator ? navigator.serviceWorker : null;
+
+// A new version that came down on an earlier visit waits: it takes over
+// now, and the page starts again on it, before the game has started.
+export function takeNewVersion() {
+  if (!workers) return;
+  workers.getRegistration().then((registration) => {
+    if (!registration || !registration.waiting || !workers.controller) return;
+    workers.addEventListener('controllerchange', () => location.reload(), { once: true });
+    registration.waiting.postMessage('take over');
+  }).catch(() => {});
+}
+
+// Once all the game's data has come down it is kept for the next start
+// (which also has the browser look for a new version of the site).
+export function keepTheGame() {
+  if (!workers) return;
+  workers.register(`sw.js?lang=${encodeURIComponent(language.lang)}`).catch((e) => {
+    console.warn('firstbell: the game cannot be kept for play without a network:', e && e.message);
+  });
+}

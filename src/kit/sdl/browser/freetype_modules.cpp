@@ -1,0 +1,61 @@
+// The browser's FreeType holds only what draws the game's font (an
+// OpenType font with PostScript outlines): the CFF driver with the sfnt
+// tables, the PostScript helpers and hinter it uses, the auto-hinter and
+// the renderers of one-bit (the game's) and anti-aliased glyphs. FreeType's
+// own start-up adds every driver it was built with (TrueType, Type 1, PCF,
+// BDF ...). These take the place of its start-up and end (ftinit.c) at link
+// time; the game draws with the same modules as before.
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_MODULE_H
+
+#include <initializer_list>
+
+extern "C" {
+// FreeType's own (ftsystem.c), which its public headers leave out.
+FT_Memory FT_New_Memory(void);
+void FT_Done_Memory(FT_Memory memory);
+
+extern const FT_Module_Class autofit_module_class;
+extern const FT_Module_Class cff_driver_class;
+extern const FT_Module_Class psaux_module_class;
+extern const FT_Module_Class psnames_module_class;
+extern const FT_Module_Class pshinter_module_class;
+extern const FT_Module_Class sfnt_module_class;
+extern const FT_Module_Class ft_smooth_renderer_class;
+extern const FT_Module_Class ft_raster1_renderer_class;
+
+namespace {
+FT_Memory libraryMemory = nullptr;
+}
+
+// In FreeType's own order (its module list, ftmodule.h).
+void FT_Add_Default_Modules(FT_Library library) {
+    for (const FT_Module_Class* module :
+         {&autofit_module_class, &cff_driver_class, &psaux_module_class, &psnames_module_class,
+          &pshinter_module_class, &sfnt_module_class, &ft_smooth_renderer_class,
+          &ft_raster1_renderer_class})
+        FT_Add_Module(library, module);
+}
+
+FT_Error FT_Init_FreeType(FT_Library* library) {
+    FT_Memory memory = FT_New_Memory();
+    if (memory == nullptr) return FT_Err_Unimplemented_Feature;
+    const FT_Error error = FT_New_Library(memory, library);
+    if (error != FT_Err_Ok) {
+        FT_Done_Memory(memory);
+        return error;
+    }
+    libraryMemory = memory;
+    FT_Add_Default_Modules(*library);
+    return FT_Err_Ok;
+}
+
+FT_Error FT_Done_FreeType(FT_Library library) {
+    if (library == nullptr) return FT_Err_Invalid_Library_Handle;
+    FT_Done_Library(library);
+    FT_Done_Memory(libraryMemory);
+    libraryMemory = nullptr;
+    return FT_Err_Ok;
+}
+}

@@ -1,0 +1,98 @@
+#!/usr/bin/env python3
+"""Finishes the browser build's folder once the game, its data and the page
+are in it:
+
+    finish_site.py OUT SW_TEMPLATE PAGE_FILE...
+
+- OUT/sw.js: the service worker (SW_TEMPLATE) with the site's version and
+  the files it keeps: the page (PAGE_FILE..., names in OUT), the game, its
+  WebAssembly's pieces and the manifest, and each language's data and
+  poster. The version is a hash of all of them, so that any change to the
+  site makes a new service worker, which the page takes at its next start.
+- OUT/<file>.br beside each file that brotli (-q 11) makes smaller by a
+  tenth or more (the page's code, the game, its WebAssembly, the manifests;
+  not the data or the pictures), for hosts that serve such copies as they
+  are. Brotli at its best is too slow for a host to run as it serves; gzip
+  is not, and hosts gzip the rest themselves.
+- OUT/site-files.txt: every file of the site, one a line, which the build
+  installs.
+"""
+import hashlib
+import json
+import os
+import subprocess
+import sys
+
+# A compressed copy is kept where it is at most this share of the file (the
+# PNG and MP3 files on their own shrink by a few per cent at most: not worth
+# the space).
+WORTH = 0.9
+COMPRESSED = ('.gz', '.br')
+
+
+def brotli(path):
+    return subprocess.run(['brotli', '-q', '11', '-c', path], check=True,
+                          stdout=subprocess.PIPE).stdout
+
+
+def main(out, template, page_files):
+    with open(os.path.join(out, 'firstbell-files.json')) as f:
+        manifest = json.load(f)
+    # Each language's poster is its own.
+    common = [n for n in page_files if not n.startswith('poster')] + ['firstbell.js', 'firstbell-files.json']
+    common += [p['name'] for p in manifest['wasm']['pieces']]
+    languages = {}
+    for part in manifest['parts']:
+        lang = part.get('lang', 'ja')
+        languages.setdefault(lang, ['poster.webp' if lang == 'ja' else f'poster-{lang}.webp'])
+        languages[lang] += [p['name'] for p in part['pieces']]
+    kept = common + [n for names in languages.values() for n in names]
+    for name in kept:
+        if not os.path.isfile(os.path.join(out, name)):
+            sys.exit(f'finish_site.py: no {name} in {out}')
+
+    version = hashlib.sha256()
+    for name in sorted(set(kept)):
+        version.update(name.encode() + b'\0')
+        with open(os.path.join(out, name), 'rb') as f:
+            version.update(hashlib.sha256(f.read()).digest())
+    site = {'version': version.hexdigest()[:16], 'common': common, 'languages': languages}
+    with open(template) as f:
+        worker = f.read()
+    if '"@FIRSTBELL_SITE@"' not in worker:
+        sys.exit(f'finish_site.py: {template} has no "@FIRSTBELL_SITE@"')
+    with open(os.path.join(out, 'sw.js'), 'w') as f:
+        f.write(worker.replace('"@FIRSTBELL_SITE@"', json.dumps(site, indent=1)))
+
+    # Copies from an earlier build, which may be of files no longer there.
+    for name in os.listdir(out):
+        if name.endswith(COMPRESSED) and os.path.isfile(os.path.join(out, name)):
+            os.remove(os.path.join(out, name))
+    files = sorted(set(kept) | {'sw.js'})
+    for name in files:
+        for suffix in COMPRESSED:
+            if os.path.isfile(os.path.join(out, name + suffix)):
+                os.remove(os.path.join(out, name + suffix))
+    listed = list(files)
+    for name in files:
+        path = os.path.join(out, name)
+        with open(path, 'rb') as f:
+            data = f.read()
+        # The data's pieces are PNG and MP3 files, which compression hardly
+        # shrinks (one of near copies of a picture a third, but later in
+        # play): the folder stays small.
+        if name.endswith(('.png', '.webp', '.data')) or not data:
+            continue
+        packed = brotli(path)
+        if len(packed) <= WORTH * len(data):
+            with open(path + '.br', 'wb') as f:
+                f.write(packed)
+            listed.append(name + '.br')
+    with open(os.path.join(out, 'site-files.txt'), 'w') as f:
+        f.write(''.join(n + '\n' for n in sorted(listed)))
+
+
+if __name__ == '__main__':
+    if len(sys.argv) < 4:
+        sys.exit(__doc__)
+    main(sys.argv[1], sys.argv[2], sys.argv[3:])
