@@ -14,9 +14,12 @@
 // start loads and draws the title frame's. Without it a frame is one
 // full-screen copy of a made-up picture, and a start presents a cleared one.
 //
-// It takes SDL's own choice of renderer, as any SDL program does; with
-// --like-game it takes the game's instead (SDL's software renderer writing
-// straight into the window where there is no graphics processor). On the
+// It takes SDL's own choice of renderer, as any SDL program does, in a window
+// the drawing area's size; with --like-game it takes the game's instead
+// (SDL's software renderer writing straight into the window where there is
+// no graphics processor), in the window the game opens on this display: where
+// that is smaller than the drawing area, each frame is drawn into a texture of
+// the area's size and scaled into the window's letterbox, as the game's is. On the
 // offscreen driver presenting neither shows nor waits for the drawing, so an
 // OpenGL frame there is completed by reading back one pixel.
 #include <SDL.h>
@@ -37,6 +40,7 @@
 
 #include "bench/measure.h"
 #include "src/kit/kit.h"
+#include "src/kit/sdl/geometry.h"
 #include "tests/support/process_memory.h"
 
 namespace {
@@ -247,13 +251,48 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bench_bare: %s\n", SDL_GetError());
         return 1;
     }
-    SDL_Window* window =
-        SDL_CreateWindow("bench_bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, W, H, 0);
+    // Like the game, the window the game opens on this display: smaller than
+    // the drawing area, each frame is drawn at the area's size and scaled
+    // into the window's letterbox.
+    int windowW = W, windowH = H;
+    if (likeGame) {
+        SDL_Rect usable{0, 0, W, H};
+        SDL_GetDisplayUsableBounds(0, &usable);
+        const kit::sdl::Box size = kit::sdl::InitialWindowSize(usable.w, usable.h);
+        windowW = size.w;
+        windowH = size.h;
+    }
+    SDL_Window* window = SDL_CreateWindow("bench_bare", SDL_WINDOWPOS_CENTERED,
+                                          SDL_WINDOWPOS_CENTERED, windowW, windowH, 0);
     SDL_Renderer* r = window != nullptr ? OpenRenderer(window, likeGame) : nullptr;
     if (r == nullptr) {
         std::fprintf(stderr, "bench_bare: %s\n", SDL_GetError());
         return 1;
     }
+    SDL_Texture* area = nullptr;
+    if (windowW != W || windowH != H) {
+        // In the window's own format: scaling it in needs no conversion.
+        area =
+            SDL_CreateTexture(r, SDL_GetWindowPixelFormat(window), SDL_TEXTUREACCESS_TARGET, W, H);
+        SDL_SetTextureScaleMode(area, SDL_ScaleModeLinear);
+    }
+    // Into the area, if there is one, and from it into the window.
+    auto begin = [&] {
+        if (area != nullptr) SDL_SetRenderTarget(r, area);
+        SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+        SDL_RenderClear(r);
+    };
+    auto present = [&] {
+        if (area != nullptr) {
+            SDL_SetRenderTarget(r, nullptr);
+            SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+            SDL_RenderClear(r);
+            const kit::sdl::Box box = kit::sdl::Letterbox(windowW, windowH);
+            const SDL_Rect to{box.x, box.y, box.w, box.h};
+            SDL_RenderCopy(r, area, nullptr, &to);
+        }
+        SDL_RenderPresent(r);
+    };
 
     const std::string callsFile = Option(argc, argv, "--calls");
     Calls calls;
@@ -264,10 +303,9 @@ int main(int argc, char** argv) {
     }
 
     if (std::strcmp(mode, "start") == 0) {
-        SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-        SDL_RenderClear(r);
+        begin();
         calls.Draw(r);
-        SDL_RenderPresent(r);
+        present();
         std::printf("shown %lld\n", bench::MonotonicNs());
         std::fflush(stdout);
         std::_Exit(0);  // as the game's child does: the figure is taken
@@ -283,11 +321,10 @@ int main(int argc, char** argv) {
         const bool complete = std::string(SDL_GetCurrentVideoDriver()) == "offscreen" &&
                               (info.flags & SDL_RENDERER_SOFTWARE) == 0;
         auto frame = [&] {
-            SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-            SDL_RenderClear(r);
+            begin();
             if (callsFile.empty()) SDL_RenderCopy(r, picture, nullptr, nullptr);
             else calls.Draw(r);
-            SDL_RenderPresent(r);
+            present();
             if (complete) {
                 Uint32 pixel = 0;
                 SDL_Rect one{0, 0, 1, 1};
