@@ -15,7 +15,9 @@
 
 // The key help at the lower left of the play screen, as the game writes it.
 // The tests, the benchmark and the font tool (tools/make_font.py) take the
-// texts from here.
+// texts from here. They name the keyboard's keys; the platform shows the two
+// that name keys in the words of the input in hand (kit/input.cpp keeps them
+// with their words for a pad and for touch).
 namespace key_help {
 inline constexpr const char* Heading = "操作説明\n";
 inline constexpr const char* Moves = "移動:十字キー\nアクション:EnterキーorSpaceキー\n";
