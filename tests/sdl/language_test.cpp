@@ -232,28 +232,36 @@ TEST_P(LargeText, TheKeyHelpIsLaidOutForTheSizeAndItsLinesFitTheCornerApart) {
         int y;
         Rgba colour;
     };
-    // DrawKeyHelp's three texts (main/game.cpp), top to bottom.
-    const Part parts[] = {{key_help::Heading, 750, {255, 255, 255, 255}},
-                          {key_help::Moves, 780, {25, 255, 25, 255}},
-                          {key_help::Menu, 840, {25, 255, 255, 255}}};
-    const auto shown = Drawn(DrawKeyHelp);
-    int above = HelpTop;
-    for (const Part& part : parts) {
-        SCOPED_TRACE(part.text);
-        if (size != 24) {
-            ASSERT_NE(lang::LayoutAt(part.text, size), nullptr);
+    // With each input in hand, DrawKeyHelp's three texts (main/game.cpp), top
+    // to bottom, in the words of that input (kit/input.h).
+    for (const kit::input::Kind kind :
+         {kit::input::Kind::Keyboard, kit::input::Kind::Pad, kit::input::Kind::Touch}) {
+        SCOPED_TRACE("input " + std::to_string(static_cast<int>(kind)));
+        kit::input::Used(kind);
+        const Part parts[] = {
+            {key_help::Heading, 750, {255, 255, 255, 255}},
+            {kit::input::InWordsOfLast(key_help::Moves), 780, {25, 255, 25, 255}},
+            {kit::input::InWordsOfLast(key_help::Menu), 840, {25, 255, 255, 255}}};
+        const auto shown = Drawn(DrawKeyHelp);
+        kit::input::Used(kit::input::Kind::Keyboard);  // Laid draws the words as they are
+        int above = HelpTop;
+        for (const Part& part : parts) {
+            SCOPED_TRACE(part.text);
+            if (size != 24) {
+                ASSERT_NE(lang::LayoutAt(part.text, size), nullptr);
+            }
+            const Ink ink = InkOf(shown, part.colour);
+            const kit::Colour colour = kit::MakeColour(part.colour.r, part.colour.g, part.colour.b);
+            EXPECT_EQ(ink, FindInk(Laid(size, 10, part.y, colour, part.text)))
+                << "not its layout at " << size << " px";
+            ASSERT_FALSE(ink.empty);
+            EXPECT_GE(ink.left, 0);
+            EXPECT_LE(ink.right, HelpRight);
+            EXPECT_GT(ink.top, above) << "touches the text above it";
+            above = ink.bottom;
         }
-        const Ink ink = InkOf(shown, part.colour);
-        const kit::Colour colour = kit::MakeColour(part.colour.r, part.colour.g, part.colour.b);
-        EXPECT_EQ(ink, FindInk(Laid(size, 10, part.y, colour, part.text)))
-            << "not its layout at " << size << " px";
-        ASSERT_FALSE(ink.empty);
-        EXPECT_GE(ink.left, 0);
-        EXPECT_LE(ink.right, HelpRight);
-        EXPECT_GT(ink.top, above) << "touches the text above it";
-        above = ink.bottom;
+        EXPECT_LE(above, HelpBottom);
     }
-    EXPECT_LE(above, HelpBottom);
 }
 
 std::vector<std::tuple<std::string, Showing>> EveryLanguageAtEverySize() {

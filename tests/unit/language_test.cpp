@@ -253,14 +253,20 @@ std::string Words(std::string_view text) {
 
 // Where the picture is shown small the texts are drawn larger (kit/sdl/
 // text_size.h): every language, the game's own included, lays out each
-// message at 36 and 48 pixels and the key help at 28, in the words it draws
+// message at 36 and 48 pixels and the key help at 28 (in the words of every
+// input), in the words it draws
 // at the game's size, and lays out nothing else.
 TEST_F(Speaking, EveryLanguageLaysTheMessagesAndTheKeyHelpOutLargerInTheSameWords) {
     const std::vector<std::string> messages{message::Locked,           message::Opening,
                                             message::ToolRoomKey,      message::StudyRoomKey,
                                             message::FrontEntranceKey, message::SomethingThere,
                                             message::Epilogue};
-    const std::vector<std::string> help{key_help::Heading, key_help::Moves, key_help::Menu};
+    // The key help in the words of every input (kit/input.h).
+    std::vector<std::string> help{key_help::Heading};
+    for (const kit::input::Prompt& p : kit::input::Prompts())
+        for (const kit::input::Kind kind :
+             {kit::input::Kind::Keyboard, kit::input::Kind::Pad, kit::input::Kind::Touch})
+            help.emplace_back(p.For(kind));
     for (const std::string& code : lang::Spoken()) {
         SCOPED_TRACE(code);
         lang::Use(code);

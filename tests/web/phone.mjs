@@ -310,8 +310,8 @@ const overlap = (a, b) => a && b && a.x < b.x + b.w && b.x < a.x + a.w && a.y < 
 // The game's words the controls must leave clear, in the picture's own
 // pixels: the title's menu (its entries in the title picture, from 114, 809
 // to 336, 1038, and the cursor from x 50 beside them) and the message
-// window's text (up to three lines drawn from 400, 860).
-const WORDS = { menu: { x: 48, y: 800, w: 296, h: 248 }, 'message text': { x: 400, y: 850, w: 1500, h: 120 } };
+// window's text (up to three lines drawn from 400, 860, at up to 48 px).
+const WORDS = { menu: { x: 48, y: 800, w: 296, h: 248 }, 'message text': { x: 400, y: 850, w: 1500, h: 180 } };
 
 // Checks where the controls sit: big enough, on screen, apart, and off the
 // title's menu and the message window's text.

@@ -10,8 +10,9 @@
 // key on the keyboard turns it to the keyboard's words, and a touch on the
 // picture back to the touch controls', the same pixels as before. Each line
 // is told by the width of its ink in the canvas's own pixels, against the
-// width the game's font gives the words (src/kit/input.cpp, po/en.po). No
-// page error and no console error.
+// width the game's font gives the words (src/kit/input.cpp, po/en.po) at the
+// size the phone's small picture draws the key help at. No page error and no
+// console error.
 import fs from 'node:fs';
 import path from 'node:path';
 import { assets, launchChromium } from './lib.mjs';
@@ -45,12 +46,13 @@ function prompts() {
     return { keyboard, pad, touch };
   });
 }
-// A catalog's translations of the texts without a context.
-function catalog(file) {
+// A catalog's translations of the texts without a context, or of those of
+// one context.
+function catalog(file, context = undefined) {
   const out = new Map();
   let entry = {}, key = null;
   const flush = () => {
-    if (entry.msgid && entry.msgstr && entry.msgctxt === undefined) out.set(entry.msgid, entry.msgstr);
+    if (entry.msgid && entry.msgstr && entry.msgctxt === context) out.set(entry.msgid, entry.msgstr);
     entry = {};
     key = null;
   };
@@ -70,11 +72,17 @@ function catalog(file) {
   return out;
 }
 const english = catalog(path.join(root, 'po/en.po'));
-// The key help's three lines under its heading in a language, for a kind.
-function keyHelpLines(lang, kind) {
+// Each language's layouts of its texts at a larger size (po/ja.po for the
+// game's own).
+const layouts = (lang, size) => catalog(path.join(root, `po/${lang}.po`), `${size} px`);
+// The key help's three lines under its heading in a language, for a kind,
+// at a size.
+function keyHelpLines(lang, kind, size) {
+  const laid = size === 24 ? null : layouts(lang, size);
   return prompts().flatMap((p) => {
-    const words = lang === 'en' ? english.get(p[kind]) : p[kind];
-    if (!words) throw new Error(`po/en.po has no translation of ${JSON.stringify(p[kind])}`);
+    let words = lang === 'en' ? english.get(p[kind]) : p[kind];
+    if (laid) words = laid.get(p[kind]);
+    if (!words) throw new Error(`po/${lang}.po has no words for ${JSON.stringify(p[kind])} at ${size} px`);
     return words.split('\n').filter((l) => l);
   });
 }
@@ -84,9 +92,10 @@ const server = await serve(site);
 const browser = await launchChromium();
 const font = fs.readFileSync(path.join(assets, 'font/fbgothic-web.otf')).toString('base64');
 
-// The key help's lines (top, colour): the two green ones under the heading,
-// then the cyan one, 27 px apart at 24 px (main/game.cpp).
-const LINES = [[780, [25, 255, 25]], [807, [25, 255, 25]], [840, [25, 255, 255]]];
+// The key help's lines under its heading: two green, then one cyan
+// (main/game.cpp), in the corner the rooms leave open for it.
+const COLOURS = [[25, 255, 25], [25, 255, 25], [25, 255, 255]];
+const CORNER = { x: 0, y: 740, w: 600, h: 140 };
 
 async function play(lang) {
   const context = await browser.newContext({
@@ -109,39 +118,54 @@ async function play(lang) {
     const at = await centre('action');
     await page.touchscreen.tap(at.x, at.y);
   };
-  // The ink's width in each line of the key help, from the canvas's pixels.
-  const widths = () => page.evaluate(async (lines) => {
+  // The ink's width in each line of the key help, from the canvas's pixels:
+  // the lines of each colour, top to bottom, apart by rows without it.
+  const widths = () => page.evaluate(async ([colours, c]) => {
     const canvas = window.Module.firstbellCanvas;
     if (!canvas) return null;  // drawn with WebGL: nothing to read back
-    const W = 600, H = 27;
-    const out = [];
-    for (const [top, [r, g, b]] of lines) {
-      const d = await canvas.read(0, top, W, H);
-      let x0 = 1e9, x1 = -1;
-      for (let i = 0; i < d.length; i += 4) {
-        if (d[i] === r && d[i + 1] === g && d[i + 2] === b) {
-          const x = (i / 4) % W;
-          x0 = Math.min(x0, x);
-          x1 = Math.max(x1, x);
+    const d = await canvas.read(c.x, c.y, c.w, c.h);
+    const lines = [];
+    for (const [r, g, b] of [...new Set(colours.map(String))].map((k) => k.split(',').map(Number))) {
+      let line = null;
+      for (let y = 0; y < c.h; y++) {
+        let x0 = 1e9, x1 = -1;
+        for (let x = 0; x < c.w; x++) {
+          const i = (y * c.w + x) * 4;
+          if (d[i] === r && d[i + 1] === g && d[i + 2] === b) {
+            x0 = Math.min(x0, x);
+            x1 = Math.max(x1, x);
+          }
+        }
+        if (x1 < 0) {
+          line = null;
+        } else if (line) {
+          line.x0 = Math.min(line.x0, x0);
+          line.x1 = Math.max(line.x1, x1);
+        } else {
+          line = { y, x0, x1 };
+          lines.push(line);
         }
       }
-      out.push(x1 < 0 ? 0 : x1 - x0 + 1);
     }
-    return out;
-  }, LINES);
-  // The widths the game's font gives the words' ink at 24 px.
-  const expected = (texts) => page.evaluate(async ([font, texts]) => {
+    return lines.sort((a, b) => a.y - b.y).map((l) => l.x1 - l.x0 + 1);
+  }, [COLOURS, CORNER]);
+  // The size the key help is drawn at: 28 px where the picture is shown so
+  // small that 24 would have fewer than 14 CSS px (kit/sdl/text_size.h).
+  const helpSize = await page.evaluate(
+    () => document.getElementById('canvas').getBoundingClientRect().height * 24 / 1080 < 14 ? 28 : 24);
+  // The widths the game's font gives the words' ink at that size.
+  const expected = (texts) => page.evaluate(async ([font, texts, size]) => {
     const bytes = Uint8Array.from(atob(font), (c) => c.charCodeAt(0));
     const face = new FontFace('FirstbellPrompts', bytes.buffer);
     await face.load();
     document.fonts.add(face);
     const g = new OffscreenCanvas(10, 10).getContext('2d');
-    g.font = '24px FirstbellPrompts';
+    g.font = `${size}px FirstbellPrompts`;
     return texts.map((t) => {
       const m = g.measureText(t);
       return Math.round(m.actualBoundingBoxLeft + m.actualBoundingBoxRight);
     });
-  }, [font, texts]);
+  }, [font, texts, helpSize]);
   const matches = (got, want) => got && got.every((w, i) => Math.abs(w - want[i]) <= 6);
   const shot = async (name) => {
     if (shots) fs.writeFileSync(path.join(shots, `${name}.png`), await page.locator('#canvas').screenshot());
@@ -152,7 +176,7 @@ async function play(lang) {
   await page.waitForTimeout(2500);
   await tapAction();
   await page.waitForTimeout(1500);
-  const touch = keyHelpLines(lang, 'touch'), keyboard = keyHelpLines(lang, 'keyboard');
+  const touch = keyHelpLines(lang, 'touch', helpSize), keyboard = keyHelpLines(lang, 'keyboard', helpSize);
   const [touchWidths, keyboardWidths] = [await expected(touch), await expected(keyboard)];
   const byTouch = await widths();
   await shot(`prompts-${lang}-touch`);

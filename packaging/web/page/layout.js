@@ -19,10 +19,11 @@ export function fullScreenElement() {
 // Where the game shows words to read, in the picture's own pixels: the
 // title's menu at the lower left (its three entries, in the title picture,
 // and the cursor beside them, src/scene/scene.h) and the message window's
-// text (up to three lines from 400, 860: src/story/comment.cpp). The
+// text (up to three lines from 400, 860, at up to 48 px where the picture
+// is small: src/story/comment.cpp, src/kit/sdl/text_size.h). The
 // controls never cover them.
 const PICTURE_W = 1920, PICTURE_H = 1080;
-const WORDS = [{ x: 48, y: 800, w: 296, h: 248 }, { x: 400, y: 850, w: 1500, h: 120 }];
+const WORDS = [{ x: 48, y: 800, w: 296, h: 248 }, { x: 400, y: 850, w: 1500, h: 180 }];
 const overlap = (a, b) => a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
 function place(el, x, y, w, h) {
   Object.assign(el.style, { left: `${x}px`, top: `${y}px`, width: w === undefined ? '' : `${w}px`,
