@@ -204,18 +204,30 @@ export function startLoading() {
   })();
 }
 
-// The WebAssembly, compiled as it downloads, piece after piece.
+// The WebAssembly, compiled as it downloads. Its pieces come down all at
+// once (no round trip between them) and go to the compiler in order.
 function compileWasm(wasm) {
   let feed;
   const stream = new ReadableStream({ start(controller) { feed = controller; } });
-  const done = (async () => {
-    for (const piece of wasm.pieces || [wasm]) {
-      await download(piece.name, piece.size, (chunk) => {
-        feed.enqueue(chunk.slice());
-        progress(chunk.length);
-      });
+  const pieces = wasm.pieces || [wasm];
+  const held = pieces.map(() => []), whole = pieces.map(() => false);
+  let next = 0;  // the piece the compiler takes now
+  const pass = () => {
+    while (next < pieces.length) {
+      for (const chunk of held[next]) feed.enqueue(chunk);
+      held[next] = [];
+      if (!whole[next]) break;
+      next++;
     }
-  })().then(() => feed.close(), (e) => {
+  };
+  const done = Promise.all(pieces.map((piece, k) => download(piece.name, piece.size, (chunk) => {
+    held[k].push(chunk.slice());
+    progress(chunk.length);
+    pass();
+  }).then(() => {
+    whole[k] = true;
+    pass();
+  }))).then(() => feed.close(), (e) => {
     feed.error(e);
     throw e;
   });
