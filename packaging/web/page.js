@@ -12,11 +12,13 @@
 // its data), page/controls.js (touch and keys), page/layout.js,
 // page/session.js (failures, sound, wake lock, full screen), page/keep.js (a
 // game kept in the browser's storage for a start after a lost page),
-// page/offline.js (the game kept for play without a network, new versions).
+// page/offline.js (the game kept for play without a network, new versions),
+// page/message.js (the message's text below an upright phone's picture).
 import { $, T, game, language } from './page/common.js';
 import { padPressed, showControls } from './page/controls.js';
 import { cueFrame, watchFile } from './page/cue.js';
 import { layout } from './page/layout.js';
+import { showMessage } from './page/message.js';
 import { bringTheRest, fileArrived, fileComing, showProgress, startLoading, writeTitleFiles } from './page/loading.js';
 import { keepTheGame, takeNewVersion } from './page/offline.js';
 import { fail, failed, keepAwake, toggleFullScreen, updateSoundNote } from './page/session.js';
@@ -107,6 +109,7 @@ window.Module = {
     lastError = text;
     console.warn(text);
   },
+  onGameMessage: showMessage,
   onGameFrame() {
     if (!game.started) {
       game.started = true;

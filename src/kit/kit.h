@@ -79,6 +79,11 @@ Colour MakeColour(int r, int g, int b);
 void SetFontSize(int size);
 // Top-left at (x, y); "\n" starts the next line at the same x.
 void DrawText(int x, int y, Colour colour, const char* text);
+// The message window's text, as the game draws it, once for each message in
+// the frame that draws it; a frame without the call has no message. A page
+// around the game may show it as well (the browser's, below the picture of
+// a phone held upright).
+void ShowMessage(const char* text);
 
 // --- sound --------------------------------------------------------------
 enum class PlayMode { Once, Loop };

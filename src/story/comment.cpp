@@ -9,6 +9,7 @@ namespace {
 
 void DrawMessage(const char* text) {
     kit::DrawText(400, 860, kit::MakeColour(255, 255, 255), text);
+    kit::ShowMessage(text);
 }
 
 }  // namespace

@@ -81,6 +81,12 @@ fb_log "the key help on a phone"
 timeout 300 node "$root/tests/web/prompts.mjs" "$site" "$FB_SHOTS/web" ||
     fb_fail "the key help on a phone failed; screenshots in $FB_SHOTS/web"
 
+# The message's text at least 12 CSS px tall on phones and a tablet, and
+# below the picture of an upright phone as well.
+fb_log "the message's text on a phone and a tablet"
+timeout 300 node "$root/tests/web/text_size.mjs" "$site" "$FB_SHOTS/web" ||
+    fb_fail "the text size run failed; screenshots in $FB_SHOTS/web"
+
 # The same package on WebGL, which the page gives the game on a graphics
 # processor: Chromium's software WebGL (SwiftShader) passed off as one.
 fb_log "playing on WebGL"

@@ -80,6 +80,16 @@ TEST_F(CommentTest, TextsChosenFromProgressAndRoomColumn) {
     }
 }
 
+// A page beside the picture is told each message as it is drawn (kit.h).
+TEST_F(CommentTest, EachMessageDrawnIsShownToThePageToo) {
+    comment.shown = true;
+    Update(5, 3);  // the something-there text and the epilogue, one over the other
+    std::vector<std::string> shown;
+    for (const rec::Event& e : rec::Events(Op::Message)) shown.push_back(e.text);
+    EXPECT_EQ(shown, rec::Texts());
+    EXPECT_EQ(shown.size(), 2u);
+}
+
 TEST_F(CommentTest, FontSizeIsSetInEveryCallAndAClosedWindowDrawsNothing) {
     comment.shown = false;
     Update(5, 3);

@@ -67,6 +67,11 @@ export function layout() {
     place($('pause'), W - s.r - m - 12 - a / 2 - 24, H - s.b - m - 12 - pad - 12 + 4, 48, 48);
     place($('turn'), 0, row + 48);
     $('turn').style.width = '100%';
+    // Between the note under the picture and the controls: the message's
+    // text, large (page/message.js).
+    const pauseTop = H - s.b - m - 12 - pad - 12 + 4;
+    const top = row + 48 + 28;
+    place($('message'), s.l + 2 * m, top, Math.max(0, aw - 4 * m), Math.max(0, pauseTop - 8 - top));
   } else if (game.controls) {
     fit(aw, ah);
     x = s.l + (aw - w) / 2;

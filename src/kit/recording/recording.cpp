@@ -185,6 +185,10 @@ void DrawText(int x, int y, Colour colour, const char* text) {
     Record({.op = recording::Op::Text, .x = x, .y = y, .colour = colour, .text = text ? text : ""});
 }
 
+void ShowMessage(const char* text) {
+    Record({.op = recording::Op::Message, .text = text ? text : ""});
+}
+
 int LoadSound(const char* path) {
     int h = Exists(path) ? NewHandle(path) : -1;
     if (h > 0) S().sounds.insert(h);

@@ -26,6 +26,7 @@ enum class Op {
     Stop,
     LoadImage,
     LoadSound,
+    Message,  // ShowMessage: the text
 };
 
 struct Event {

@@ -5,12 +5,14 @@
 // The page (index.html) owns full screen and what it shows around the game.
 // This is the browser's side of the backend (platform.h).
 #include <algorithm>
+#include <string>
 
 #include "kit/input.h"
 #include "kit/kit.h"
 #include "kit/sdl/backend.h"
 #include "kit/sdl/platform.h"
 #include "kit/sdl/process_guard.h"
+#include "kit/sdl/shown_message.h"
 #include "kit/sdl/single_instance.h"
 
 // The page's side of each call is in library.js, which says what each does.
@@ -23,6 +25,7 @@ void firstbell_await_fetch(const char* path);
 int firstbell_file_arrived(const char* path);
 void firstbell_ask_for_full_screen();
 double firstbell_canvas_css_height();
+void firstbell_show_message(const char* text);
 int firstbell_tell_page_pump();
 void firstbell_hold_for_page();
 void firstbell_tell_page_wait(int ms);
@@ -86,6 +89,10 @@ double FrameSpareUs() { return std::max(0.0, firstbell_ms_until_frame_tick() * 1
 void WaitForFrame() { firstbell_wait_for_frame_tick(); }
 
 void BeforePump() {
+    // The message of the frame just drawn, once it changes.
+    bool changed = false;
+    const std::string message = TakeFrameMessage(&changed);
+    if (changed) firstbell_show_message(message.c_str());
     PlayMusicThatCame();
     if (firstbell_tell_page_pump()) firstbell_hold_for_page();
     NoteTouch();

@@ -25,6 +25,8 @@
 //                              'pause', entries: [{x, y, w, h}, ...] in the
 //                              picture's own pixels, top to bottom, cursor: the
 //                              index of the entry the cursor is on}.
+//   Module.onGameMessage(text) whenever the message window's text changes:
+//                              its lines apart by '\n', '' while none shows.
 //   Module.keptGame            what an earlier start of the page kept of its
 //                              game (Module.onGameKept), read once as the
 //                              game starts; null or absent: nothing.
@@ -125,6 +127,13 @@ mergeInto(LibraryManager.library, {
   firstbell_canvas_css_height: function () {
     const canvas = Module.canvas;
     return canvas ? canvas.getBoundingClientRect().height : 0;
+  },
+
+  // The message window's text once it changes ('' for none; lines apart by
+  // '\n'), in the game's language.
+  firstbell_show_message__deps: ['$FirstbellGame'],
+  firstbell_show_message: function (text) {
+    FirstbellGame.call('onGameMessage', UTF8ToString(text));
   },
 
   firstbell_ask_for_full_screen__deps: ['$FirstbellGame'],

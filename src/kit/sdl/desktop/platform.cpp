@@ -14,6 +14,7 @@
 
 #include "kit/kit.h"
 #include "kit/sdl/platform.h"
+#include "kit/sdl/shown_message.h"
 
 namespace kit::sdl {
 namespace {
@@ -93,7 +94,8 @@ bool PacesFrames() { return false; }
 double FrameSpareUs() { return 0; }
 void WaitForFrame() {}
 
-void BeforePump() {}
+// No page to show the message beside the picture: each frame's is let go.
+void BeforePump() { TakeFrameMessage(nullptr); }
 bool KeysFromTouch() { return false; }
 void BeforeWait(int) {}
 void FirstScreenUp() {}
