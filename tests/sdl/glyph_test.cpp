@@ -1,4 +1,5 @@
-// The glyphs as the game draws them, at the message size and the larger ones:
+// The glyphs as the game draws them, at the message size and the larger ones
+// (the key help's 28 px and the message's 36 and 48 where the picture is small):
 // every character of every text keeps the counters (the holes of o and 誰,
 // the gaps between the stems of m and w) the face's own unstyled rendering
 // gives it, the browser's subset draws each one alike, and two lines of a
@@ -216,7 +217,7 @@ TEST_P(Glyphs, TwoLinesOfATextNeverTouch) {
     EXPECT_GT(texts, 3);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, Glyphs, ::testing::Values(24, 36, 48),
+INSTANTIATE_TEST_SUITE_P(Sizes, Glyphs, ::testing::Values(24, 28, 36, 48),
                          [](const auto& test) { return std::to_string(test.param) + "px"; });
 
 }  // namespace
