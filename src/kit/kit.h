@@ -7,6 +7,8 @@
 // handle that is not live (0 and -1 included) does nothing.
 #pragma once
 
+#include <string_view>
+
 namespace kit {
 
 // Keyboard scan codes the game reads (the classic DirectInput numbering).
@@ -92,6 +94,15 @@ int LoadSound(const char* path);
 // turn; a voice still playing restarts). Returns at once.
 void PlaySound(int handle, PlayMode mode);
 void StopSound(int handle);  // stops every voice of the sound
+
+// --- the player's settings ----------------------------------------------
+// Beside the game's own menus the player sets volumes, keys, pad buttons,
+// the text size, captions and the language (kit/settings.h). On the desktop
+// F1 opens their panel over the picture and the game holds while it is
+// open; they are kept in a file of the user's, read at Start. The language
+// asked for on the command line ("" for none) wins over the file's for the
+// run; main says it before Start.
+void AskForLanguage(std::string_view code);
 
 // --- a game kept for the next start -------------------------------------
 // A browser may throw a hidden page away and load it again later. There the

@@ -13,8 +13,6 @@
 #include <string_view>
 #include <vector>
 
-#include "kit/files.h"
-
 namespace kit::settings {
 
 // The game's seven keys, in the order the file lists them.

@@ -106,23 +106,19 @@ bool Desk::KeyDown(std::string_view name) {
 }
 
 bool Desk::PadButtonDown(std::string_view name) {
+    if (!panel_) return false;
     const auto& act = current_.padButtons[static_cast<int>(PadAction::Act)];
     const auto& pause = current_.padButtons[static_cast<int>(PadAction::Pause)];
-    const bool back = name == "back" && !Has(act, name) && !Has(pause, name);
-    if (!panel_) {
-        if (!back) return false;
-        Open();
-        return true;
-    }
-    // Back stops waiting for a button, as Esc does for a key.
-    if (back && panel_->Waiting()) Press(PanelKey::Back);
+    // Back stops waiting for a button, as Esc does for a key, and closes the
+    // panel as the pause buttons do.
+    if (name == "back" && panel_->Waiting()) Press(PanelKey::Back);
     else if (name == PadUp) Press(PanelKey::Up);
     else if (name == PadDown) Press(PanelKey::Down);
     else if (name == PadLeft) Press(PanelKey::Left);
     else if (name == PadRight) Press(PanelKey::Right);
     else if (panel_->PadPressed(std::string(name))) AfterPanel();
     else if (Has(act, name)) Press(PanelKey::Enter);
-    else if (Has(pause, name) || back) Press(PanelKey::Back);
+    else if (Has(pause, name) || name == "back") Press(PanelKey::Back);
     else if (name == "north" || name == "west") Press(PanelKey::Delete);
     return true;
 }

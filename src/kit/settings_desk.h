@@ -55,9 +55,9 @@ public:
     // it, nor its release.
     bool KeyDown(std::string_view name);
     // A pad's button went down, by where it sits (PadButtonNames(), or the
-    // D-pad's names above). True when the desk took it: while the panel is
-    // open, or the back button (Select) where the player has not made it one
-    // of the game's, which opens the panel.
+    // D-pad's names above). True when the desk took it: any while the panel
+    // is open (the D-pad moves, the action buttons choose, the pause buttons
+    // and back close or stop waiting, north or west take a key away).
     bool PadButtonDown(std::string_view name);
 
 private:

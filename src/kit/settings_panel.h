@@ -20,6 +20,7 @@ struct PanelRow {
     std::vector<std::string> values;  // one value, or a key row's slots
     int chosenValue = -1;             // the slot the cursor is on, in a key row
     bool selected = false;
+    bool operator==(const PanelRow&) const = default;
 };
 
 class Panel {

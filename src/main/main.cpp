@@ -17,10 +17,12 @@ int main(int argc, char** argv) {
     if (!kit::FindGameFiles()) return 1;  // said where it looked
 
     // The words on screen: --lang en|ja, else the system's language.
+    // It wins over the player's settings, which Start reads.
     std::string langError;
     kit::language::Use(kit::language::Choose(
         argc, argv, [](const char* name) { return std::getenv(name); }, &langError));
     if (!langError.empty()) std::fprintf(stderr, "firstbell: %s\n", langError.c_str());
+    kit::AskForLanguage(kit::language::FromArguments(argc, argv, nullptr));
 
     // Nothing thrown ends the game with an abort: a file that cannot be
     // used at start-up (a StartupError) and anything else alike end with one

@@ -1,6 +1,6 @@
 // The keyboard as the game's keys by the player's settings, and the settings
 // as the platform holds them while the game runs: the panel opened with F1
-// (or a pad's back button), every change handed over at once, and the file
+// (and worked with a pad), every change handed over at once, and the file
 // written at the panel's close only when something changed.
 #include <gtest/gtest.h>
 
@@ -86,11 +86,11 @@ TEST(SettingsDesk, F1OpensThePanelWhichTakesEveryKeyUntilItCloses) {
     EXPECT_FALSE(desk.PanelOpen()) << "F1 closes it again";
 }
 
-TEST(SettingsDesk, APadWorksThePanelAndItsBackButtonOpensIt) {
+TEST(SettingsDesk, APadWorksTheOpenPanel) {
     Desk desk({"ja", "en"}, nullptr);
     EXPECT_FALSE(desk.PadButtonDown("south"));
-    EXPECT_TRUE(desk.PadButtonDown("back"));
-    ASSERT_TRUE(desk.PanelOpen());
+    EXPECT_FALSE(desk.PadButtonDown("back")) << "the panel opens with F1 only";
+    desk.KeyDown("F1");
     desk.PadButtonDown(kit::settings::PadDown);  // effects
     desk.PadButtonDown(kit::settings::PadLeft);
     EXPECT_EQ(desk.Current().effectsVolume, 90);
@@ -102,12 +102,6 @@ TEST(SettingsDesk, APadWorksThePanelAndItsBackButtonOpensIt) {
     EXPECT_EQ(desk.Current().padButtons[0], (std::vector<std::string>{"north", "east"}));
     desk.PadButtonDown("start");
     EXPECT_FALSE(desk.PanelOpen()) << "the pause button closes it";
-
-    // A back button the player made one of the game's opens nothing.
-    Settings own;
-    own.padButtons[1] = {"back"};
-    desk.Use(own);
-    EXPECT_FALSE(desk.PadButtonDown("back"));
 }
 
 TEST(SettingsDesk, TheFileIsWrittenOnlyWhenTheClosingPanelChangedSomething) {

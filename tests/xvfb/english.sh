@@ -13,9 +13,7 @@ fb_start_game
 fb_find_window
 fb_focus
 # At the drawing area's own size, so that the text's pixels can be measured.
-xdotool windowsize --sync "$FB_WID" "$SCREEN_WIDTH" "$SCREEN_HEIGHT"
-xdotool windowmove --sync "$FB_WID" 0 0
-fb_geometry
+fb_fill_screen
 fb_log "drawing area ${FB_BW}x${FB_BH} at $FB_BX,$FB_BY"
 
 english=$(fb_scaled "$FB_GAME_DIR/en/RuvoImg/Title.png" "$FB_GAME_DIR/RuvoImg/Select.png" 50 808)

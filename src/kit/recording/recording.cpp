@@ -209,6 +209,8 @@ void StopSound(int handle) {
     Record({.op = recording::Op::Stop, .handle = handle});
 }
 
+void AskForLanguage(std::string_view) {}
+
 void KeepGame(const KeptGame& game) {
     S().kept = game;
     S().forgotten = false;

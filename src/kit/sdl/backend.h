@@ -54,6 +54,13 @@ bool OpenAudio();
 void CloseAudio();
 void PauseAllSounds();
 void ResumeAllSounds();
+// The player's volumes, 0 to 100 per cent: the music (the title's and the
+// chase's, the sounds that stream) and the effects (every other sound).
+void SetVolumes(int musicPercent, int effectsPercent);
+// While the settings panel is open: the effects hold, the music plays on at
+// the volume the panel sets.
+void PauseEffects();
+void ResumeEffects();
 // A sound device added or removed (SDL's events): the mixer closes when its
 // device goes, and opens on the next one that comes, playing again what
 // loops. RetrySoundDevice, called at every look at the events, tries again
@@ -70,6 +77,9 @@ void ReadFontAtStart();
 
 // Releases every texture and chunk the loaders made (at End).
 void FreeImages();
+// The language spoken has changed: every picture that one language or the
+// other has its own copy of is drawn from the copy of the language now.
+void FollowLanguage();
 void FreeText();
 void FreeSounds();
 

@@ -8,14 +8,17 @@
 #include <memory>
 #include <string>
 
+#include "kit/language.h"
 #include "kit/sdl/backend.h"
 #include "kit/sdl/frame.h"
 #include "kit/sdl/gamepad.h"
 #include "kit/sdl/geometry.h"
 #include "kit/sdl/keyboard.h"
 #include "kit/sdl/pacer.h"
+#include "kit/sdl/player_settings.h"
 #include "kit/sdl/presenter.h"
 #include "kit/sdl/single_instance.h"
+#include "kit/settings_desk.h"
 
 namespace kit::sdl {
 
@@ -71,6 +74,8 @@ struct Backend {
     Frame frame;
     Keyboard keys;
     Gamepads pads{keys};
+    // The player's settings, put in force as they change.
+    settings::Desk settings{language::Spoken(), ApplyPlayerSettings};
     Pacer pacer;
     // The game has waited since Start: its first screen is up, and spare
     // time may go to decoding the rest (decoder.h).

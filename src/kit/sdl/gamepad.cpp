@@ -1,8 +1,10 @@
 #include "kit/sdl/gamepad.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "kit/kit.h"
+#include "kit/settings_desk.h"
 
 namespace kit::sdl {
 namespace {
@@ -20,6 +22,55 @@ unsigned Bit(int code) {
 
 }  // namespace
 
+std::string_view PadButtonName(int button) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_A: return "south";
+        case SDL_CONTROLLER_BUTTON_B: return "east";
+        case SDL_CONTROLLER_BUTTON_X: return "west";
+        case SDL_CONTROLLER_BUTTON_Y: return "north";
+        case SDL_CONTROLLER_BUTTON_START: return "start";
+        case SDL_CONTROLLER_BUTTON_BACK: return "back";
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return "leftshoulder";
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return "rightshoulder";
+        case SDL_CONTROLLER_BUTTON_LEFTSTICK: return "leftstick";
+        case SDL_CONTROLLER_BUTTON_RIGHTSTICK: return "rightstick";
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: return settings::PadUp;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return settings::PadDown;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return settings::PadLeft;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return settings::PadRight;
+        default: return "";
+    }
+}
+
+std::array<int, SDL_CONTROLLER_BUTTON_MAX> Gamepads::DefaultButtonKeys() {
+    std::array<int, SDL_CONTROLLER_BUTTON_MAX> keys{};
+    keys[SDL_CONTROLLER_BUTTON_A] = key::Enter;
+    keys[SDL_CONTROLLER_BUTTON_B] = key::Space;
+    keys[SDL_CONTROLLER_BUTTON_START] = key::Esc;
+    return keys;
+}
+
+void Gamepads::UseButtons(
+    const std::array<std::vector<std::string>, settings::PadActionCount>& buttons) {
+    buttonKeys_.fill(0);
+    auto give = [&](const std::vector<std::string>& names, int first, int second) {
+        for (std::size_t i = 0; i < names.size(); ++i)
+            for (int b = 0; b < SDL_CONTROLLER_BUTTON_MAX; ++b)
+                if (PadButtonName(b) == names[i]) buttonKeys_[b] = i == 0 ? first : second;
+    };
+    give(buttons[static_cast<int>(settings::PadAction::Act)], key::Enter, key::Space);
+    give(buttons[static_cast<int>(settings::PadAction::Pause)], key::Esc, key::Esc);
+    for (Pad& pad : pads_) Apply(pad);
+}
+
+void Gamepads::IgnoreHeld() {
+    for (Pad& pad : pads_) {
+        pad.ignored = pad.buttons;
+        pad.stickIgnored = std::abs(pad.x) > StickDeadZone || std::abs(pad.y) > StickDeadZone;
+        Apply(pad);
+    }
+}
+
 bool Gamepads::Handle(const SDL_Event& e) {
     switch (e.type) {
         case SDL_CONTROLLERDEVICEADDED: Open(e.cdevice.which); return true;
@@ -29,6 +80,7 @@ bool Gamepads::Handle(const SDL_Event& e) {
             if (Pad* pad = Find(e.cbutton.which);
                 pad != nullptr && e.cbutton.button < SDL_CONTROLLER_BUTTON_MAX) {
                 pad->buttons[e.cbutton.button] = e.cbutton.state == SDL_PRESSED;
+                if (!pad->buttons[e.cbutton.button]) pad->ignored[e.cbutton.button] = false;
                 Apply(*pad);
             }
             return true;
@@ -37,6 +89,8 @@ bool Gamepads::Handle(const SDL_Event& e) {
                 if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) pad->x = e.caxis.value;
                 else if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) pad->y = e.caxis.value;
                 else return true;
+                if (std::abs(pad->x) <= StickDeadZone && std::abs(pad->y) <= StickDeadZone)
+                    pad->stickIgnored = false;
                 Apply(*pad);
             }
             return true;
@@ -94,17 +148,14 @@ void Gamepads::Forget() {
 void Gamepads::Apply(Pad& pad) {
     unsigned want = 0;
     if (active_) {
-        auto button = [&](SDL_GameControllerButton b) { return pad.buttons[b]; };
-        if (button(SDL_CONTROLLER_BUTTON_DPAD_UP) || pad.y < -StickDeadZone) want |= Bit(key::Up);
-        if (button(SDL_CONTROLLER_BUTTON_DPAD_DOWN) || pad.y > StickDeadZone)
-            want |= Bit(key::Down);
-        if (button(SDL_CONTROLLER_BUTTON_DPAD_LEFT) || pad.x < -StickDeadZone)
-            want |= Bit(key::Left);
-        if (button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT) || pad.x > StickDeadZone)
-            want |= Bit(key::Right);
-        if (button(SDL_CONTROLLER_BUTTON_A)) want |= Bit(key::Enter);
-        if (button(SDL_CONTROLLER_BUTTON_B)) want |= Bit(key::Space);
-        if (button(SDL_CONTROLLER_BUTTON_START)) want |= Bit(key::Esc);
+        auto button = [&](int b) { return pad.buttons[b] && !pad.ignored[b]; };
+        const int x = pad.stickIgnored ? 0 : pad.x, y = pad.stickIgnored ? 0 : pad.y;
+        if (button(SDL_CONTROLLER_BUTTON_DPAD_UP) || y < -StickDeadZone) want |= Bit(key::Up);
+        if (button(SDL_CONTROLLER_BUTTON_DPAD_DOWN) || y > StickDeadZone) want |= Bit(key::Down);
+        if (button(SDL_CONTROLLER_BUTTON_DPAD_LEFT) || x < -StickDeadZone) want |= Bit(key::Left);
+        if (button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT) || x > StickDeadZone) want |= Bit(key::Right);
+        for (int b = 0; b < SDL_CONTROLLER_BUTTON_MAX; ++b)
+            if (buttonKeys_[b] != 0 && button(b)) want |= Bit(buttonKeys_[b]);
     }
     Set(pad, want);
 }

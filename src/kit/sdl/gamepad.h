@@ -7,6 +7,9 @@
 //   east face button        Space
 //   Start                   Esc
 //
+// or, for action and pause, the buttons of the player's settings (by where
+// they sit: an action's first button is Enter, its second Space).
+//
 // A pad plugged in while the game runs works at once; one unplugged lets go
 // of whatever it held. Each pad is a hand of its own on the keys (see
 // keyboard.h), so a key held on the keyboard and on a pad, or on two pads,
@@ -21,9 +24,12 @@
 #include <SDL.h>
 
 #include <array>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "kit/sdl/keyboard.h"
+#include "kit/settings.h"
 
 namespace kit::sdl {
 
@@ -31,9 +37,20 @@ namespace kit::sdl {
 // arrow (of 32767): about a third, well clear of a worn stick's drift.
 inline constexpr int StickDeadZone = 12000;
 
+// A pad's button by where it sits, as the settings name it ("south",
+// "start"; the D-pad's as kit/settings_desk.h names them), or "" for one
+// they have no name for.
+std::string_view PadButtonName(int button);
+
 class Gamepads {
 public:
     explicit Gamepads(Keyboard& keys) : keys_(keys) {}
+
+    // The buttons for action and pause from now on (the player's settings).
+    void UseButtons(const std::array<std::vector<std::string>, settings::PadActionCount>& buttons);
+    // The buttons and the stick held now hold nothing until let go: the
+    // settings panel, which took them, has closed.
+    void IgnoreHeld();
 
     // Handles a controller event; false for any other event.
     bool Handle(const SDL_Event& e);
@@ -51,7 +68,9 @@ private:
         SDL_GameController* controller = nullptr;
         SDL_JoystickID id = -1;
         std::array<bool, SDL_CONTROLLER_BUTTON_MAX> buttons{};
-        int x = 0, y = 0;      // the left stick
+        std::array<bool, SDL_CONTROLLER_BUTTON_MAX> ignored{};  // held since IgnoreHeld
+        int x = 0, y = 0;                                       // the left stick
+        bool stickIgnored = false;                              // leant since IgnoreHeld
         unsigned holding = 0;  // the game keys it holds now, one bit each
     };
     void Open(int deviceIndex);
@@ -62,6 +81,9 @@ private:
     void Set(Pad& pad, unsigned holding);
 
     Keyboard& keys_;
+    // The game key each button holds (0: none).
+    std::array<int, SDL_CONTROLLER_BUTTON_MAX> buttonKeys_ = DefaultButtonKeys();
+    static std::array<int, SDL_CONTROLLER_BUTTON_MAX> DefaultButtonKeys();
     std::vector<Pad> pads_;
     bool active_ = false;
 };

@@ -76,7 +76,8 @@ struct Picture : sdl::DecodeJob {
 
 struct Image {
     std::shared_ptr<Picture> picture;
-    int index = 0;  // its cell
+    int index = 0;      // its cell
+    std::string asked;  // the path the game loaded it by ("" for a copy for an input)
 };
 
 // A picture's copies with the words of the other kinds of input (a pad's,
@@ -317,7 +318,7 @@ int LoadImage(const char* path) {
     std::shared_ptr<Picture> p = Open(path != nullptr ? chosen.c_str() : nullptr, {}, true);
     if (p == nullptr) return -1;
     int handle = sdl::NewHandle();
-    images[handle] = Image{p, 0};
+    images[handle] = Image{p, 0, path};
     FindInputCopies(handle, chosen);
     return handle;
 }
@@ -325,6 +326,7 @@ int LoadImage(const char* path) {
 bool LoadDividedImage(const char* path, int total, int columns, int rows, int cellWidth,
                       int cellHeight, int* out) {
     if (out == nullptr) return false;
+    const std::string asked = path != nullptr ? path : "";
     const std::string chosen = InLanguage(path);
     if (path != nullptr) path = chosen.c_str();
     auto fail = [&] {
@@ -348,7 +350,7 @@ bool LoadDividedImage(const char* path, int total, int columns, int rows, int ce
         return fail();
     for (int i = 0; i < total; ++i) {
         out[i] = sdl::NewHandle();
-        images[out[i]] = Image{p, i};
+        images[out[i]] = Image{p, i, asked};
     }
     return true;
 }
@@ -399,6 +401,27 @@ const Image* ToDraw(int handle, bool transparent, const sdl::CallArea& area,
 }
 
 }  // namespace
+
+namespace sdl {
+
+void FollowLanguage() {
+    // Pictures that a language has a copy of, opened anew in the language
+    // spoken now; a sheet's cells stay its cells.
+    std::unordered_map<std::string, std::shared_ptr<Picture>> opened;
+    for (auto& [handle, image] : images) {
+        if (image.asked.empty()) continue;
+        const std::string chosen = InLanguage(image.asked.c_str());
+        if (chosen == image.picture->path) continue;
+        std::shared_ptr<Picture>& p = opened[chosen];
+        if (p == nullptr) p = Open(chosen.c_str(), image.picture->cells, true);
+        if (p == nullptr) continue;
+        image.picture = p;
+        inputCopies.erase(handle);
+        FindInputCopies(handle, chosen);
+    }
+}
+
+}  // namespace sdl
 
 namespace sdl {
 

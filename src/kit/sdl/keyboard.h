@@ -15,14 +15,21 @@
 #include <SDL.h>
 
 #include <array>
+#include <string_view>
+
+#include "kit/key_map.h"
 
 namespace kit::sdl {
 
-// The game's code for an SDL scan code, or 0 for a key the game never reads.
-int GameKeyCode(SDL_Scancode scancode);
+// A key by its name in the player's settings (kit/settings.h: "Up", "W"),
+// "F1", or "" for a key that has none.
+std::string_view KeyName(SDL_Scancode scancode);
 
 class Keyboard {
 public:
+    // Which game key each key plays from now on (the player's settings); a
+    // key held meanwhile lets go of the game key it took.
+    void UseMap(const settings::KeyMap& map) { map_ = map; }
     // A key went down on the keyboard (not a repeat). Returns true for
     // Alt+Enter: the caller toggles full screen, and that Enter stays
     // invisible until released.
@@ -42,16 +49,17 @@ public:
 
 private:
     struct Key {
-        int hands = 0;            // the keyboard and pads holding it
-        bool onKeyboard = false;  // the keyboard is one of them
-        bool seenHeld = false;    // the game read it while it was held
-        bool tap = false;         // released before the game saw it
+        int hands = 0;          // the keyboard and pads holding it
+        bool seenHeld = false;  // the game read it while it was held
+        bool tap = false;       // released before the game saw it
         bool tapSeen = false;
         int tapAge = 0;  // frames presented since the release
     };
     static constexpr int Codes = 256;
     static bool Valid(int code) { return code > 0 && code < Codes; }
     std::array<Key, Codes> keys_{};
+    settings::KeyMap map_;
+    settings::KeyboardHold held_;  // the keyboard's keys held, and their game keys
 };
 
 }  // namespace kit::sdl

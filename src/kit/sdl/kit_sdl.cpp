@@ -53,11 +53,32 @@ void ClearKeys() {
     Current().pads.Forget();
 }
 
-// Pads play only while the window is active (the keyboard goes with the
-// focus by itself).
+// Pads play only while the window is active and the settings panel closed
+// (the keyboard goes with the focus by itself).
 void FollowActivity() {
     Backend& c = Current();
-    c.pads.SetActive(c.focused && !c.minimised);
+    c.pads.SetActive(c.focused && !c.minimised && !c.settings.PanelOpen());
+}
+
+// The settings take F1 (which opens their panel) and, while the panel is
+// open, every key and pad button; the game's keys go up as it opens. Alt+Enter
+// is full screen's, panel or not.
+bool SettingsTakeKey(const SDL_Keysym& key) {
+    Backend& c = Current();
+    if (!SettingsPanelOnScreen()) return false;
+    if (key.scancode == SDL_SCANCODE_RETURN && (key.mod & KMOD_ALT) != 0) return false;
+    const bool open = c.settings.PanelOpen();
+    if (!c.settings.KeyDown(KeyName(key.scancode))) return false;
+    if (!open) {
+        ClearKeys();
+        FollowActivity();
+    }
+    return true;
+}
+
+// While the panel is open it takes the pads' buttons as well.
+void SettingsTakePadButton(int button) {
+    if (SettingsPanelOnScreen()) Current().settings.PadButtonDown(PadButtonName(button));
 }
 
 }  // namespace
@@ -166,8 +187,8 @@ void Handle(const SDL_Event& e) {
             }
             break;
         case SDL_KEYDOWN:
-            if (e.key.repeat == 0 &&
-                c.keys.Press(e.key.keysym.scancode, (e.key.keysym.mod & KMOD_ALT) != 0)) {
+            if (e.key.repeat != 0 || SettingsTakeKey(e.key.keysym)) break;
+            if (c.keys.Press(e.key.keysym.scancode, (e.key.keysym.mod & KMOD_ALT) != 0)) {
                 ToggleFullScreen(c.window.get());
                 Show(Showing::Whole);
             }
@@ -179,6 +200,10 @@ void Handle(const SDL_Event& e) {
         case SDL_RENDER_DEVICE_RESET:
             // The drawing area's pixels are lost: drawn again whole.
             c.frame.PixelsLost();
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+            SettingsTakePadButton(e.cbutton.button);
+            c.pads.Handle(e);
             break;
         default: c.pads.Handle(e); break;
     }
@@ -219,6 +244,29 @@ void HoldWhileInactive() {
         DrainEvents();
     }
     ResumeAllSounds();
+    c.pacer.Restart();
+}
+
+// While the settings panel is open the game holds, as it does while the
+// window is inactive: the panel is drawn over the picture, every change is
+// in force at once (the music plays on at the volume it sets; the effects
+// hold), and what the pads hold as it closes holds nothing for the game.
+void HoldWhileSettingsOpen() {
+    Backend& c = Current();
+    if (c.closed || !c.settings.PanelOpen()) return;
+    PauseEffects();
+    {
+        PanelView view(c.window.get());
+        while (!c.closed && c.settings.PanelOpen()) {
+            if (view.Draw(*c.settings.OpenPanel())) Show(Showing::Whole);
+            SDL_Event e;
+            if (SDL_WaitEventTimeout(&e, 100)) Handle(e);
+            DrainEvents();
+        }
+    }
+    ResumeEffects();
+    c.pads.IgnoreHeld();
+    FollowActivity();
     c.pacer.Restart();
 }
 
@@ -320,6 +368,7 @@ StartResult Start() {
     c.startMs = SDL_GetTicks64();
 
     sdl::OpenAudio();
+    sdl::StartPlayerSettings();
     sdl::ReadFontAtStart();
     ClearScreen();
     if (sdl::ShowsAtStart()) sdl::Show(sdl::Showing::Whole);
@@ -335,6 +384,7 @@ bool Pump() {
     sdl::BeforePump();
     sdl::DrainEvents();
     sdl::HoldWhileInactive();
+    sdl::HoldWhileSettingsOpen();
     return !c.closed;
 }
 

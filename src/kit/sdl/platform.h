@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include <memory>
+#include <string>
 
 #include "kit/sdl/geometry.h"
 #include "kit/sdl/presenter.h"
@@ -73,5 +74,11 @@ bool HasThreads();
 const char* FontPath();
 // Samples in the sound device's buffer.
 int AudioBufferSamples();
+
+// Where the player's settings are kept ("" where the platform keeps them
+// elsewhere: the browser's page keeps its own), and whether F1 opens their
+// panel over the picture.
+std::string SettingsFilePath();
+bool SettingsPanelOnScreen();
 
 }  // namespace kit::sdl

@@ -121,6 +121,7 @@ void Attach(Sound& sound) {
         sound.firstChannel = s.channels;
         s.channels += Voices;
         Mix_AllocateChannels(s.channels);
+        sdl::FollowVolumes();
     }
 }
 
@@ -249,6 +250,7 @@ bool FindDevice() {
     s.open = true;
     s.waiting = s.retrying = false;
     Mix_AllocateChannels(s.channels);
+    FollowVolumes();
     for (auto& [handle, sound] : s.sounds)
         if (sound.file == nullptr || sound.Streamed()) Attach(sound);
     for (auto& [handle, sound] : s.sounds) {
@@ -287,6 +289,7 @@ bool OpenAudio() {
     if (const char* driver = SDL_GetCurrentAudioDriver()) s.driver = driver;
     Mix_AllocateChannels(0);
     s.open = true;
+    FollowVolumes();
     return true;
 }
 
@@ -332,6 +335,29 @@ void CloseAudio() {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
     s = SoundState{};
+}
+
+void SetVolumes(int musicPercent, int effectsPercent) {
+    SoundState& s = Sounds();
+    s.musicPercent = musicPercent;
+    s.effectsPercent = effectsPercent;
+    FollowVolumes();
+}
+
+void FollowVolumes() {
+    const SoundState& s = Sounds();
+    if (!s.open) return;
+    auto volume = [](int percent) { return (percent * MIX_MAX_VOLUME + 50) / 100; };
+    Mix_Volume(-1, volume(s.effectsPercent));
+    Mix_VolumeMusic(volume(s.musicPercent));
+}
+
+void PauseEffects() {
+    if (Sounds().open && !Sounds().paused) Mix_Pause(-1);
+}
+
+void ResumeEffects() {
+    if (Sounds().open && !Sounds().paused) Mix_Resume(-1);
 }
 
 void PauseAllSounds() {

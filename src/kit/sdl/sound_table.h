@@ -55,6 +55,9 @@ struct Sound {
 struct SoundState {
     bool open = false;
     bool paused = false;
+    // The player's volumes, in per cent: the music's (the streamed sounds)
+    // and the effects' (every other).
+    int musicPercent = 100, effectsPercent = 100;
     int channels = 0;
     int musicOwner = 0;    // the handle whose music the stream plays, or 0
     int musicLooped = 0;   // the music that loops, heard or not, or 0
@@ -78,6 +81,9 @@ struct SoundState {
 };
 
 SoundState& Sounds();
+// The mixer's channels and its music stream at the player's volumes (the
+// mixer gives a channel it adds, or opens anew, its full volume).
+void FollowVolumes();
 // The sound loaded under the handle; null if none.
 Sound* FindSound(int handle);
 // The decoded file without waiting: null while it is still decoding (such

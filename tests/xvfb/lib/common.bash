@@ -28,6 +28,9 @@ FB_XVFB_PID=
 FB_PIDS=()          # every process the script started, ended on the way out
 FB_CLEANUP_HOOK=    # a function to run on the way out, before Xvfb ends
 mkdir -p "$FB_SHOTS"
+# The player's settings (F1) in the scratch folder, never the user's own: a
+# script starts from the defaults, and what it sets goes with the folder.
+export XDG_CONFIG_HOME=$FB_WORK/config
 
 fb_log() { echo "[$FB_NAME] $(date +%T) $*"; }
 fb_fail() {
@@ -229,6 +232,14 @@ fb_geometry() {
     fi
     FB_BX=$((FB_WX + (FB_WW - FB_BW) / 2))
     FB_BY=$((FB_WY + (FB_WH - FB_BH) / 2))
+}
+
+# The window at the drawing area's own size in the screen's top left, so that
+# screenshots hold the area pixel for pixel; then fb_geometry.
+fb_fill_screen() {
+    xdotool windowsize --sync "$FB_WID" "$SCREEN_WIDTH" "$SCREEN_HEIGHT"
+    xdotool windowmove --sync "$FB_WID" 0 0
+    fb_geometry
 }
 
 # Key taps, each a little apart: the title reads the keys ten times a second.

@@ -135,3 +135,12 @@ namespace kit {
 // before the game starts (page.js).
 bool FindGameFiles() { return true; }
 }  // namespace kit
+
+namespace kit::sdl {
+
+// The page keeps the player's settings, and shows their panel beside the
+// picture.
+std::string SettingsFilePath() { return ""; }
+bool SettingsPanelOnScreen() { return false; }
+
+}  // namespace kit::sdl

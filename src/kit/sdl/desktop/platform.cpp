@@ -14,6 +14,7 @@
 
 #include "kit/kit.h"
 #include "kit/sdl/platform.h"
+#include "kit/settings.h"
 #include "kit/sdl/shown_message.h"
 
 namespace kit::sdl {
@@ -106,6 +107,10 @@ void AwaitFile(const char*) {}
 bool HasThreads() { return true; }
 const char* FontPath() { return "font/fbgothic.otf"; }
 int AudioBufferSamples() { return 512; }
+
+// The settings file in the user's settings folder (kit/settings.h).
+std::string SettingsFilePath() { return settings::FilePath(); }
+bool SettingsPanelOnScreen() { return true; }
 
 }  // namespace kit::sdl
 
