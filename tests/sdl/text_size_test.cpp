@@ -42,6 +42,17 @@ TEST(TextSize, IsTheSmallestLaidOutSizeThatShowsFourteenPixelsToTheEm) {
         EXPECT_EQ(ChooseTextSize(24, c.layouts, c.scale), c.chosen) << c.where;
 }
 
+// The player's own text size: 1.5 or 2 times the game's, as far as the
+// language lays the text out, whatever the window.
+TEST(TextSize, ThePlayersSizeIsTheLargestLayoutUpToItsTimes) {
+    using kit::sdl::ChosenTextSize;
+    EXPECT_EQ(ChosenTextSize(24, {36, 48}, 1.5), 36);
+    EXPECT_EQ(ChosenTextSize(24, {36, 48}, 2), 48);
+    EXPECT_EQ(ChosenTextSize(24, {28}, 2), 28) << "the key help's one larger size";
+    EXPECT_EQ(ChosenTextSize(24, {}, 2), 24) << "no layout: the game's size";
+    EXPECT_EQ(ChosenTextSize(24, {16, 60}, 2), 24) << "none in range";
+}
+
 // The game's own frame with the opening message in the classroom, shown in
 // a window of the given size.
 class TextInWindow : public KitTest {

@@ -10,6 +10,7 @@
 #include "kit/language.h"
 #include "kit/sdl/core.h"
 #include "kit/sdl/platform.h"
+#include "kit/sdl/text_size.h"
 
 namespace kit {
 namespace {
@@ -55,7 +56,6 @@ void ApplyPlayerSettings(const settings::Settings& now, const settings::Settings
 
 int PanelTextSize(double pictureScale) {
     constexpr int Least = 24, Most = 48;
-    constexpr double SmallestEmOnScreen = 14;
     if (pictureScale <= 0) return Least;
     return std::clamp(static_cast<int>(std::ceil(SmallestEmOnScreen / pictureScale)), Least, Most);
 }
@@ -63,12 +63,6 @@ int PanelTextSize(double pictureScale) {
 namespace {
 
 constexpr Colour White = 0xFFFFFF, Chosen = 0xFFDC50, Noted = 0xFFD890, Dim = 0xB4B9C8;
-
-double PictureScaleOf(SDL_Window* window) {
-    int w = 0, h = 0;
-    SDL_GetWindowSize(window, &w, &h);
-    return std::min(w / double(ScreenWidth), h / double(ScreenHeight));
-}
 
 int WidthOf(const std::string& text, int size) {
     return TextCall{.size = size, .text = text}.Area().box.w;
@@ -110,7 +104,7 @@ bool PanelView::Draw(const settings::Panel& panel) {
     std::vector<settings::PanelRow> rows = panel.Rows();
     // Never larger than fits the drawing area's height; rows a little apart
     // where they fit so.
-    int size = PanelTextSize(PictureScaleOf(window_));
+    int size = PanelTextSize(PictureScale(window_));
     const int count = static_cast<int>(rows.size());
     auto heightAt = [&](int s, int rowGap) {
         return count * (LineHeightFor(s) + rowGap) + 2 * LineHeightFor(s) + 2 * s;

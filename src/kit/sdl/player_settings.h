@@ -43,7 +43,8 @@ private:
 
 // The size of the panel's letters for the window's picture: at least the
 // game's messages' (24 px in the drawing area), larger where the picture is
-// shown so small that they would read under 14 screen pixels to the em.
+// shown so small that they would read smaller than the game's texts may
+// (text_size.h).
 int PanelTextSize(double pictureScale);
 
 }  // namespace kit::sdl

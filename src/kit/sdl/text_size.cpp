@@ -16,6 +16,13 @@ int ChooseTextSize(int size, const std::vector<int>& layouts, double scale) {
     return chosen;
 }
 
+int ChosenTextSize(int size, const std::vector<int>& layouts, double times) {
+    int chosen = size;
+    for (int larger : layouts)
+        if (larger > chosen && larger <= size * times) chosen = larger;
+    return chosen;
+}
+
 ShownText TextOnScreen(const char* text, int size) {
     const Backend* backend = Started();
     const double claimed =
@@ -23,7 +30,15 @@ ShownText TextOnScreen(const char* text, int size) {
     double scale = 1;
     if (claimed > 0) scale = claimed;
     else if (backend != nullptr) scale = PictureScale(backend->window.get());
-    const int shown = ChooseTextSize(size, language::LayoutSizes(text), scale);
+    // The player's text size (kit/settings.h), where it is not automatic.
+    const std::vector<int> layouts = language::LayoutSizes(text);
+    int shown = 0;
+    switch (backend != nullptr ? backend->settings.Current().textSize : settings::TextSize::Auto) {
+        case settings::TextSize::Auto: shown = ChooseTextSize(size, layouts, scale); break;
+        case settings::TextSize::Normal: shown = size; break;
+        case settings::TextSize::OneAndHalf: shown = ChosenTextSize(size, layouts, 1.5); break;
+        case settings::TextSize::Double: shown = ChosenTextSize(size, layouts, 2); break;
+    }
     const char* laidOut = shown != size ? language::LayoutAt(text, shown) : nullptr;
     return {shown, laidOut != nullptr ? laidOut : language::Translate(text)};
 }

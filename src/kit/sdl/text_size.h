@@ -19,8 +19,13 @@ inline constexpr double SmallestEmOnScreen = 14;
 // drawing area); the largest where none does.
 int ChooseTextSize(int size, const std::vector<int>& layouts, double scale);
 
-// A text of the game as it is drawn now: its size and its words, translated
-// and laid out for that size.
+// The size a player chose (1.5 or 2 times the game's): the largest of the
+// layouts' sizes up to `times` the game's `size`, the game's where none is.
+int ChosenTextSize(int size, const std::vector<int>& layouts, double times);
+
+// A text of the game as it is drawn now: at the player's text size (the
+// settings), or where that is automatic, as ChooseTextSize chooses.: its size and its words,
+// translated and laid out for that size.
 struct ShownText {
     int size = 0;
     std::string text;
