@@ -84,6 +84,12 @@ void Desk::AfterPanel() {
     if (!Save(path_, current_, &error)) std::fprintf(stderr, "firstbell: %s\n", error.c_str());
 }
 
+void Desk::ClosePanel() {
+    if (!panel_) return;
+    if (panel_->Waiting()) panel_->Press(PanelKey::Back);
+    Press(PanelKey::Back);
+}
+
 bool Desk::KeyDown(std::string_view name) {
     if (!panel_) {
         if (name != PanelKeyName) return false;

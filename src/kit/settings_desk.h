@@ -60,6 +60,9 @@ public:
     // and back close or stop waiting, north or west take a key away).
     bool PadButtonDown(std::string_view name);
 
+    // Closes the panel as its own Esc would (the game is ending with it open).
+    void ClosePanel();
+
 private:
     void Open();
     void Press(PanelKey key);

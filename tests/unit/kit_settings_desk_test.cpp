@@ -129,4 +129,14 @@ TEST(SettingsDesk, TheFileIsWrittenOnlyWhenTheClosingPanelChangedSomething) {
     again.Load(path.string(), &report);
     EXPECT_EQ(again.Current().musicVolume, 90);
     EXPECT_EQ(report, "");
+
+    // A game that ends with the panel open, waiting for a key, keeps what
+    // was changed.
+    again.KeyDown("F1");
+    again.KeyDown("Left");
+    for (int i = 0; i < 4; ++i) again.KeyDown("Down");
+    again.KeyDown("Enter");
+    again.ClosePanel();
+    EXPECT_FALSE(again.PanelOpen());
+    EXPECT_EQ(kit::settings::Load(path.string(), &report).musicVolume, 80);
 }

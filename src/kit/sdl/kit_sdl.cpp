@@ -264,6 +264,8 @@ void HoldWhileSettingsOpen() {
             DrainEvents();
         }
     }
+    // Closed with the window: what the player changed is kept all the same.
+    c.settings.ClosePanel();
     ResumeEffects();
     c.pads.IgnoreHeld();
     FollowActivity();

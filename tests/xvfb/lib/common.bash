@@ -190,7 +190,10 @@ fb_find_window() {
     local limit=${1:-20} pid=${2:-${FB_GAME_PID:-}} start=$SECONDS
     FB_WID=
     while :; do
-        FB_WID=$(xdotool search --onlyvisible --name '^firstbell$' 2>/dev/null | head -1 || true)
+        # A query that gets no answer (seen once while a window came up) is
+        # asked again rather than waited on for good.
+        FB_WID=$(timeout 5 xdotool search --onlyvisible --name '^firstbell$' 2>/dev/null |
+            head -1 || true)
         [ -n "$FB_WID" ] && return 0
         if [ -n "$pid" ] && ! kill -0 "$pid" 2>/dev/null; then
             local code=0
