@@ -14,8 +14,8 @@
 
 #include "kit/kit.h"
 #include "kit/sdl/platform.h"
-#include "kit/settings.h"
 #include "kit/sdl/shown_message.h"
+#include "kit/settings.h"
 
 namespace kit::sdl {
 namespace {
