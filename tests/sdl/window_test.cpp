@@ -215,6 +215,57 @@ TEST_F(Window, KeysMapToTheGameCodes) {
     EXPECT_FALSE(kit::KeyDown(0x1E));  // a key the game never reads
 }
 
+// Keys of the player's own: walking left on A and the arrow, held while
+// either is; and the settings panel, opened with F1 and closed with Esc
+// between two looks, takes its keys from the game (the game holds while it
+// is open, so both come before one look here).
+TEST_F(Window, KeysOfThePlayersOwnAndThePanelsKeys) {
+    kit::settings::Settings own;
+    own.keys[static_cast<int>(kit::settings::GameKey::Left)] = {"A", "Left"};
+    own.keys[static_cast<int>(kit::settings::GameKey::Enter)] = {"K"};
+    kit::sdl::UsePlayerSettings(own);
+    auto frame = [] {
+        kit::Present();
+        EXPECT_TRUE(kit::Pump());
+    };
+    PushKey(SDL_SCANCODE_A, true);
+    frame();
+    EXPECT_TRUE(kit::KeyDown(kit::key::Left));
+    PushKey(SDL_SCANCODE_LEFT, true);
+    PushKey(SDL_SCANCODE_A, false);
+    frame();
+    EXPECT_TRUE(kit::KeyDown(kit::key::Left)) << "the arrow still holds it";
+    PushKey(SDL_SCANCODE_LEFT, false);
+    frame();
+    frame();
+    EXPECT_FALSE(kit::KeyDown(kit::key::Left));
+    // Enter given K alone: the Return key plays nothing now.
+    PushKey(SDL_SCANCODE_RETURN, true);
+    frame();
+    EXPECT_FALSE(kit::KeyDown(kit::key::Enter));
+    PushKey(SDL_SCANCODE_K, true);
+    frame();
+    EXPECT_TRUE(kit::KeyDown(kit::key::Enter));
+    PushKey(SDL_SCANCODE_K, false);
+    PushKey(SDL_SCANCODE_RETURN, false);
+    frame();
+    frame();
+
+    // F1, the music down by ten with the arrow, Esc: the game saw no Left.
+    PushKey(SDL_SCANCODE_F1, true);
+    PushKey(SDL_SCANCODE_LEFT, true);
+    PushKey(SDL_SCANCODE_ESCAPE, true);
+    frame();
+    EXPECT_EQ(kit::sdl::PlayerSettings().musicVolume, 90);
+    EXPECT_FALSE(kit::KeyDown(kit::key::Left));
+    EXPECT_FALSE(kit::KeyDown(kit::key::Esc));
+    PushKey(SDL_SCANCODE_LEFT, false);
+    PushKey(SDL_SCANCODE_ESCAPE, false);
+    PushKey(SDL_SCANCODE_F1, false);
+    frame();
+    EXPECT_FALSE(kit::KeyDown(kit::key::Left)) << "nor its release";
+}
+
 // A tap that goes down and up between two looks still counts for one frame,
 // whether it comes before the frame's reads or during its wait; one the game
 // does not read within a frame after it is gone.

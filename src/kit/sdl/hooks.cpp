@@ -139,6 +139,9 @@ bool FullScreen() {
 int TimesShown() { return Started() != nullptr ? Started()->timesShown : 0; }
 int GamepadsOpen() { return Started() != nullptr ? Started()->pads.Count() : 0; }
 
+const settings::Settings& PlayerSettings() { return Started()->settings.Current(); }
+void UsePlayerSettings(const settings::Settings& settings) { Started()->settings.Use(settings); }
+
 void SetFrameReuse(bool on) {
     ChangeOption([on](Options& o) { o.frameReuse = on; });
     if (Started() != nullptr) Started()->frame.SetReuse(on);

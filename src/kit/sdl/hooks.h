@@ -24,6 +24,8 @@
 #include <ostream>
 #include <vector>
 
+#include "kit/settings.h"
+
 struct SDL_Window;
 struct SDL_Renderer;
 
@@ -90,6 +92,10 @@ bool FullScreen();
 int TimesShown();
 // How many game pads are open.
 int GamepadsOpen();
+// The player's settings in force (kit/settings.h), and these in their place,
+// as if read from the file at Start.
+const settings::Settings& PlayerSettings();
+void UsePlayerSettings(const settings::Settings& settings);
 
 // Pictures and sounds decode on the game's thread, in the spare time of its
 // waits and frames, as in the browser build (which has no threads), instead
