@@ -8,6 +8,8 @@
 #   tools/bench.sh --only frames --runs 3   options are passed on to bench
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# The game as it ships, whatever settings (F1) the user keeps: no settings file.
+export XDG_CONFIG_HOME=/nonexistent/firstbell-settings
 tools/install-deps.sh
 source tools/lib/school.bash
 cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DFIRSTBELL_BENCH=ON \

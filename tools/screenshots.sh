@@ -8,6 +8,8 @@
 # docs/rooms-<code>.png beside it with its title screen, docs/title-<code>.png.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# The game as it ships, whatever settings (F1) the user keeps: no settings file.
+export XDG_CONFIG_HOME=/nonexistent/firstbell-settings
 out=$(realpath -m "${1:-/tmp/firstbell-shots}")
 tools/install-deps.sh
 source tools/lib/school.bash

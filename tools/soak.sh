@@ -8,6 +8,8 @@
 #   tools/soak.sh [SECONDS [SEED]]      default 600 seconds, seed 1
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# The game as it ships, whatever settings (F1) the user keeps: no settings file.
+export XDG_CONFIG_HOME=/nonexistent/firstbell-settings
 seconds=${1:-600}
 seed=${2:-1}
 tools/install-deps.sh
