@@ -348,7 +348,10 @@ void FollowVolumes() {
     const SoundState& s = Sounds();
     if (!s.open) return;
     auto volume = [](int percent) { return (percent * MIX_MAX_VOLUME + 50) / 100; };
-    Mix_Volume(-1, volume(s.effectsPercent));
+    // Every channel's volume: SDL_mixer averages them, and before the first
+    // sound is attached there are none to average (the browser's SDL_mixer
+    // divides by zero then).
+    if (s.channels > 0) Mix_Volume(-1, volume(s.effectsPercent));
     Mix_VolumeMusic(volume(s.musicPercent));
 }
 
