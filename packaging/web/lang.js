@@ -33,6 +33,16 @@
       "The game's data arrived damaged. Please reload.",
     'このブラウザでは、遊んでいる途中のゲームを残せません':
       'This browser cannot keep a game in progress for later',
+    '設定': 'Settings',
+    '十字キーの位置': 'Direction pad',
+    '左': 'Left',
+    '右': 'Right',
+    'タッチ操作の大きさ': 'Touch controls\' size',
+    '初期設定に戻す': 'Back to the defaults',
+    '初期設定に戻しました': 'Everything is back to the defaults',
+    '閉じる': 'Close',
+    'このブラウザでは設定を残せません。このページを開いている間だけ有効です。':
+      'This browser cannot keep settings: they hold while this page is open.',
   };
 
   // "en" for "en", "en-US", "EN_gb"; "" for anything else.

@@ -13,7 +13,8 @@
 // page/session.js (failures, sound, wake lock, full screen), page/keep.js (a
 // game kept in the browser's storage for a start after a lost page),
 // page/offline.js (the game kept for play without a network, new versions),
-// page/message.js (the message's text below an upright phone's picture).
+// page/message.js (the message's text below an upright phone's picture),
+// page/settings.js (the player's settings, their panel and their storage).
 import { $, T, game, language } from './page/common.js';
 import { padPressed, showControls } from './page/controls.js';
 import { cueFrame, watchFile } from './page/cue.js';
@@ -23,6 +24,7 @@ import { bringTheRest, fileArrived, fileComing, showProgress, startLoading, writ
 import { keepTheGame, takeNewVersion } from './page/offline.js';
 import { fail, failed, keepAwake, toggleFullScreen, updateSoundNote } from './page/session.js';
 import { keepHooks, loadKept } from './page/keep.js';
+import { holdIfSettingsOpen, onSettingsChange } from './page/settings.js';
 
 window.firstbellPage = true;
 takeNewVersion();
@@ -43,6 +45,7 @@ $('failure').textContent = T.failed;
 
 showControls(window.matchMedia('(pointer: coarse)').matches);
 layout();
+onSettingsChange(layout);
 
 const loaded = startLoading();
 loaded.catch(failed);
@@ -117,6 +120,7 @@ window.Module = {
       showProgress(1);
       $('loading').hidden = true;
       keepAwake();
+      holdIfSettingsOpen();
       loaded.then(({ rest }) => bringTheRest(rest)).then(keepTheGame, failed);
     }
     cueFrame();

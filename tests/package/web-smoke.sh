@@ -16,6 +16,9 @@
 #   orientations, checks the controls and the page, makes every download fail
 #   in turn, and prints the figures on a phone's network and CPU.
 #   Screenshots in $FB_SHOTS/web-phone.
+# - tests/web/settings.mjs opens the settings' panel by touch and by mouse,
+#   changes them and finds them kept after a reload; the touch controls on
+#   either side at each size stay off the game's words.
 # - tests/web/prompts.mjs checks the key help's words on a phone: the touch
 #   controls', a key's, and the touch controls' again.
 source "$(dirname "$0")/../xvfb/lib/common.bash"
@@ -26,7 +29,7 @@ fb_need chromium unzip
 
 site=$FB_WORK/site
 unzip -q "$zip" -d "$site" || fb_fail "cannot unpack $zip"
-for f in index.html lang.js page.js page/common.js page/offline.js page/cue.js sw.js firstbell.js firstbell-1.wasm firstbell-files.json \
+for f in index.html lang.js page.js page/common.js page/offline.js page/cue.js page/settings.js sw.js firstbell.js firstbell-1.wasm firstbell-files.json \
          firstbell-title.data firstbell-play-1.data firstbell.webmanifest firstbell-en.webmanifest \
          icon-192.png icon-512.png icon-maskable-512.png apple-touch-icon.png poster.webp poster-en.webp \
          firstbell.js.br firstbell-1.wasm.br licenses/FirstbellGothic/FONT.txt \
@@ -69,6 +72,12 @@ timeout 900 node "$root/tests/web/phone.mjs" "$site" "$FB_WORK/playthrough.keys"
 fb_log "a game kept across a lost page"
 timeout 300 node "$root/tests/web/keep.mjs" "$site" "$FB_WORK/playthrough.keys" "$FB_SHOTS/web" ||
     fb_fail "the kept-game run failed; screenshots in $FB_SHOTS/web"
+
+# The settings' panel on a phone and on a desktop, kept across a reload;
+# the touch controls on either side at each size; storage that throws.
+fb_log "the settings"
+timeout 300 node "$root/tests/web/settings.mjs" "$site" "$FB_SHOTS/web-settings" ||
+    fb_fail "the settings' run failed; screenshots in $FB_SHOTS/web-settings"
 
 # In English: a browser with the en-US locale, page and game; and the switch.
 fb_log "playing in English"

@@ -47,3 +47,51 @@ export function pieceOf(part, path, into = 0) {
   }
   throw new Error(`no ${path} in ${part.name}`);
 }
+
+// Where the touch controls and the page's own buttons are, in CSS px, and
+// where the picture is.
+export async function controlBoxes(page) {
+  return page.evaluate(() => {
+    const box = (id) => {
+      const el = document.getElementById(id);
+      if (!el || el.hidden || el.closest('[hidden]')) return null;
+      const r = el.getBoundingClientRect();
+      return r.width > 0 ? { x: r.left, y: r.top, w: r.width, h: r.height } : null;
+    };
+    return { pad: box('pad'), action: box('action'), pause: box('pause'), fullscreen: box('fullscreen'),
+             sound: box('sound'), lang: box('lang'), gear: box('settingsButton'), canvas: box('canvas'),
+             W: innerWidth, H: innerHeight };
+  });
+}
+export const overlap = (a, b) => a && b && a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+
+// The game's words the controls must leave clear, in the picture's own
+// pixels: the title's menu (its entries in the title picture, from 114, 809
+// to 336, 1038, and the cursor from x 50 beside them) and the message
+// window's text (up to three lines drawn from 400, 860, at up to 48 px).
+const WORDS = { menu: { x: 48, y: 800, w: 296, h: 248 }, 'message text': { x: 400, y: 850, w: 1500, h: 180 } };
+
+// Whether the controls (controlBoxes) are big enough, on the screen, apart
+// from each other and the page's buttons, and off the title's menu and the
+// message window's text: {ok, detail}.
+export function controlsPlaced(b) {
+  const controls = ['pad', 'action', 'pause'].map((k) => [k, b[k]]);
+  const small = controls.filter(([, r]) => !r || r.w < 48 || r.h < 48).map(([k]) => k);
+  const off = controls.filter(([, r]) => r && (r.x < 0 || r.y < 0 || r.x + r.w > b.W || r.y + r.h > b.H)).map(([k]) => k);
+  const all = [...controls, ['fullscreen', b.fullscreen], ['sound', b.sound], ['lang', b.lang], ['gear', b.gear]]
+    .filter(([, r]) => r);
+  const crossed = [];
+  for (let i = 0; i < all.length; i++) {
+    for (let j = i + 1; j < all.length; j++) if (overlap(all[i][1], all[j][1])) crossed.push(`${all[i][0]}/${all[j][0]}`);
+  }
+  const c = b.canvas;
+  const onWords = [];
+  for (const [words, r] of Object.entries(WORDS)) {
+    const box = { x: c.x + r.x * c.w / SCREEN_W, y: c.y + r.y * c.h / SCREEN_H,
+                  w: r.w * c.w / SCREEN_W, h: r.h * c.h / SCREEN_H };
+    for (const [k, control] of controls) if (overlap(control, box)) onWords.push(`${k} on the ${words}`);
+  }
+  return { ok: !small.length && !off.length && !crossed.length && !onWords.length,
+           detail: `small: ${small.join(',') || '-'}; off screen: ${off.join(',') || '-'}; ` +
+                   `overlapping: ${crossed.join(',') || '-'}; over the words: ${onWords.join(',') || '-'}` };
+}

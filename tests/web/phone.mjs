@@ -33,7 +33,7 @@
 // and the page at 300 % zoom on a desktop.
 import fs from 'node:fs';
 import path from 'node:path';
-import { assets, launchChromium, pieceOf, SCREEN_H, SCREEN_W } from './lib.mjs';
+import { assets, controlBoxes, controlsPlaced, launchChromium, overlap, pieceOf } from './lib.mjs';
 import { serve } from './serve.mjs';
 
 const args = process.argv.slice(2);
@@ -291,50 +291,12 @@ async function meanDifference(page, a, b) {
 }
 const asset = (name) => fs.readFileSync(path.join(assets, 'RuvoImg', name));
 
-// Where the controls and the page's own button are, in CSS px, and where
-// the picture is.
-async function controlBoxes(page) {
-  return page.evaluate(() => {
-    const box = (id) => {
-      const el = document.getElementById(id);
-      if (!el || el.hidden || el.closest('[hidden]')) return null;
-      const r = el.getBoundingClientRect();
-      return r.width > 0 ? { x: r.left, y: r.top, w: r.width, h: r.height } : null;
-    };
-    return { pad: box('pad'), action: box('action'), pause: box('pause'), fullscreen: box('fullscreen'),
-             sound: box('sound'), lang: box('lang'), canvas: box('canvas'), W: innerWidth, H: innerHeight };
-  });
-}
-const overlap = (a, b) => a && b && a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
-
-// The game's words the controls must leave clear, in the picture's own
-// pixels: the title's menu (its entries in the title picture, from 114, 809
-// to 336, 1038, and the cursor from x 50 beside them) and the message
-// window's text (up to three lines drawn from 400, 860, at up to 48 px).
-const WORDS = { menu: { x: 48, y: 800, w: 296, h: 248 }, 'message text': { x: 400, y: 850, w: 1500, h: 180 } };
-
-// Checks where the controls sit: big enough, on screen, apart, and off the
-// title's menu and the message window's text.
+// Checks where the controls sit (lib.mjs): big enough, on screen, apart,
+// and off the title's menu and the message window's text.
 function checkControls(name, b) {
-  const controls = ['pad', 'action', 'pause'].map((k) => [k, b[k]]);
-  const small = controls.filter(([, r]) => !r || r.w < 48 || r.h < 48).map(([k]) => k);
-  const off = controls.filter(([, r]) => r && (r.x < 0 || r.y < 0 || r.x + r.w > b.W || r.y + r.h > b.H)).map(([k]) => k);
-  const all = [...controls, ['fullscreen', b.fullscreen], ['sound', b.sound], ['lang', b.lang]].filter(([, r]) => r);
-  const crossed = [];
-  for (let i = 0; i < all.length; i++) {
-    for (let j = i + 1; j < all.length; j++) if (overlap(all[i][1], all[j][1])) crossed.push(`${all[i][0]}/${all[j][0]}`);
-  }
-  const c = b.canvas;
-  const onWords = [];
-  for (const [words, r] of Object.entries(WORDS)) {
-    const box = { x: c.x + r.x * c.w / SCREEN_W, y: c.y + r.y * c.h / SCREEN_H,
-                  w: r.w * c.w / SCREEN_W, h: r.h * c.h / SCREEN_H };
-    for (const [k, control] of controls) if (overlap(control, box)) onWords.push(`${k} on the ${words}`);
-  }
+  const { ok, detail } = controlsPlaced(b);
   check(`${name}: the controls are at least 48 px, on the screen, apart, and off the menu and the message text`,
-        !small.length && !off.length && !crossed.length && !onWords.length,
-        `small: ${small.join(',') || '-'}; off screen: ${off.join(',') || '-'}; ` +
-        `overlapping: ${crossed.join(',') || '-'}; over the words: ${onWords.join(',') || '-'}`);
+        ok, detail);
 }
 
 // A tablet held sideways: the picture fills the width, with no bars beside
@@ -442,12 +404,12 @@ async function controlsComeAndGo() {
   await zoomed.page.waitForTimeout(200);
   shot('desktop-300', await zoomed.page.screenshot());
   const b = await controlBoxes(zoomed.page);
-  const mine = ['fullscreen', 'sound', 'lang'].filter((k) => b[k]);
+  const mine = ['fullscreen', 'sound', 'lang', 'gear'].filter((k) => b[k]);
   const onPicture = mine.filter((k) => overlap(b[k], b.canvas));
   const crossed = mine.filter((k, i) => mine.slice(i + 1).some((l) => overlap(b[k], b[l])));
-  check('at 300 % zoom the page\'s note, button and language switch cover neither the picture nor each other',
-        b.sound && b.fullscreen && !onPicture.length && !crossed.length,
-        `note ${JSON.stringify(b.sound)}, button ${JSON.stringify(b.fullscreen)}, switch ${JSON.stringify(b.lang)}, ` +
+  check('at 300 % zoom the page\'s note, buttons and language switch cover neither the picture nor each other',
+        b.sound && b.fullscreen && b.gear && !onPicture.length && !crossed.length,
+        `note ${JSON.stringify(b.sound)}, button ${JSON.stringify(b.fullscreen)}, gear ${JSON.stringify(b.gear)}, switch ${JSON.stringify(b.lang)}, ` +
         `picture ${JSON.stringify(b.canvas)}`);
   await zoomed.close();
 }

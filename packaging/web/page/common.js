@@ -23,6 +23,16 @@ const PAGE_TEXTS = {
   network: 'ゲームのデータが届きませんでした。通信のよいところで読みなおしてください。',
   damaged: 'ゲームのデータが正しく届きませんでした。読みなおしてください。',
   cannotKeep: 'このブラウザでは、遊んでいる途中のゲームを残せません',
+  settings: '設定',
+  padSide: '十字キーの位置',
+  left: '左',
+  right: '右',
+  touchSize: 'タッチ操作の大きさ',
+  language: '言語',
+  defaults: '初期設定に戻す',
+  backToDefaults: '初期設定に戻しました',
+  close: '閉じる',
+  cannotKeepSettings: 'このブラウザでは設定を残せません。このページを開いている間だけ有効です。',
 };
 
 // The page's language and its words (lang.js).

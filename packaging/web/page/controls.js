@@ -7,7 +7,10 @@ import { layout } from './layout.js';
 // Arrow keys and Space play the game; they never scroll the page.
 const scrollKeys = new Set(['ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', 'Space',
                             'PageUp', 'PageDown', 'Home', 'End']);
+// The settings panel's keys are its own (page/settings.js).
+const inPanel = (e) => !!(e.target && e.target.closest && e.target.closest('#settings'));
 window.addEventListener('keydown', (e) => {
+  if (inPanel(e)) return;
   if (scrollKeys.has(e.code)) e.preventDefault();
   if (e.isTrusted) showControls(false);  // a real key: the controls step aside
 }, { capture: true });
@@ -120,7 +123,7 @@ window.addEventListener('touchstart', () => showControls(true), { capture: true,
 for (const type of ['contextmenu', 'dblclick', 'gesturestart', 'gesturechange', 'selectstart']) {
   document.addEventListener(type, (e) => e.preventDefault());
 }
-document.addEventListener('touchmove', (e) => e.preventDefault(), { passive: false });
+document.addEventListener('touchmove', (e) => { if (!inPanel(e)) e.preventDefault(); }, { passive: false });
 document.addEventListener('touchstart', (e) => {
   if (e.touches.length > 1 || e.target.closest('#controls')) e.preventDefault();
 }, { passive: false });
