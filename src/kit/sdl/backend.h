@@ -45,13 +45,12 @@ bool SoftwareRendering();
 void ReportOnce(const char* kind, const std::string& path, const std::string& why);
 
 // Handles of images and sounds come from one count, so a handle of one kind
-// is never a live handle of the other. Never 0 or negative.
+// is never a live handle of the other. Never 0 or negative. While started.
 int NewHandle();
 
 // Audio: opened by Start when there is a device; without one, sounds load as
-// live handles and play nothing.
+// live handles and play nothing. It closes with the backend.
 bool OpenAudio();
-void CloseAudio();
 void PauseAllSounds();
 void ResumeAllSounds();
 // The player's volumes, 0 to 100 per cent: the music (the title's and the
@@ -68,6 +67,9 @@ void ResumeEffects();
 void AudioDeviceEvent(const SDL_Event& e);
 void RetrySoundDevice();
 
+// Releases the text's fonts and rendered lines (text.cpp), as the backend ends.
+void FreeText();
+
 // The distance from one text line to the next at a font size (text.cpp).
 int LineHeightFor(int size);
 
@@ -75,13 +77,10 @@ int LineHeightFor(int size);
 // there to be read (text.cpp).
 void ReadFontAtStart();
 
-// Releases every texture and chunk the loaders made (at End).
-void FreeImages();
 // The language spoken has changed: every picture that one language or the
 // other has its own copy of is drawn from the copy of the language now.
 void FollowLanguage();
 void FreeText();
-void FreeSounds();
 
 // Music asked for before its file came down starts once it has (the
 // browser's, before each frame; platform.h).

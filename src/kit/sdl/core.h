@@ -6,18 +6,23 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
+#include <utility>
 
 #include "kit/language.h"
 #include "kit/sdl/backend.h"
+#include "kit/sdl/decoder.h"
 #include "kit/sdl/frame.h"
 #include "kit/sdl/gamepad.h"
 #include "kit/sdl/geometry.h"
+#include "kit/sdl/images.h"
 #include "kit/sdl/keyboard.h"
 #include "kit/sdl/pacer.h"
 #include "kit/sdl/player_settings.h"
 #include "kit/sdl/presenter.h"
 #include "kit/sdl/single_instance.h"
+#include "kit/sdl/sound_table.h"
 #include "kit/settings_desk.h"
 
 namespace kit::sdl {
@@ -51,18 +56,25 @@ struct SdlLibraries {
 };
 
 // The started backend: made by Start, ended by End (kit::End). Its parts are
-// declared in the order they are made, so they end in reverse: the window
-// before SDL, the presenter (and every texture, in the destructor) before
-// the window. No SDL call is left for the program's exit.
+// declared in the order they are made, and end in reverse: the decoding
+// first, then the pads, the sound (with its device), the fonts, the
+// pictures' textures, the presenter's renderer, the window, SDL, and last
+// the claim. No SDL call is left for the program's exit.
 struct Backend {
     Backend() = default;
-    // The decoding stops first, then the sounds, the text and the pictures
-    // go, before the parts below.
+    // The text's fonts and lines (text.cpp keeps them) go first.
     ~Backend();
     Backend(const Backend&) = delete;
     Backend& operator=(const Backend&) = delete;
 
     Options options;
+    Uint64 startMs = 0;
+    // Images and sounds are numbered from one count, so a handle of one kind
+    // is never a live handle of the other (NewHandle).
+    int lastHandle = 0;
+    // The files whose loading failed, and was said (ReportOnce).
+    std::set<std::pair<std::string, std::string>> reported;
+
     std::unique_ptr<InstanceClaim> claim;
     SdlLibraries sdl;
     Owned<SDL_Window> window;
@@ -72,16 +84,19 @@ struct Backend {
     bool minimised = false;
     std::unique_ptr<Presenter> presenter;
     Frame frame;
+    int timesShown = 0;
+    Pictures pictures;
+    SoundState sound;
     Keyboard keys;
     Gamepads pads{keys};
     // The player's settings, put in force as they change.
     settings::Desk settings{language::Spoken(), ApplyPlayerSettings};
     Pacer pacer;
+    // Goes first: nothing decodes into what goes after it.
+    DecodeQueue decoder;
     // The game has waited since Start: its first screen is up, and spare
     // time may go to decoding the rest (decoder.h).
     bool waited = false;
-    Uint64 startMs = 0;
-    int timesShown = 0;
 };
 // Null unless started.
 Backend* Started();

@@ -16,70 +16,54 @@
 
 namespace kit::sdl {
 
-struct DecodeQueue {
-    std::mutex mutex;
-    std::condition_variable changed;
-    std::deque<std::shared_ptr<DecodeJob>> jobs;
-    bool stopping = false;
-    std::thread worker;
-    // Microseconds per unit of cost each kind of job took last (0: none
-    // timed yet).
-    double usPerUnit[4] = {};
+DecodeQueue::~DecodeQueue() {
+    {
+        std::lock_guard lock(mutex);
+        stopping = true;
+    }
+    changed.notify_all();
+    if (worker.joinable()) worker.join();
+    for (auto& job : jobs) Drop(*job);
+}
 
-    // A program that ends without kit::End: the decoding is cut short.
-    ~DecodeQueue() {
-        {
-            std::lock_guard lock(mutex);
-            stopping = true;
+void DecodeQueue::Run(DecodeJob& job) {
+    std::call_once(job.once_, [&job] {
+        try {
+            job.Decode();
+        } catch (...) {
         }
-        changed.notify_all();
-        if (worker.joinable()) worker.join();
-    }
+        job.decoded_ = true;
+    });
+}
 
-    // A decoding that throws (out of memory, say) has decoded nothing: its
-    // file draws or plays nothing, as one that is not a picture or a sound.
-    static void Run(DecodeJob& job) {
-        std::call_once(job.once_, [&job] {
-            try {
-                job.Decode();
-            } catch (...) {
-            }
-            job.decoded_ = true;
-        });
-    }
-    static void Drop(DecodeJob& job) {
-        std::call_once(job.once_, [] {});
-    }
-    static bool Done(const DecodeJob& job) { return job.decoded_; }
+void DecodeQueue::Drop(DecodeJob& job) {
+    std::call_once(job.once_, [] {});
+}
 
-    // The job's expected time and the slot that learns from it: a slower
-    // decoding than expected counts at once, a faster one half, so that one
-    // quick file does not make the next slow one look short.
-    double& Rate(const DecodeCost& cost) { return usPerUnit[std::clamp(cost.kind, 0, 3)]; }
-    double Expected(const DecodeCost& cost) {
-        const double rate = Rate(cost);
-        return cost.units * (rate > 0 ? rate : cost.guessUsPerUnit);
-    }
-    void Learn(const DecodeCost& cost, double us) {
-        if (cost.units <= 0) return;
-        double& rate = Rate(cost);
-        const double took = us / cost.units;
-        rate = rate <= 0 || took > rate ? took : (rate + took) / 2;
-    }
+double DecodeQueue::Expected(const DecodeCost& cost) const {
+    const double rate = usPerUnit_[static_cast<int>(cost.kind)];
+    return cost.units * (rate > 0 ? rate : cost.guessUsPerUnit);
+}
 
-    void Work() {
-        std::unique_lock lock(mutex);
-        for (;;) {
-            changed.wait(lock, [this] { return stopping || !jobs.empty(); });
-            if (stopping) return;
-            std::shared_ptr<DecodeJob> job = std::move(jobs.front());
-            jobs.pop_front();
-            lock.unlock();
-            Run(*job);  // at once if the game's thread took it
-            lock.lock();
-        }
+void DecodeQueue::Learn(const DecodeCost& cost, double us) {
+    if (cost.units <= 0) return;
+    double& rate = usPerUnit_[static_cast<int>(cost.kind)];
+    const double took = us / cost.units;
+    rate = rate <= 0 || took > rate ? took : (rate + took) / 2;
+}
+
+void DecodeQueue::Work() {
+    std::unique_lock lock(mutex);
+    for (;;) {
+        changed.wait(lock, [this] { return stopping || !jobs.empty(); });
+        if (stopping) return;
+        std::shared_ptr<DecodeJob> job = std::move(jobs.front());
+        jobs.pop_front();
+        lock.unlock();
+        Run(*job);  // at once if the game's thread took it
+        lock.lock();
     }
-};
+}
 
 namespace {
 
@@ -89,10 +73,7 @@ bool OnGameThread() {
     return !HasThreads() || (Started() != nullptr && Started()->options.decodeOnGameThread);
 }
 
-DecodeQueue& Queue() {
-    static DecodeQueue q;
-    return q;
-}
+DecodeQueue& Queue() { return Started()->decoder; }
 
 }  // namespace
 
@@ -162,8 +143,8 @@ bool DecodeInSpareTime(double spareUs) {
 }
 
 int DecodesWaiting() {
+    if (Started() == nullptr || !OnGameThread()) return 0;
     DecodeQueue& q = Queue();
-    if (!OnGameThread()) return 0;
     return static_cast<int>(std::count_if(
         q.jobs.begin(), q.jobs.end(), [](const auto& job) { return !DecodeQueue::Done(*job); }));
 }
@@ -179,6 +160,7 @@ void CancelDecoding() {
 }
 
 void StopDecoding() {
+    if (Started() == nullptr) return;
     DecodeQueue& q = Queue();
     std::deque<std::shared_ptr<DecodeJob>> dropped;
     std::thread worker;

@@ -14,18 +14,25 @@
 #include <SDL.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 
 namespace kit::sdl {
+
+// The kinds of decoding, each with its own pace.
+enum class DecodeKind { Picture, Sound, Music };
+inline constexpr int DecodeKinds = 3;
 
 // What a decoding is expected to cost: jobs of one kind take about the same
 // time per unit (a picture's pixels, a sound file's bytes). The first job of
 // a kind goes by the guess; later ones by what the earlier ones took.
 struct DecodeCost {
-    int kind = 0;  // 0 to 3
+    DecodeKind kind = DecodeKind::Picture;
     double units = 1;
     double guessUsPerUnit = 1000;
 };
@@ -42,9 +49,45 @@ public:
     virtual const char* File() const { return nullptr; }
 
 private:
-    friend struct DecodeQueue;
+    friend class DecodeQueue;
     std::once_flag once_;  // taken by whoever decodes it, or by a stop
     std::atomic<bool> decoded_{false};
+};
+
+// The jobs waiting to be decoded, and the worker thread that decodes them
+// where there are threads. One belongs to the started backend (core.h); it
+// drops what is left and waits for the job running as it goes.
+class DecodeQueue {
+public:
+    DecodeQueue() = default;
+    ~DecodeQueue();
+    DecodeQueue(const DecodeQueue&) = delete;
+    DecodeQueue& operator=(const DecodeQueue&) = delete;
+
+    // A decoding that throws (out of memory, say) has decoded nothing: its
+    // file draws or plays nothing, as one that is not a picture or a sound.
+    static void Run(DecodeJob& job);
+    static void Drop(DecodeJob& job);
+    static bool Done(const DecodeJob& job) { return job.decoded_; }
+
+    // The job's expected time, and what it took: a slower decoding than
+    // expected counts at once, a faster one half, so that one quick file
+    // does not make the next slow one look short.
+    double Expected(const DecodeCost& cost) const;
+    void Learn(const DecodeCost& cost, double us);
+
+    void Work();
+
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::deque<std::shared_ptr<DecodeJob>> jobs;
+    bool stopping = false;
+    std::thread worker;
+
+private:
+    // Microseconds per unit of cost each kind of job took last (0: none
+    // timed yet).
+    double usPerUnit_[DecodeKinds] = {};
 };
 
 // Queues the job; the queue keeps it alive until it has been decoded.

@@ -45,6 +45,9 @@ std::string_view PadButtonName(int button);
 class Gamepads {
 public:
     explicit Gamepads(Keyboard& keys) : keys_(keys) {}
+    ~Gamepads() { CloseAll(); }
+    Gamepads(const Gamepads&) = delete;
+    Gamepads& operator=(const Gamepads&) = delete;
 
     // The buttons for action and pause from now on (the player's settings).
     void UseButtons(const std::array<std::vector<std::string>, settings::PadActionCount>& buttons);
@@ -59,7 +62,7 @@ public:
     // The keys were all cleared: pads hold nothing now (and hold again what
     // they still hold at their next change).
     void Forget();
-    // Closes every pad (at End).
+    // Closes every pad (as the backend ends).
     void CloseAll();
     int Count() const { return static_cast<int>(pads_.size()); }
 

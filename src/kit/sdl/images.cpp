@@ -41,14 +41,15 @@
 #include "kit/kit.h"
 #include "kit/language.h"
 #include "kit/sdl/backend.h"
+#include "kit/sdl/core.h"
 #include "kit/sdl/decoder.h"
+#include "kit/sdl/images.h"
 #include "kit/sdl/picture_file.h"
 
 namespace kit {
-namespace {
 
 // One file.
-struct Picture : sdl::DecodeJob {
+struct sdl::Picture : sdl::DecodeJob {
     std::string path;
     int width = 0, height = 0;    // from the file's header
     std::vector<SDL_Rect> cells;  // a whole picture has one cell, itself
@@ -69,37 +70,28 @@ struct Picture : sdl::DecodeJob {
 
     void Decode() override;
     sdl::DecodeCost Cost() const override {
-        return {.kind = 0, .units = double(width) * height, .guessUsPerUnit = 0.05};
+        return {.kind = sdl::DecodeKind::Picture,
+                .units = double(width) * height,
+                .guessUsPerUnit = 0.05};
     }
     const char* File() const override { return path.c_str(); }
 };
 
-struct Image {
-    std::shared_ptr<Picture> picture;
-    int index = 0;      // its cell
-    std::string asked;  // the path the game loaded it by ("" for a copy for an input)
-};
+namespace {
 
-// A picture's copies with the words of the other kinds of input (a pad's,
-// touch's: kit/input.h), found as it loads and each opened at its first draw
-// while its kind is in hand, under a handle of its own: a frame that shows
-// the copy in place of the picture is a changed frame.
-struct InputCopies {
-    std::string path[2];  // for a pad, for touch; "" where there is none
-    int handle[2] = {};   // 0 until opened; -1 where it cannot be drawn
-};
+using sdl::Image;
+using sdl::InputCopies;
+using sdl::Picture;
 
-// Never destroyed: a program that ends without kit::End leaves its textures
-// to the system, not to SDL calls at its exit.
-auto& pictures = *new std::vector<std::shared_ptr<Picture>>;    // in load order
-auto& images = *new std::unordered_map<int, Image>;             // live handles
-auto& inputCopies = *new std::unordered_map<int, InputCopies>;  // by the picture's handle
+sdl::Pictures& Store() { return sdl::Started()->pictures; }
 
 void Report(const std::string& path, const std::string& why) {
     sdl::ReportOnce("picture", path, why);
 }
 
-void Picture::Decode() {
+}  // namespace
+
+void sdl::Picture::Decode() {
     std::string bytes;
     std::unique_ptr<SDL_RWops, int (*)(SDL_RWops*)> file(
         sdl::ReadWhole(path.c_str(), kit::MaxPictureBytes, bytes), SDL_RWclose);
@@ -122,6 +114,8 @@ void Picture::Decode() {
     }
     pixels = std::move(decoded);
 }
+
+namespace {
 
 // Makes the texture and frees the pixels.
 void Upload(Picture& p) {
@@ -179,21 +173,21 @@ std::shared_ptr<Picture> Open(const char* path, std::vector<SDL_Rect> cells, boo
     if (cells.empty()) cells.push_back({0, 0, p->width, p->height});
     p->cells = std::move(cells);
     if (deferred) {
-        pictures.push_back(p);
+        Store().loaded.push_back(p);
         sdl::QueueDecode(p);
         return p;
     }
     sdl::FinishDecode(*p);
     Upload(*p);
     if (p->texture == nullptr) return nullptr;
-    pictures.push_back(p);
+    Store().loaded.push_back(p);
     return p;
 }
 
 const Image* Find(int handle) {
-    if (handle <= 0) return nullptr;
-    auto it = images.find(handle);
-    return it == images.end() ? nullptr : &it->second;
+    if (handle <= 0 || sdl::Started() == nullptr) return nullptr;
+    auto it = Store().images.find(handle);
+    return it == Store().images.end() ? nullptr : &it->second;
 }
 
 // The texture to draw with, its blending set; null draws nothing.
@@ -291,22 +285,22 @@ void FindInputCopies(int handle, const std::string& chosen) {
         found.path[k] = std::move(copy);
         any = true;
     }
-    if (any) inputCopies[handle] = std::move(found);
+    if (any) Store().inputCopies[handle] = std::move(found);
 }
 
 // The handle to draw in place of a picture's: its copy for the kind of input
 // in hand where it has one.
 int ForInputInHand(int handle) {
     const input::Kind kind = input::Last();
-    if (kind == input::Kind::Keyboard) return handle;
-    auto it = inputCopies.find(handle);
-    if (it == inputCopies.end()) return handle;
+    if (kind == input::Kind::Keyboard || sdl::Started() == nullptr) return handle;
+    auto it = Store().inputCopies.find(handle);
+    if (it == Store().inputCopies.end()) return handle;
     const int k = kind == input::Kind::Pad ? 0 : 1;
     int& copy = it->second.handle[k];
     if (copy == 0 && !it->second.path[k].empty()) {
         std::shared_ptr<Picture> p = Open(it->second.path[k].c_str(), {}, true);
         copy = p != nullptr ? sdl::NewHandle() : -1;
-        if (p != nullptr) images[copy] = Image{p, 0};
+        if (p != nullptr) Store().images[copy] = Image{p, 0};
     }
     return copy > 0 ? copy : handle;
 }
@@ -318,7 +312,7 @@ int LoadImage(const char* path) {
     std::shared_ptr<Picture> p = Open(path != nullptr ? chosen.c_str() : nullptr, {}, true);
     if (p == nullptr) return -1;
     int handle = sdl::NewHandle();
-    images[handle] = Image{p, 0, path};
+    Store().images[handle] = Image{p, 0, path};
     FindInputCopies(handle, chosen);
     return handle;
 }
@@ -350,7 +344,7 @@ bool LoadDividedImage(const char* path, int total, int columns, int rows, int ce
         return fail();
     for (int i = 0; i < total; ++i) {
         out[i] = sdl::NewHandle();
-        images[out[i]] = Image{p, i, asked};
+        Store().images[out[i]] = Image{p, i, asked};
     }
     return true;
 }
@@ -408,7 +402,8 @@ void FollowLanguage() {
     // Pictures that a language has a copy of, opened anew in the language
     // spoken now; a sheet's cells stay its cells.
     std::unordered_map<std::string, std::shared_ptr<Picture>> opened;
-    for (auto& [handle, image] : images) {
+    if (Started() == nullptr) return;
+    for (auto& [handle, image] : Store().images) {
         if (image.asked.empty()) continue;
         const std::string chosen = InLanguage(image.asked.c_str());
         if (chosen == image.picture->path) continue;
@@ -416,7 +411,7 @@ void FollowLanguage() {
         if (p == nullptr) p = Open(chosen.c_str(), image.picture->cells, true);
         if (p == nullptr) continue;
         image.picture = p;
-        inputCopies.erase(handle);
+        Store().inputCopies.erase(handle);
         FindInputCopies(handle, chosen);
     }
 }
@@ -516,16 +511,12 @@ void StretchedCall::Draw() const {
 
 namespace sdl {
 
-void FreeImages() {
-    StopDecoding();
-    for (auto& p : pictures) {  // the renderer goes next: nothing may keep a texture
+Pictures::~Pictures() {
+    for (auto& p : loaded) {
         p->texture.reset();
         p->pixels.reset();
         p->settled = true;
     }
-    pictures.clear();
-    images.clear();
-    inputCopies.clear();
 }
 
 }  // namespace sdl

@@ -83,19 +83,12 @@ void SettingsTakePadButton(int button) {
 
 }  // namespace
 
+Backend::~Backend() { FreeText(); }
+
 SdlLibraries::~SdlLibraries() {
     TTF_Quit();
     IMG_Quit();
     SDL_Quit();
-}
-
-Backend::~Backend() {
-    StopDecoding();
-    FreeSounds();
-    CloseAudio();
-    FreeText();
-    FreeImages();
-    pads.CloseAll();
 }
 
 namespace {
@@ -299,16 +292,12 @@ Frame& CurrentFrame() { return Current().frame; }
 bool Running() { return backend != nullptr; }
 bool SoftwareRendering() { return Current().presenter->Software(); }
 void ReportOnce(const char* kind, const std::string& path, const std::string& why) {
-    static std::set<std::pair<std::string, std::string>> reported;
-    if (!reported.insert({kind, path}).second) return;
+    if (!Current().reported.insert({kind, path}).second) return;
     std::fprintf(stderr, "firstbell: cannot load the %s \"%s\": %s\n", kind, path.c_str(),
                  why.c_str());
 }
 
-int NewHandle() {
-    static int next = 1;
-    return next++;
-}
+int NewHandle() { return ++Current().lastHandle; }
 
 }  // namespace sdl
 

@@ -26,6 +26,7 @@
 #include "kit/files.h"
 #include "kit/kit.h"
 #include "kit/sdl/backend.h"
+#include "kit/sdl/core.h"
 #include "kit/sdl/decoder.h"
 #include "kit/sdl/platform.h"
 #include "kit/sdl/sound_table.h"
@@ -49,13 +50,28 @@ void SoundFile::Decode() {
     if (chunk == nullptr && music == nullptr) failure = Mix_GetError();  // this thread's
 }
 
-SoundState& Sounds() {
-    static SoundState s;
-    return s;
+// Every sound stops and is freed before the device closes.
+SoundState::~SoundState() {
+    if (open) {
+        Mix_HaltChannel(-1);
+        Mix_HaltMusic();
+    }
+    for (auto& [handle, sound] : sounds) {
+        if (sound.file == nullptr) continue;
+        sound.file->chunk.reset();
+        sound.file->music.reset();
+    }
+    if (open) Mix_CloseAudio();
+    if (subsystem) {
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
 }
 
+SoundState& Sounds() { return Started()->sound; }
+
 Sound* FindSound(int handle) {
-    if (handle <= 0) return nullptr;
+    if (handle <= 0 || Started() == nullptr) return nullptr;
     auto it = Sounds().sounds.find(handle);
     return it == Sounds().sounds.end() ? nullptr : &it->second;
 }
@@ -271,7 +287,6 @@ bool FindDevice() {
 
 bool OpenAudio() {
     SoundState& s = Sounds();
-    s = SoundState{};
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         std::fprintf(stderr, "firstbell: no audio (%s); playing without sound\n", SDL_GetError());
         return false;
@@ -309,32 +324,6 @@ void RetrySoundDevice() {
     SoundState& s = Sounds();
     if (s.waiting && s.retrying && SDL_GetTicks64() - s.lastTry >= RetryMs && FindDevice())
         std::fprintf(stderr, "firstbell: the sound is back\n");
-}
-
-void FreeSounds() {
-    SoundState& s = Sounds();
-    StopDecoding();
-    if (s.open) {
-        Mix_HaltChannel(-1);
-        Mix_HaltMusic();
-    }
-    for (auto& [handle, sound] : s.sounds) {  // the device closes next
-        if (sound.file == nullptr) continue;
-        sound.file->chunk.reset();
-        sound.file->music.reset();
-    }
-    s.sounds.clear();
-    s.musicOwner = 0;
-}
-
-void CloseAudio() {
-    SoundState& s = Sounds();
-    if (s.open) Mix_CloseAudio();
-    if (s.subsystem) {
-        Mix_Quit();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    }
-    s = SoundState{};
 }
 
 void SetVolumes(int musicPercent, int effectsPercent) {

@@ -34,8 +34,8 @@ struct SoundFile : sdl::DecodeJob {
     void Decode() override;
     // A short sound is decoded whole; music is only opened.
     sdl::DecodeCost Cost() const override {
-        if (streamed) return {.kind = 2, .units = 1, .guessUsPerUnit = 20000};
-        return {.kind = 1, .units = double(bytes), .guessUsPerUnit = 1.0};
+        if (streamed) return {.kind = DecodeKind::Music, .units = 1, .guessUsPerUnit = 20000};
+        return {.kind = DecodeKind::Sound, .units = double(bytes), .guessUsPerUnit = 1.0};
     }
     const char* File() const override { return path.c_str(); }
 };
@@ -52,7 +52,13 @@ struct Sound {
     bool Streamed() const { return bytes > StreamedFileBytes; }
 };
 
+// The started backend's sound (core.h): it closes the mixer as it goes.
 struct SoundState {
+    SoundState() = default;
+    ~SoundState();
+    SoundState(const SoundState&) = delete;
+    SoundState& operator=(const SoundState&) = delete;
+
     bool open = false;
     bool paused = false;
     // The player's volumes, in per cent: the music's (the streamed sounds)
@@ -80,6 +86,7 @@ struct SoundState {
     std::string driver;  // the audio driver that had a device
 };
 
+// The started backend's (only while started).
 SoundState& Sounds();
 // The mixer's channels and its music stream at the player's volumes (the
 // mixer gives a channel it adds, or opens anew, its full volume).
