@@ -28,10 +28,12 @@
 //   OK on the title waits for the play data.
 // - Offline: after a first play the server stops; a reload (the network
 //   gone, the CPU 4x slower) shows the title, taking keys (the second
-//   visit's figure), and plays to the clear screen.
+//   visit's figure), and plays to the clear screen. A new version of the
+//   site comes down and waits while a start plays the kept one.
 // Screenshots in SHOTS: each orientation's title, message and clear screen,
 // and the page at 300 % zoom on a desktop.
 import fs from 'node:fs';
+import os from 'node:os';
 import path from 'node:path';
 import { assets, controlBoxes, controlsPlaced, launchChromium, overlap, pieceOf } from './lib.mjs';
 import { serve } from './serve.mjs';
@@ -596,6 +598,51 @@ async function offline() {
   await game.close();
 }
 
+// --- a new version -------------------------------------------------------------------------------
+// A copy of the site, kept by a first play; then the site changes on the
+// server (a new build: another page and another service worker). The next
+// start still plays the kept version, from start to its title's keys and
+// on, while the new one comes down beside it and waits.
+async function newVersion() {
+  const copy = fs.mkdtempSync(path.join(os.tmpdir(), 'firstbell-site-'));
+  fs.cpSync(site, copy, { recursive: true });
+  const own = await serve(copy);
+  const game = await openGame(phone(844, 390), { mode: 'keys', firstHold: 0, soundAtOnce: true, via: own });
+  const { page } = game;
+  const controlled = () => page.waitForFunction(() => navigator.serviceWorker.controller, null,
+                                                { timeout: 120000, polling: 100 });
+  try {
+    await controlled();
+    // The new build: the page marked, the worker's version another.
+    const edit = (name, from, to) => {
+      const file = path.join(copy, name);
+      fs.writeFileSync(file, fs.readFileSync(file, 'utf8').replace(from, to));
+      fs.rmSync(`${file}.br`, { force: true });
+    };
+    edit('index.html', '<html lang="ja">', '<html lang="ja" data-version="new">');
+    edit('sw.js', /"version": "([0-9a-f]+)"/, '"version": "$1-new"');
+    // The next start: the kept version plays while the new one waits.
+    await page.reload().catch(() => {});
+    await page.waitForFunction(() => window.driver && window.driver.interactiveAt > 0, null, { timeout: 60000 });
+    await page.evaluate(() => { window.sameStart = true; });
+    await page.waitForFunction(async () => {
+      const r = await navigator.serviceWorker.getRegistration();
+      return r && r.waiting;
+    }, null, { timeout: 60000, polling: 200 });
+    await page.waitForTimeout(1500);
+    const during = await page.evaluate(() => ({ same: window.sameStart === true, version: document.documentElement.dataset.version || 'kept' }));
+    check('a new version comes down beside the kept one and waits: the game in progress goes on',
+          during.same && during.version === 'kept', JSON.stringify(during));
+  } catch (e) {
+    check('a new version comes down beside the kept one and waits', false, e.message);
+  }
+  for (const p of game.problems) console.log(`     ${p}`);
+  check('a new version: no page error', game.problems.length === 0, `${game.problems.length}`);
+  await game.close();
+  own.close();
+  fs.rmSync(copy, { recursive: true, force: true });
+}
+
 // --- the loading cue ----------------------------------------------------------------------------
 // With the play data's first piece (the classroom, the font) held back,
 // OK on the title waits for it: the cue shows while it does, and goes once
@@ -638,7 +685,10 @@ try {
     await figures('br');
     await figures('gzip');
   }
-  if (only.includes('offline')) await offline();
+  if (only.includes('offline')) {
+    await offline();
+    await newVersion();
+  }
 } finally {
   await browser.close();
   server.close();

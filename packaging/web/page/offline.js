@@ -20,13 +20,33 @@ for (const type of ['fullscreenchange', 'webkitfullscreenchange']) {
 const workers = 'serviceWorker' in navigator ? navigator.serviceWorker : null;
 
 // A new version that came down on an earlier visit waits: it takes over
-// now, and the page starts again on it, before the game has started.
+// as the page starts, and the page starts again on it, before the player
+// has touched a key (the browser may tell of it only a moment after the
+// page has come, once it has looked at the site again). After that it
+// waits for the next start: a game in progress is never cut short.
+let touched = false;
+for (const type of ['keydown', 'pointerdown', 'touchstart']) {
+  window.addEventListener(type, () => { touched = true; }, { capture: true, once: true, passive: true });
+}
 export function takeNewVersion() {
   if (!workers) return;
-  workers.getRegistration().then((registration) => {
-    if (!registration || !registration.waiting || !workers.controller) return;
+  let taking = false;
+  const take = (worker) => {
+    if (taking || touched || !worker || !workers.controller) return;
+    taking = true;
     workers.addEventListener('controllerchange', () => location.reload(), { once: true });
-    registration.waiting.postMessage('take over');
+    worker.postMessage('take over');
+  };
+  workers.getRegistration().then((registration) => {
+    if (!registration) return;
+    take(registration.waiting);
+    registration.addEventListener('updatefound', () => {
+      const worker = registration.installing;
+      if (!worker) return;
+      worker.addEventListener('statechange', () => {
+        if (worker.state === 'installed') take(worker);
+      });
+    });
   }).catch(() => {});
 }
 
