@@ -83,7 +83,20 @@
   }
 
   // The switch, outside the picture: the game starts again in the language
-  // chosen, and the page remembers it.
+  // chosen, and the page remembers it; where storage refuses, the address
+  // carries the choice. The page shows the switch only where a new start
+  // loses nothing (page/controls.js): while the game loads and on its title.
+  function switchTo(code) {
+    if (code === lang) return;
+    const url = new URL(location.href);
+    url.searchParams.delete('lang');
+    try {
+      localStorage.setItem(KEY, code);
+    } catch (err) {
+      url.searchParams.set('lang', code);
+    }
+    location.replace(url.href);
+  }
   const box = document.createElement('div');
   box.id = 'lang';
   box.setAttribute('role', 'group');
@@ -94,13 +107,21 @@
     b.lang = code;
     b.textContent = name;
     b.setAttribute('aria-pressed', String(code === lang));
+    // A click; a finger lifted on it, which counts while another finger
+    // holds the pad (the browser makes no click of such a touch); Enter or
+    // Space on it, which never reach the game.
     b.addEventListener('click', (e) => {
       e.currentTarget.blur();  // Enter and Space are the game's
-      if (code === lang) return;
-      try { localStorage.setItem(KEY, code); } catch (err) { /* storage off */ }
-      const url = new URL(location.href);
-      url.searchParams.delete('lang');
-      location.replace(url.href);
+      switchTo(code);
+    });
+    b.addEventListener('pointerup', (e) => {
+      if (e.pointerType !== 'mouse' && b.contains(document.elementFromPoint(e.clientX, e.clientY))) switchTo(code);
+    });
+    b.addEventListener('keydown', (e) => {
+      if (e.key !== 'Enter' && e.key !== ' ') return;
+      e.preventDefault();
+      e.stopPropagation();
+      switchTo(code);
     });
     box.appendChild(b);
   }

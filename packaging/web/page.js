@@ -16,7 +16,7 @@
 // page/message.js (the message's text below an upright phone's picture),
 // page/settings.js (the player's settings, their panel and their storage).
 import { $, T, game, language } from './page/common.js';
-import { padPressed, showControls } from './page/controls.js';
+import { choicesShown, padPressed, showControls, stepTowardsChoice } from './page/controls.js';
 import { cueFrame, watchFile } from './page/cue.js';
 import { layout } from './page/layout.js';
 import { showMessage } from './page/message.js';
@@ -125,8 +125,10 @@ window.Module = {
     }
     cueFrame();
     if (padPressed()) showControls(false);
+    stepTowardsChoice();
     updateSoundNote();
   },
+  onGameChoices: choicesShown,
   onGameError(e) {
     console.warn('firstbell: a page hook failed:', e);
     fail(T.stopped);

@@ -61,6 +61,19 @@ void Wait(int ms);
 // --- keys ---------------------------------------------------------------
 bool KeyDown(int scanCode);
 
+// --- choices on screen --------------------------------------------------
+// The title's or the pause menu's entries, said every frame they show, once
+// the frame's keys have moved the cursor: where each entry is on the screen,
+// top to bottom, and the one the cursor is on. A platform with a pointer of
+// its own (the browser page's taps and clicks) moves the cursor to an entry
+// and chooses it with the very keys the game reads; elsewhere nothing
+// happens.
+enum class Choices { Title, PauseMenu };
+struct ChoiceBox {
+    int x = 0, y = 0, w = 0, h = 0;
+};
+void ShowChoices(Choices menu, const ChoiceBox* entries, int count, int cursor);
+
 // --- images -------------------------------------------------------------
 int LoadImage(const char* path);
 // Cuts a PNG into equal cells, numbered row by row from the top left, into

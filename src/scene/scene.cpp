@@ -32,7 +32,18 @@ void Scene::UpdateTitle() {
         kit::StopSound(titleBgm);
         state = cursor == NewGameEntry ? Play : cursor == QuitEntry ? Quit : Continue;
     }
+    ShowEntries();
     kit::Wait(100);
+}
+
+void Scene::ShowEntries() const {
+    constexpr int cursorMiddle = 20;  // the cursor picture is 40 px high
+    kit::ChoiceBox entries[3];
+    for (int i = 0; i < 3; i++) {
+        const int stop = NewGameEntry + i * EntryStep;
+        entries[i] = {stop / 2, stop * 8 + cursorMiddle - EntryStep * 4, EntryWidth, EntryStep * 8};
+    }
+    kit::ShowChoices(kit::Choices::Title, entries, 3, (cursor - NewGameEntry) / EntryStep);
 }
 
 void Scene::UpdateGameOver() {

@@ -20,6 +20,10 @@ public:
     static constexpr int ContinueEntry = 113;
     static constexpr int QuitEntry = 125;
     static constexpr int EntryStep = 12;
+    // Where a pointer chooses an entry: its row, EntryStep * 8 high around
+    // the cursor's middle, from the cursor across its words (up to 420 px
+    // wide after a 58 px gap: tools/images/screens.py).
+    static constexpr int EntryWidth = 480;
 
     int state = Reset;
     int titleImage = 0;
@@ -34,6 +38,8 @@ public:
     void Load();
     void StartTitleMusic();
     void UpdateTitle();
+    // The title's entries, for a platform's pointer (kit::ShowChoices).
+    void ShowEntries() const;
     void UpdateGameOver();
     void UpdateGameClear();
 };

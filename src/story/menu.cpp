@@ -18,7 +18,7 @@ void Menu::Update(Scene* scene, Player* player, Enemy* enemy, Collision* collisi
                   Comment* comment) {
     if (!open) return;
 
-    kit::DrawImage(10, 10, image, true);
+    kit::DrawImage(PanelX, PanelY, image, true);
     kit::DrawImage(53, cursor, cursorImage, true);
 
     // Separate tests: with both arrows held Down acts first, then Up.
@@ -51,8 +51,21 @@ void Menu::Update(Scene* scene, Player* player, Enemy* enemy, Collision* collisi
         }
     }
 
+    if (open) ShowEntries();
     // Holds every open frame, so a held key acts once per menu frame.
     kit::Wait(100);
+}
+
+// Each entry's row, EntryStep high around the cursor's middle, across the
+// panel.
+void Menu::ShowEntries() const {
+    constexpr int cursorMiddle = 20;  // the cursor picture is 40 px high
+    kit::ChoiceBox entries[3];
+    for (int i = 0; i < 3; i++) {
+        const int stop = CloseEntry + i * EntryStep;
+        entries[i] = {PanelX, stop + cursorMiddle - EntryStep / 2, PanelWidth, EntryStep};
+    }
+    kit::ShowChoices(kit::Choices::PauseMenu, entries, 3, (cursor - CloseEntry) / EntryStep);
 }
 
 Snapshot SnapshotOf(const Player* player, const Enemy* enemy, const Collision* collision,

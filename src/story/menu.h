@@ -32,6 +32,10 @@ public:
     static constexpr int SaveEntry = 107;
     static constexpr int TitleEntry = 179;
     static constexpr int EntryStep = 72;
+    // The panel's corner and width: a pointer chooses an entry across it.
+    static constexpr int PanelX = 10;
+    static constexpr int PanelY = 10;
+    static constexpr int PanelWidth = 420;
 
     int image = 0;
     int escapeSound = 0;
@@ -45,4 +49,8 @@ public:
                 Comment* comment);
     void RestoreSnapshot(Scene* scene, Player* player, Enemy* enemy, Collision* collision,
                          Item* item, Comment* comment);
+
+private:
+    // The entries, for a platform's pointer (kit::ShowChoices).
+    void ShowEntries() const;
 };

@@ -12,6 +12,9 @@
 #   no page or console error (see that file). Screenshots in $FB_SHOTS/web.
 # - tests/web/keep.mjs throws a tab away mid-game and loads it again.
 # - tests/web/webgl.mjs plays its start on WebGL.
+# - tests/web/page.mjs taps the title's and the pause menu's entries, tries
+#   the language switch and the page's faults, and checks that none of the
+#   page's controls covers the game's words at six sizes.
 # - tests/web/phone.mjs plays it again on a phone, by touch, in both
 #   orientations, checks the controls and the page, makes every download fail
 #   in turn, and prints the figures on a phone's network and CPU.
@@ -95,6 +98,12 @@ timeout 300 node "$root/tests/web/prompts.mjs" "$site" "$FB_SHOTS/web" ||
 fb_log "the message's text on a phone and a tablet"
 timeout 300 node "$root/tests/web/text_size.mjs" "$site" "$FB_SHOTS/web" ||
     fb_fail "the text size run failed; screenshots in $FB_SHOTS/web"
+
+# The page's own controls: taps on the menus, the language switch, faults,
+# and nothing of the page's over the game's words at six sizes.
+fb_log "the page's controls"
+timeout 600 node "$root/tests/web/page.mjs" "$site" "$FB_SHOTS/web-page" ||
+    fb_fail "the page's controls failed; screenshots in $FB_SHOTS/web-page"
 
 # The same package on WebGL, which the page gives the game on a graphics
 # processor: Chromium's software WebGL (SwiftShader) passed off as one.

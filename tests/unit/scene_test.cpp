@@ -149,3 +149,37 @@ TEST_F(SceneTest, GameOverAndClearReturnToResetOnEnterOnly) {
     EXPECT_EQ(rec::Count(Op::Wait), 0);
     EXPECT_EQ(rec::Count(Op::Play), 0);
 }
+
+// The title tells the platform its entries once the frame's keys have moved
+// the cursor: three rows stacked top to bottom, each around the cursor's
+// place for its entry, and the entry the cursor is on now.
+TEST_F(SceneTest, TitleShowsItsEntriesWithTheCursorAsMovedThisFrame) {
+    struct {
+        int cursor, key, shown;
+    } const cases[] = {{101, 0, 0}, {101, kit::key::Down, 1}, {125, kit::key::Up, 1}, {125, 0, 2}};
+    for (const auto& c : cases) {
+        scene.state = Title;
+        scene.cursor = c.cursor;
+        rec::ReleaseAllKeys();
+        if (c.key) rec::SetKey(c.key, true);
+        rec::ClearLog();
+        scene.UpdateTitle();
+        const auto shown = rec::Events(Op::Choices);
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].x, static_cast<int>(kit::Choices::Title));
+        EXPECT_EQ(shown[0].y, c.shown) << "from " << c.cursor;
+        ASSERT_EQ(shown[0].entries.size(), 3u);
+        for (int i = 0; i < 3; i++) {
+            const kit::ChoiceBox& b = shown[0].entries[i];
+            const int stop = Scene::NewGameEntry + i * Scene::EntryStep;
+            const int cursorX = stop / 2 + 20, cursorY = stop * 8 + 20;  // the cursor's middle
+            EXPECT_TRUE(b.x <= cursorX && cursorX < b.x + b.w && b.y <= cursorY &&
+                        cursorY < b.y + b.h)
+                << "entry " << i;
+            EXPECT_LE(b.y + b.h, kit::ScreenHeight);
+            if (i > 0) {
+                EXPECT_EQ(b.y, shown[0].entries[i - 1].y + shown[0].entries[i - 1].h);
+            }
+        }
+    }
+}

@@ -232,4 +232,32 @@ TEST_F(MenuTest, OneEnterClosesTheMessageAndConfirmsTheMenuEntry) {
     EXPECT_EQ(Plays(g.menu->escapeSound), 1);
 }
 
+// An open menu tells the platform its entries after the frame's keys: rows
+// across the panel, each around the cursor's place for its entry. A menu
+// that a key has just closed, or one that is closed, tells nothing.
+TEST_F(MenuTest, OpenMenuShowsItsEntriesAfterTheFramesKeys) {
+    Menu& menu = *game->menu;
+    menu.open = true;
+    Press(kit::key::Down);
+    auto shown = rec::Events(Op::Choices);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].x, static_cast<int>(kit::Choices::PauseMenu));
+    EXPECT_EQ(shown[0].y, 1);
+    ASSERT_EQ(shown[0].entries.size(), 3u);
+    for (int i = 0; i < 3; i++) {
+        const kit::ChoiceBox& b = shown[0].entries[i];
+        const int cursorX = 53 + 20, cursorY = Menu::CloseEntry + i * Menu::EntryStep + 20;
+        EXPECT_TRUE(b.x <= cursorX && cursorX < b.x + b.w && b.y <= cursorY && cursorY < b.y + b.h)
+            << "entry " << i;
+        EXPECT_TRUE(b.x >= Menu::PanelX && b.x + b.w <= Menu::PanelX + Menu::PanelWidth);
+    }
+    Press(kit::key::Up);
+    rec::ClearLog();
+    Press(kit::key::Enter);  // とじる
+    EXPECT_FALSE(menu.open);
+    EXPECT_EQ(rec::Count(Op::Choices), 0);
+    Update();
+    EXPECT_EQ(rec::Count(Op::Choices), 0);
+}
+
 }  // namespace

@@ -8,7 +8,7 @@
 // button, the notes it shows later); the title is the English picture
 // (assets/en/RuvoImg/Title.png), not the Japanese one; a new game opens on
 // the English opening message ("Huh?" over "Nobody's here yet?", the
-// lengths of its lines measured in the canvas's pixels); the switch starts the game again in Japanese and
+// lengths of its lines measured in the canvas's pixels); the switch, on the title, starts the game again in Japanese and
 // the next visit stays Japanese. No page error and no console error.
 import fs from 'node:fs';
 import path from 'node:path';
@@ -127,6 +127,9 @@ check('the opening message is the English one', lines === null ||
                      : `lines ${lines[0]} and ${lines[1]} pixels wide on a ${lines[2]}x${lines[3]} canvas`);
 
 // --- the switch: Japanese, remembered ------------------------------------------------
+// The switch shows on the title (during play it would start the game anew).
+await page.goto(url);
+await waitForTitle();
 await page.locator('#lang button[lang="ja"]').click();
 await page.waitForURL(url, { timeout: 10000 }).catch(() => {});
 await waitForTitle();

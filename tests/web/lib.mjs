@@ -95,3 +95,13 @@ export function controlsPlaced(b) {
            detail: `small: ${small.join(',') || '-'}; off screen: ${off.join(',') || '-'}; ` +
                    `overlapping: ${crossed.join(',') || '-'}; over the words: ${onWords.join(',') || '-'}` };
 }
+
+// The page's errors and console errors, as they come: none may appear.
+export function watchProblems(page) {
+  const problems = [];
+  page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
+  page.on('console', (m) => {
+    if (m.type() === 'error') problems.push(`console error: ${m.text()}`);
+  });
+  return problems;
+}

@@ -35,7 +35,7 @@
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { assets, controlBoxes, controlsPlaced, launchChromium, overlap, pieceOf } from './lib.mjs';
+import { assets, controlBoxes, controlsPlaced, launchChromium, overlap, pieceOf, watchProblems } from './lib.mjs';
 import { serve } from './serve.mjs';
 
 const args = process.argv.slice(2);
@@ -85,11 +85,7 @@ async function openGame(options, { mode = 'touch', fault = null, before = null, 
   // A Japanese browser: the game and the page in Japanese (lang.js).
   const context = await browser.newContext({ locale: 'ja-JP', ...options });
   const page = await context.newPage();
-  const problems = [];
-  page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
-  page.on('console', (m) => {
-    if (m.type() === 'error') problems.push(`console error: ${m.text()}`);
-  });
+  const problems = watchProblems(page);
   const cdp = await context.newCDPSession(page);
   if (before) await before(page, cdp);
 

@@ -82,7 +82,9 @@ pad.addEventListener('pointerup', padUp);
 pad.addEventListener('pointercancel', padUp);
 pad.addEventListener('lostpointercapture', padUp);
 
-// The buttons: held while a finger rests, wherever it slides.
+// The buttons: held while a finger rests, wherever it slides. The pause
+// button with the pause menu open closes it as the menu's own first entry,
+// "とじる", does (Esc does nothing there).
 for (const [id, name] of [['action', 'action'], ['pause', 'pause']]) {
   const button = $(id);
   const fingers = new Set();
@@ -97,13 +99,66 @@ for (const [id, name] of [['action', 'action'], ['pause', 'pause']]) {
     e.preventDefault();
     fingers.add(e.pointerId);
     button.setPointerCapture(e.pointerId);
-    setKey(name, true);
+    if (name === 'pause' && choices && choices.menu === 'pause') choose(0);
+    else setKey(name, true);
     button.classList.add('on');
   });
   button.addEventListener('pointerup', up);
   button.addEventListener('pointercancel', up);
   button.addEventListener('lostpointercapture', up);
 }
+
+// --- the picture's menus --------------------------------------------------------
+// The title's and the pause menu's entries as the game shows them
+// (Module.onGameChoices): a tap or a click on one moves the cursor there
+// and chooses it with the keys the pad and 決定 give, one quick press a
+// frame, as a player would press them.
+let choices = null;
+let wanted = -1;  // the entry chosen, until Enter has gone
+export function choicesShown(shown) {
+  choices = shown;
+  if (!choices) wanted = -1;
+  $('stage').classList.toggle('playing', game.started && (!choices || choices.menu !== 'title'));
+}
+function choose(entry) {
+  wanted = entry;
+}
+// A press and a release before the game's next frame, which sees the key
+// held once.
+function press(name) {
+  if (keysDown.has(name)) return;
+  setKey(name, true);
+  setKey(name, false);
+}
+// Before each of the game's frames: the next press towards the entry chosen.
+export function stepTowardsChoice() {
+  if (wanted < 0 || !choices || game.ended) return;
+  if (choices.cursor < wanted) press('down');
+  else if (choices.cursor > wanted) press('up');
+  else {
+    press('action');
+    wanted = -1;
+  }
+}
+const PICTURE_W = 1920;
+function entryAt(e) {
+  const picture = $('canvas');
+  if (!choices || e.target !== picture) return -1;
+  const r = picture.getBoundingClientRect();
+  const scale = PICTURE_W / r.width;
+  const x = (e.clientX - r.left) * scale, y = (e.clientY - r.top) * scale;
+  return choices.entries.findIndex((b) => x >= b.x && x < b.x + b.w && y >= b.y && y < b.y + b.h);
+}
+// A tap: down and up on the same entry.
+let tapped = null;
+$('stage').addEventListener('pointerdown', (e) => {
+  const entry = entryAt(e);
+  tapped = entry >= 0 ? { pointer: e.pointerId, entry } : null;
+});
+$('stage').addEventListener('pointerup', (e) => {
+  if (tapped && tapped.pointer === e.pointerId && entryAt(e) === tapped.entry) choose(tapped.entry);
+  tapped = null;
+});
 
 // Shown where touch is used: from the start on a touch screen, and at the
 // next touch after a key or a pad button hid them.
@@ -124,6 +179,13 @@ for (const type of ['contextmenu', 'dblclick', 'gesturestart', 'gesturechange', 
   document.addEventListener(type, (e) => e.preventDefault());
 }
 document.addEventListener('touchmove', (e) => { if (!inPanel(e)) e.preventDefault(); }, { passive: false });
+// A touch the browser takes back (a system gesture, too many fingers) can no
+// longer be cancelled: SDL's own listener on the picture would try, which the
+// browser refuses with an error. The game reads no touches, only the keys
+// the controls give.
+window.addEventListener('touchcancel', (e) => {
+  if (!e.cancelable) e.stopImmediatePropagation();
+}, { capture: true });
 document.addEventListener('touchstart', (e) => {
   if (e.touches.length > 1 || e.target.closest('#controls')) e.preventDefault();
 }, { passive: false });

@@ -18,13 +18,15 @@ export function fullScreenElement() {
   return document.fullscreenElement || document.webkitFullscreenElement || null;
 }
 // Where the game shows words to read, in the picture's own pixels: the
-// title's menu at the lower left (its three entries, in the title picture,
-// and the cursor beside them, src/scene/scene.h) and the message window's
-// text (up to three lines from 400, 860, at up to 48 px where the picture
-// is small: src/story/comment.cpp, src/kit/sdl/text_size.h). The
-// controls never cover them.
+// title's menu at the lower left (its three entries' rows, where a tap
+// chooses them: Scene::ShowEntries, src/scene/scene.cpp) and the message
+// window's text (up to three lines from 400, 860, at up to 48 px where the
+// picture is small: src/story/comment.cpp, src/kit/sdl/text_size.h). The
+// controls never cover them, nor the pause menu's panel at the top left
+// (src/story/menu.h), which the controls stay below (the browser test
+// tests/web/page.mjs checks all three against what the game reports).
 const PICTURE_W = 1920, PICTURE_H = 1080;
-const WORDS = [{ x: 48, y: 800, w: 296, h: 248 }, { x: 400, y: 850, w: 1500, h: 180 }];
+const WORDS = [{ x: 50, y: 780, w: 492, h: 288 }, { x: 400, y: 850, w: 1500, h: 180 }];
 const overlap = (a, b) => a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
 function place(el, x, y, w, h) {
   Object.assign(el.style, { left: `${x}px`, top: `${y}px`, width: w === undefined ? '' : `${w}px`,

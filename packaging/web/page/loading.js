@@ -185,6 +185,11 @@ export function startLoading() {
     if (!parts.some((p) => p.title)) parts = manifest.parts.filter((p) => !p.lang);
     const title = parts.find((p) => p.title);
     const rest = parts.filter((p) => !p.title);
+    // Without its title or the data after it the game would start and then
+    // wait for files that never come.
+    if (!title || !rest.length || !manifest.game) {
+      throw new DownloadError('firstbell-files.json: parts missing', T.damaged);
+    }
     for (const part of rest) {
       for (const f of part.files) {
         const entry = { ...f, arrived: false };

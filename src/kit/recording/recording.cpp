@@ -74,6 +74,13 @@ bool LiveImage(int handle) { return Live(handle) && S().sounds.count(handle) == 
 }  // namespace
 
 StartResult Start() { return StartResult::Ok; }
+
+void ShowChoices(Choices menu, const ChoiceBox* entries, int count, int cursor) {
+    Record({.op = recording::Op::Choices,
+            .x = static_cast<int>(menu),
+            .y = cursor,
+            .entries = std::vector<ChoiceBox>(entries, entries + count)});
+}
 void End() {}
 
 bool Pump() {

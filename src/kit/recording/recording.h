@@ -27,6 +27,7 @@ enum class Op {
     LoadImage,
     LoadSound,
     Message,  // ShowMessage: the text
+    Choices,  // a menu's entries shown (kit::ShowChoices)
 };
 
 struct Event {
@@ -43,6 +44,8 @@ struct Event {
     int size = 0;       // FontSize: the size
     Colour colour = 0;
     std::string text;  // Text: the text; Load*: the path
+    // Choices: the menu (as x), the cursor (as y) and the entries.
+    std::vector<ChoiceBox> entries;
 };
 
 // Back to a fresh state: empty log, no key down, clock 0, window open,

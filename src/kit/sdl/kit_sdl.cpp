@@ -446,4 +446,8 @@ void Wait(int ms) {
 
 bool KeyDown(int scanCode) { return sdl::backend != nullptr && Current().keys.Down(scanCode); }
 
+void ShowChoices(Choices menu, const ChoiceBox* entries, int count, int cursor) {
+    if (sdl::backend != nullptr) sdl::ShowChoices(menu, entries, count, cursor);
+}
+
 }  // namespace kit

@@ -59,6 +59,10 @@ void FirstScreenUp();
 // back. On the desktop, never.
 bool KeysFromTouch();
 
+// The menu's entries shown this frame (kit::ShowChoices); the browser's page
+// acts on taps on them.
+void ShowChoices(Choices menu, const ChoiceBox* entries, int count, int cursor);
+
 // Files that come down while the game runs (the browser's: all but the
 // title's). Before it has come, such a file holds only its first bytes, at
 // its full size (enough for loading to tell what it is). FileHere never

@@ -26,6 +26,7 @@ int firstbell_file_arrived(const char* path);
 void firstbell_ask_for_full_screen();
 double firstbell_canvas_css_height();
 void firstbell_show_message(const char* text);
+void firstbell_show_choices(int menu, const int* boxes, int count, int cursor);
 int firstbell_tell_page_pump();
 void firstbell_hold_for_page();
 void firstbell_tell_page_wait(int ms);
@@ -101,6 +102,12 @@ bool KeysFromTouch() { return firstbell_touch_controls_shown() != 0; }
 void BeforeWait(int ms) { firstbell_tell_page_wait(ms); }
 // The font comes down once the first screen is up.
 void FirstScreenUp() { firstbell_start_fetch(FontPath()); }
+
+// The page reads the boxes as four ints each.
+static_assert(sizeof(ChoiceBox) == 4 * sizeof(int));
+void ShowChoices(Choices menu, const ChoiceBox* entries, int count, int cursor) {
+    firstbell_show_choices(menu == Choices::Title ? 1 : 2, &entries[0].x, count, cursor);
+}
 
 bool FileHere(const char* path) { return firstbell_file_arrived(path) != 0; }
 

@@ -3,7 +3,7 @@
 // name the game and the page share is on emscripten's Module object, written
 // down once, here.
 //
-// Set by the page (packaging/web/page/main.js) before the game starts; each
+// Set by the page (packaging/web/page.js) before the game starts; each
 // is optional, and a hook that throws stops the game through onGameError:
 //   Module.graphicsProcessor   true where WebGL draws on a graphics processor
 //                              (found while the game downloads); else the
@@ -20,11 +20,12 @@
 //                              touch until a key or a pad's button.
 //   Module.onGameFrame()       before each of the game's frames.
 //   Module.onGameChoices(choices)
-//                              each frame the title's or the pause menu's entries
-//                              show, or stop showing (null): {menu: 'title' or
-//                              'pause', entries: [{x, y, w, h}, ...] in the
-//                              picture's own pixels, top to bottom, cursor: the
-//                              index of the entry the cursor is on}.
+//                              before a frame, when what the last one showed
+//                              of the title's or the pause menu's entries has
+//                              changed: {menu: 'title' or 'pause', entries:
+//                              [{x, y, w, h}, ...] in the picture's own pixels,
+//                              top to bottom, cursor: the index of the entry
+//                              the cursor is on}, or null once none shows.
 //   Module.onGameMessage(text) whenever the message window's text changes:
 //                              its lines apart by '\n', '' while none shows.
 //   Module.keptGame            what an earlier start of the page kept of its
@@ -57,6 +58,8 @@ mergeInto(LibraryManager.library, {
     next: 0,          // when the next frame is due (the browser's frame clock)
     fetches: {},      // path -> the promise of a file the game waits for
     hold: null,       // the promise of the tests' pump hook
+    choices: null,    // the entries this frame shows (firstbell_show_choices)
+    told: 'null',     // the entries last told to the page, as JSON
     // Runs a page hook; one that throws stops the game.
     call: function (hook, ...args) {
       try {
@@ -81,6 +84,12 @@ mergeInto(LibraryManager.library, {
     // once per frame is done inside.
     return Asyncify.handleAsync(() => new Promise((resolve) => {
       Module.firstbellFrames = (Module.firstbellFrames || 0) + 1;
+      const choices = JSON.stringify(game.choices);
+      game.choices = null;
+      if (choices !== game.told) {
+        game.told = choices;
+        game.call('onGameChoices', JSON.parse(choices));
+      }
       game.call('onGameFrame');
       const tick = (t) => {
         if (t < game.next - 2) {
@@ -146,20 +155,16 @@ mergeInto(LibraryManager.library, {
     return FirstbellGame.call('touchControls') ? 1 : 0;
   },
 
-  // The title's or the pause menu's entries this frame (menu 0: none), each
-  // four ints x, y, w, h.
+  // The title's (menu 1) or the pause menu's (2) entries this frame, each
+  // four ints x, y, w, h; told to the page before the next frame.
   firstbell_show_choices__deps: ['$FirstbellGame'],
   firstbell_show_choices: function (menu, boxes, count, cursor) {
-    let choices = null;
-    if (menu !== 0) {
-      const entries = [];
-      for (let i = 0; i < count; i++) {
-        const at = (boxes >> 2) + i * 4;
-        entries.push({ x: HEAP32[at], y: HEAP32[at + 1], w: HEAP32[at + 2], h: HEAP32[at + 3] });
-      }
-      choices = { menu: menu === 1 ? 'title' : 'pause', entries, cursor };
+    const entries = [];
+    for (let i = 0; i < count; i++) {
+      const at = (boxes >> 2) + i * 4;
+      entries.push({ x: HEAP32[at], y: HEAP32[at + 1], w: HEAP32[at + 2], h: HEAP32[at + 3] });
     }
-    FirstbellGame.call('onGameChoices', choices);
+    FirstbellGame.choices = { menu: menu === 1 ? 'title' : 'pause', entries, cursor };
   },
 
   // The tests' hooks (above): 1 when the pump's hook handed back a promise

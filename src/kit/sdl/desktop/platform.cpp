@@ -101,6 +101,8 @@ bool KeysFromTouch() { return false; }
 void BeforeWait(int) {}
 void FirstScreenUp() {}
 
+void ShowChoices(Choices, const ChoiceBox*, int, int) {}
+
 bool FileHere(const char*) { return true; }
 void AwaitFile(const char*) {}
 
