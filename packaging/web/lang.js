@@ -34,6 +34,13 @@
     'このブラウザでは、遊んでいる途中のゲームを残せません':
       'This browser cannot keep a game in progress for later',
     '設定': 'Settings',
+    '音楽の音量': 'Music volume',
+    '効果音の音量': 'Effects volume',
+    '文字の大きさ': 'Text size',
+    '自動': 'Automatic',
+    '1倍': '1x',
+    '1.5倍': '1.5x',
+    '2倍': '2x',
     '十字キーの位置': 'Direction pad',
     '左': 'Left',
     '右': 'Right',

@@ -24,7 +24,7 @@ import { bringTheRest, fileArrived, fileComing, showProgress, startLoading, writ
 import { keepTheGame, takeNewVersion } from './page/offline.js';
 import { fail, failed, keepAwake, toggleFullScreen, updateSoundNote } from './page/session.js';
 import { keepHooks, loadKept } from './page/keep.js';
-import { holdIfSettingsOpen, onSettingsChange } from './page/settings.js';
+import { holdIfSettingsOpen, onSettingsChange, settingsText } from './page/settings.js';
 
 window.firstbellPage = true;
 takeNewVersion();
@@ -80,6 +80,7 @@ window.Module = {
   canvas: $('canvas'),
   arguments: ['--lang', language.lang],
   graphicsProcessor: hasGraphicsProcessor(),
+  settingsText: settingsText(),
   // The WebAssembly: compiled as it came down.
   instantiateWasm(imports, receive) {
     loaded.then(({ wasm }) => wasm)

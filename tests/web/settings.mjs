@@ -16,6 +16,9 @@
 //   puts every choice back, and so it stays after a reload. The panel's
 //   English is the page's English (lang.js), its language row starts the
 //   game again in the language chosen.
+// - The game takes the page's settings text (Module.settingsText): one it
+//   cannot use (a key for two game keys) is said once on the console; the
+//   music's slider moves by tens with the arrows and the text follows.
 // - Storage that throws: the panel says once that settings cannot be kept,
 //   and what is chosen holds for the visit.
 // No page error and no console error. Screenshots in SHOTS, on the phone
@@ -53,11 +56,15 @@ async function open(options, { locale = 'ja-JP', before = null } = {}) {
   const page = await context.newPage();
   const problems = [];
   page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
-  page.on('console', (m) => { if (m.type() === 'error') problems.push(`console error: ${m.text()}`); });
+  const refused = [];  // the game's word on a settings text it does not use
+  page.on('console', (m) => {
+    if (m.type() === 'error') problems.push(`console error: ${m.text()}`);
+    if (m.text().includes("the page's settings are not used")) refused.push(m.text());
+  });
   if (before) await page.addInitScript(...before);
   await page.goto(server.url);
   await waitForTitle(page);
-  return { context, page, problems };
+  return { context, page, problems, refused };
 }
 async function waitForTitle(page) {
   await page.waitForFunction(() => document.getElementById('loading').hidden && window.Module.firstbellFrames > 30,
@@ -75,7 +82,10 @@ const center = async (page, selector) => {
   const r = await page.locator(selector).boundingBox();
   return [r.x + r.width / 2, r.y + r.height / 2];
 };
-const tap = async (page, selector) => page.touchscreen.tap(...(await center(page, selector)));
+const tap = async (page, selector) => {
+  await page.locator(selector).scrollIntoViewIfNeeded();
+  await page.touchscreen.tap(...(await center(page, selector)));
+};
 const chosen = (page) => page.evaluate(() => [...document.querySelectorAll('#settings input:checked')]
   .map((i) => `${i.name.replace('settings-', '')}=${i.value}`).join(' '));
 const pad = (page) => page.evaluate(() => {
@@ -144,7 +154,7 @@ for (const [width, height] of [[844, 390], [390, 844]]) {
 
 // --- on a desktop, by mouse and keys -------------------------------------------------
 {
-  const { context, page, problems } = await open({ viewport: { width: 1280, height: 800 } }, { locale: 'en-US' });
+  const { context, page, problems, refused } = await open({ viewport: { width: 1280, height: 800 } }, { locale: 'en-US' });
   await page.locator('#settingsButton').click();
   await page.waitForTimeout(300);
   const held = await framesIn(page, 1000);
@@ -155,7 +165,7 @@ for (const [width, height] of [[844, 390], [390, 844]]) {
   await shot(page, 'settings-desktop-en');
   // The keys work the panel: Tab to a row, the arrows along its choices.
   const focusedName = () => page.evaluate(() => document.activeElement && document.activeElement.name);
-  for (let i = 0; i < 6 && (await focusedName()) !== 'settings-touch-size'; i++) await page.keyboard.press('Tab');
+  for (let i = 0; i < 12 && (await focusedName()) !== 'settings-touch-size'; i++) await page.keyboard.press('Tab');
   await page.keyboard.press('ArrowRight');
   await page.keyboard.press('ArrowRight');
   const byKeys = await chosen(page);
@@ -185,7 +195,7 @@ for (const [width, height] of [[844, 390], [390, 844]]) {
   await page.locator('#settingsButton').click();
   const afterReload = await chosen(page);
   check('desktop: back to the defaults puts every choice back, says so, and so it stays after a reload',
-        reset === 'touch-side=left touch-size=100 language=en' && afterReload === reset &&
+        reset === 'touch-side=left touch-size=100 text-size=auto language=en' && afterReload === reset &&
         said === 'Everything is back to the defaults', `${reset}; "${said}"; after a reload ${afterReload}`);
   // The language row starts the game again in the language chosen.
   await page.locator('#settings input[name="settings-language"][value="ja"] + span').click();
@@ -195,7 +205,33 @@ for (const [width, height] of [[844, 390], [390, 844]]) {
   const ja = await page.evaluate(() => [document.documentElement.lang, document.getElementById('settingsTitle').textContent]);
   check('desktop: the language row starts the game again in Japanese, the panel too', ja.join() === 'ja,設定', ja.join());
   await shot(page, 'settings-desktop-ja');
-  check('desktop: no page error', problems.length === 0, problems.join('; '));
+  check('desktop: no page error, and the game takes the page\'s settings without a word',
+        problems.length === 0 && refused.length === 0, [...problems, ...refused].join('; '));
+  await context.close();
+}
+
+// --- the game takes the page's settings -------------------------------------------------
+// A text the game refuses (one key for two game keys) is said once and not
+// used; the page's own texts are taken without a word.
+{
+  const bad = 'firstbell settings 1\nkey.up=Down\n';
+  const { context, page, problems, refused } = await open({ viewport: { width: 1280, height: 800 } }, {
+    before: [(t) => localStorage.setItem('firstbell-settings', t), bad],
+  });
+  await page.locator('#settingsButton').click();
+  const atStart = refused.length;
+  const slider = page.locator('#settings input[name="settings-music"]');
+  await slider.focus();
+  for (let i = 0; i < 3; i++) await page.keyboard.press('ArrowLeft');
+  const music = await page.evaluate(() => [document.querySelector('#settings input[name="settings-music"]').value,
+                                           /music=(\d+)/.exec(window.Module.settingsText)[1]]);
+  await page.keyboard.press('Escape');
+  await page.waitForTimeout(500);
+  check('the game says once that a settings text it cannot use is not used', atStart === 1, refused.join('; '));
+  check('the music slider moves by tens with the arrows and the game is handed the new text',
+        music.join() === '70,70', music.join());
+  await shot(page, 'settings-desktop-volume');
+  check('settings taken: no page error', problems.length === 0, problems.join('; '));
   await context.close();
 }
 

@@ -23,7 +23,10 @@ const DEFAULTS = [
 ];
 // The page's own entries and the values each may take; the rest are the
 // game's to judge.
-const CHOICES = { 'touch-side': ['left', 'right'], 'touch-size': ['100', '125', '150'] };
+const CHOICES = { 'touch-side': ['left', 'right'], 'touch-size': ['100', '125', '150'],
+                  'text-size': ['auto', '1', '1.5', '2'] };
+const VOLUMES = ['0', '10', '20', '30', '40', '50', '60', '70', '80', '90', '100'];
+CHOICES.music = CHOICES.effects = VOLUMES;
 
 let storageFails = false;  // reading or writing threw: the settings last for the visit
 let noteOwed = false;      // the panel has yet to say so
@@ -89,7 +92,13 @@ function change(name, value) {
     }
   }
   showChoices();
+  handToTheGame();
   for (const listener of listeners) listener();
+}
+
+// The game takes the text anew before its next pump (library.js).
+function handToTheGame() {
+  if (window.Module) window.Module.settingsText = settingsText();
 }
 
 // --- the panel ---------------------------------------------------------------------
@@ -137,22 +146,43 @@ const close = element('button', { type: 'button', id: 'settingsClose', textConte
 panel.append(
   element('h2', { id: 'settingsTitle', textContent: T.settings }),
   note,
-  choiceRow('touch-side', T.padSide, [['left', T.left], ['right', T.right]], (v) => change('touch-side', v)),
-  choiceRow('touch-size', T.touchSize, CHOICES['touch-size'].map((v) => [v, `${v} %`]),
-            (v) => change('touch-size', v)),
-  // The language as the page's switch chooses it: the game starts again in it.
-  choiceRow('language', T.language, [['ja', '日本語', 'ja'], ['en', 'English', 'en']], (code) => {
-    const own = document.querySelector(`#lang button[lang="${code}"]`);
-    if (own) own.click();
-  }),
+  element('div', { className: 'rows' },
+    volumeRow('music', T.musicVolume),
+    choiceRow('touch-side', T.padSide, [['left', T.left], ['right', T.right]], (v) => change('touch-side', v)),
+    volumeRow('effects', T.effectsVolume),
+    choiceRow('touch-size', T.touchSize, CHOICES['touch-size'].map((v) => [v, `${v} %`]),
+              (v) => change('touch-size', v)),
+    choiceRow('text-size', T.textSize, [['auto', T.auto], ['1', T.times1], ['1.5', T.times15], ['2', T.times2]],
+              (v) => change('text-size', v)),
+    // The language as the page's switch chooses it: the game starts again in it.
+    choiceRow('language', T.language, [['ja', '日本語', 'ja'], ['en', 'English', 'en']], (code) => {
+      const own = document.querySelector(`#lang button[lang="${code}"]`);
+      if (own) own.click();
+    })),
   element('div', { className: 'buttons' }, defaults, close),
   done,
 );
+
+// A volume in tens: a slider that arrow keys and fingers both move.
+function volumeRow(name, legend) {
+  const input = element('input', { type: 'range', min: 0, max: 100, step: 10, name: `settings-${name}` });
+  const shown = element('output', {});
+  input.setAttribute('aria-label', legend);
+  input.addEventListener('input', () => change(name, String(input.value)));
+  const row = element('div', { className: 'row' }, element('span', { className: 'legend', textContent: legend }),
+                      input, shown);
+  return row;
+}
 
 function showChoices() {
   for (const input of panel.querySelectorAll('input[type="radio"]')) {
     const name = input.name.replace(/^settings-/, '');
     input.checked = settings.get(name) === input.value;
+  }
+  for (const input of panel.querySelectorAll('input[type="range"]')) {
+    const name = input.name.replace(/^settings-/, '');
+    input.value = settings.get(name);
+    input.nextElementSibling.textContent = `${settings.get(name)} %`;
   }
 }
 

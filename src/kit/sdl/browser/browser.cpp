@@ -5,11 +5,15 @@
 // The page (index.html) owns full screen and what it shows around the game.
 // This is the browser's side of the backend (platform.h).
 #include <algorithm>
+#include <cstdio>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "kit/input.h"
 #include "kit/kit.h"
 #include "kit/sdl/backend.h"
+#include "kit/sdl/core.h"
 #include "kit/sdl/platform.h"
 #include "kit/sdl/process_guard.h"
 #include "kit/sdl/shown_message.h"
@@ -31,6 +35,7 @@ int firstbell_tell_page_pump();
 void firstbell_hold_for_page();
 void firstbell_tell_page_wait(int ms);
 int firstbell_touch_controls_shown();
+int firstbell_take_page_settings(char* buffer, int size);
 }
 
 namespace kit::sdl {
@@ -51,6 +56,25 @@ void NoteTouch() {
     const bool now = KeysFromTouch();
     if (now && !shown) input::Used(input::Kind::Touch);
     shown = now;
+}
+
+// The player's settings as the page keeps them, put in force when the page
+// hands over a new text. The page chooses the language by starting the game
+// in it (--lang): the text's own is not the game's to follow.
+void TakePageSettings() {
+    char text[settings::MaxFileBytes + 1];
+    const int n = firstbell_take_page_settings(text, sizeof text);
+    if (n < 0) return;
+    std::string error;
+    std::optional<settings::Settings> taken = settings::Read(std::string_view(text, n), &error);
+    if (!taken) {
+        std::fprintf(stderr, "firstbell: the page's settings are not used: %s\n", error.c_str());
+        return;
+    }
+    if (Started() == nullptr) return;
+    settings::Desk& desk = Started()->settings;
+    taken->language = desk.Current().language;
+    desk.Use(*taken);
 }
 
 }  // namespace
@@ -96,6 +120,7 @@ void BeforePump() {
     if (changed) firstbell_show_message(message.c_str());
     PlayMusicThatCame();
     if (firstbell_tell_page_pump()) firstbell_hold_for_page();
+    TakePageSettings();
     NoteTouch();
 }
 bool KeysFromTouch() { return firstbell_touch_controls_shown() != 0; }

@@ -36,6 +36,10 @@
 //                              the game in play's ten values, the pause menu
 //                              snapshot's ten], as integers.
 //   Module.onGameForget()      the player quit from the title: keep nothing.
+//   Module.settingsText        the player's settings as the desktop's settings
+//                              file holds them (src/kit/settings.h), kept by
+//                              the page: taken before the game's first pump,
+//                              and again whenever the page sets a new text.
 //   Module.onGameError(error)  a hook above threw: the game cannot go on.
 // Set by the browser tests, which drive the game frame by frame:
 //   Module.onGamePump()        before each of the game's pumps, so that key
@@ -282,6 +286,18 @@ mergeInto(LibraryManager.library, {
     if (!kept.every((v) => Number.isInteger(v) && v >= -2147483648 && v <= 2147483647)) return 0;
     HEAP32.set(kept, words >> 2);
     return 1;
+  },
+  // The page's settings text into `buffer` (`size` bytes): its length in
+  // bytes, or -1 where the page has set no text since the last one taken.
+  firstbell_take_page_settings__deps: ['$FirstbellGame'],
+  firstbell_take_page_settings: function (buffer, size) {
+    const text = Module.settingsText;
+    if (typeof text !== 'string' || text === FirstbellGame.settingsTaken) return -1;
+    FirstbellGame.settingsTaken = text;
+    const bytes = lengthBytesUTF8(text);
+    if (bytes + 1 > size) return size;  // longer than any settings file: refused as too large
+    stringToUTF8(text, buffer, size);
+    return bytes;
   },
   firstbell_tell_page_forget__deps: ['$FirstbellGame'],
   firstbell_tell_page_forget: function () {
