@@ -20,6 +20,8 @@
     '準備しています': 'getting ready',
     '読み込んでいます': 'Loading',
     '言語': 'Language',
+    '字幕': 'Captions',
+    '追われているときの字幕': 'Captions while something chases you',
     '音は画面に触れると鳴ります': 'Sound starts when you touch the screen',
     '横向きにすると大きく映ります': 'Turn the phone sideways for a larger picture',
     '十字キー': 'Direction pad',

@@ -43,6 +43,28 @@ $('again').textContent = T.again;
 $('retry').textContent = T.reload;
 $('failure').textContent = T.failed;
 
+// --- captions ----------------------------------------------------------------
+// The chase's caption, which the game draws: "?captions=on" or "off" in the
+// address, else the game's own choice (wherever the page's sound does not
+// run). The 字幕 switch beside the language's turns it on, and back to the
+// game's choice. The game asks every frame (Module.firstbellCaptions).
+let captions = new URLSearchParams(location.search).get('captions');
+if (captions !== 'on' && captions !== 'off') captions = 'auto';
+if ($('lang')) {
+  const b = document.createElement('button');
+  b.type = 'button';
+  b.id = 'captions';
+  b.textContent = T.captions;
+  b.setAttribute('aria-label', T.captionsLabel);
+  b.setAttribute('aria-pressed', String(captions === 'on'));
+  b.addEventListener('click', (e) => {
+    e.currentTarget.blur();  // Enter and Space are the game's
+    captions = captions === 'on' ? 'auto' : 'on';
+    b.setAttribute('aria-pressed', String(captions === 'on'));
+  });
+  $('lang').appendChild(b);
+}
+
 showControls(window.matchMedia('(pointer: coarse)').matches);
 layout();
 onSettingsChange(layout);
@@ -108,6 +130,7 @@ window.Module = {
   ...keepHooks,
   firstbellArrived: fileArrived,
   firstbellFile: (path) => watchFile(path, fileArrived(path), fileComing(path)),
+  firstbellCaptions: () => captions,
   print(text) { console.log(text); },
   printErr(text) {
     lastError = text;

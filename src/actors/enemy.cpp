@@ -77,6 +77,7 @@ void Enemy::Update(Player* player, Scene* scene) {
     // visibility nor hiding protects the pupil.
     if (std::abs(x - px) < 32 && std::abs(y - py) < 52) {
         kit::StopSound(runBgm);
+        bgmOn = false;
         kit::StopSound(player->walkSound);
         scene->state = GameOver;
     }

@@ -135,4 +135,13 @@ bool TakeKeptGame(KeptGame* game);
 // The player quit: nothing is kept for the next start.
 void ForgetKeptGame();
 
+// --- captions -----------------------------------------------------------
+// Whether the game shows in words what its sounds tell (the chase's music).
+// Auto: wherever the player cannot hear the game (no sound device; in a
+// browser, the page's sound not started yet, muted or suspended); On and Off
+// as the player asked (the command line's --captions, the page's control).
+enum class Captions { Auto, On, Off };
+void AskForCaptions(Captions asked);  // Auto until asked
+bool CaptionsWanted();                // asked anew every frame: hearing comes and goes
+
 }  // namespace kit

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "kit/command_line.h"
 #include "kit/language_catalogs.h"
 
 #ifdef _WIN32
@@ -103,49 +104,15 @@ std::string FromEnvironment(const Environment& env) {
     return FirstSpoken(locale, "");
 }
 
-namespace {
-
-// A value from the command line as the one-line message shows it: printable
-// ASCII as it is, every other byte (a line break, a terminal's escape
-// sequence, a letter of another script) as \xNN, and a long one cut short.
-std::string Shown(std::string_view value) {
-    constexpr std::size_t MaxShown = 40;
-    std::string out;
-    for (std::size_t i = 0; i < value.size(); ++i) {
-        if (i == MaxShown) return out + "...";
-        const auto c = static_cast<unsigned char>(value[i]);
-        if (c == '\\' || c == '"') {
-            out += '\\';
-            out += static_cast<char>(c);
-        } else if (c >= 0x20 && c < 0x7F) {
-            out += static_cast<char>(c);
-        } else {
-            static constexpr char Hex[] = "0123456789abcdef";
-            out += {'\\', 'x', Hex[c >> 4], Hex[c & 15]};
-        }
-    }
-    return out;
-}
-
-}  // namespace
-
 std::string FromArguments(int argc, const char* const* argv, std::string* error) {
     std::string chosen;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i] != nullptr ? argv[i] : "";
-        std::string_view value;
-        if (arg == "--lang") {
-            if (i + 1 >= argc || argv[i + 1] == nullptr) {
-                if (error != nullptr) *error = "--lang needs a language";
-                continue;
-            }
-            value = argv[++i];
-        } else if (arg.starts_with("--lang=")) {
-            value = arg.substr(7);
-        } else {
+    for (const std::optional<std::string_view>& value :
+         command_line::Values(argc, argv, "--lang")) {
+        if (!value) {
+            if (error != nullptr) *error = "--lang needs a language";
             continue;
         }
-        const std::string code = CodeOf(value);
+        const std::string code = CodeOf(*value);
         if (Speaks(code)) {
             chosen = code;
             continue;
@@ -153,7 +120,8 @@ std::string FromArguments(int argc, const char* const* argv, std::string* error)
         if (error != nullptr) {
             std::string have;
             for (const std::string& c : Spoken()) have += (have.empty() ? "" : ", ") + c;
-            *error = "no language \"" + Shown(value) + "\" (the game speaks " + have + ")";
+            *error = "no language \"" + command_line::Shown(*value) + "\" (the game speaks " +
+                     have + ")";
         }
     }
     return chosen;

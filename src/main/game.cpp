@@ -14,6 +14,13 @@ void DrawKeyHelp() {
     kit::DrawText(10, 840, kit::MakeColour(25, 255, 255), key_help::Menu);
 }
 
+void DrawChaseCaption(const Enemy& enemy, int icon) {
+    if (!enemy.bgmOn || !kit::CaptionsWanted()) return;
+    kit::DrawImage(caption::IconX, caption::IconY, icon, true);
+    kit::SetFontSize(24);
+    kit::DrawText(caption::X, caption::Y, kit::MakeColour(255, 220, 140), caption::Chase);
+}
+
 namespace {
 
 // Frames run while the state holds the phase's value; the pump is asked before
@@ -114,6 +121,7 @@ std::unique_ptr<Game> CreateGame() {
     game->player->Load();
     game->enemy->Load();
     game->comment->Load();
+    game->captionIcon = kit::LoadImage(caption::Icon);
     return game;
 }
 
@@ -145,6 +153,7 @@ void PlayFrame(Game& g) {
     g.enemy->Draw();
     g.comment->Update(g.item->progress, g.collision->roomX, g.player.get(), g.enemy.get(),
                       g.scene.get());
+    if (!g.menu->open) DrawChaseCaption(*g.enemy, g.captionIcon);
     g.menu->Update(g.scene.get(), g.player.get(), g.enemy.get(), g.collision.get(), g.item.get(),
                    g.comment.get());
 }

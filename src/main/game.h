@@ -24,6 +24,18 @@ inline constexpr const char* Moves = "移動:十字キー\nアクション:Enter
 inline constexpr const char* Menu = "メニュー:Escキー\n";
 }  // namespace key_help
 
+// The chase's caption: while its music plays, where the player cannot hear
+// it or asked for captions (kit::CaptionsWanted), a note (a 32 x 32
+// picture) and a few words at the upper left, over the wall at the top of
+// every room, where no one walks and no window opens but the pause menu,
+// which covers it while open.
+namespace caption {
+inline constexpr const char* Chase = "何かが追ってくる";
+inline constexpr const char* Icon = "RuvoImg/Caption.png";
+inline constexpr int IconX = 20, IconY = 20;
+inline constexpr int X = 60, Y = 24;  // the words
+}  // namespace caption
+
 struct Game {
     std::unique_ptr<Menu> menu;
     std::unique_ptr<Scene> scene;
@@ -34,6 +46,7 @@ struct Game {
     std::unique_ptr<Player> player;
     std::unique_ptr<Enemy> enemy;
     std::unique_ptr<Comment> comment;
+    int captionIcon = 0;  // the chase caption's note
 };
 
 // Creates the objects in their fixed order (reading the three tile grids) and
@@ -50,3 +63,6 @@ void PlayFrame(Game& game);
 
 // The key help, as a frame of play draws it while no window is open.
 void DrawKeyHelp();
+// The chase's caption, as a frame of play draws it while the pause menu is
+// closed.
+void DrawChaseCaption(const Enemy& enemy, int icon);

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "kit/command_line.h"
 #include "kit/kit.h"
 #include "kit/language.h"
 #include "main/game.h"
@@ -23,6 +24,12 @@ int main(int argc, char** argv) {
         argc, argv, [](const char* name) { return std::getenv(name); }, &langError));
     if (!langError.empty()) std::fprintf(stderr, "firstbell: %s\n", langError.c_str());
     kit::AskForLanguage(kit::language::FromArguments(argc, argv, nullptr));
+
+    // The chase shown in words: --captions on|off, else wherever the player
+    // cannot hear the game.
+    std::string captionsError;
+    kit::AskForCaptions(kit::command_line::CaptionsFromArguments(argc, argv, &captionsError));
+    if (!captionsError.empty()) std::fprintf(stderr, "firstbell: %s\n", captionsError.c_str());
 
     // Nothing thrown ends the game with an abort: a file that cannot be
     // used at start-up (a StartupError) and anything else alike end with one

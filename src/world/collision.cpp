@@ -167,6 +167,7 @@ void Collision::RoomRules(int feetTop, Player* player, Comment* comment, Item* i
     if (roomY == 1 && roomX > 0) {
         comment->shown = true;
         kit::StopSound(enemy->runBgm);
+        enemy->bgmOn = false;
     }
 }
 

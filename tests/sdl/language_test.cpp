@@ -29,6 +29,8 @@ namespace lang = kit::language;
 constexpr int BoxLeft = 400, BoxTop = 840, BoxRight = 1830, BoxBottom = 1056;
 // The corner the key help is drawn in, which every room leaves open.
 constexpr int HelpTop = 740, HelpRight = 440, HelpBottom = 880;
+// The corner the chase's caption is drawn in: inside the pause menu's place.
+constexpr int CaptionRight = 430, CaptionBottom = 64;
 
 constexpr kit::input::Kind Kinds[] = {kit::input::Kind::Keyboard, kit::input::Kind::Pad,
                                       kit::input::Kind::Touch};
@@ -118,6 +120,18 @@ TEST_P(KeyHelpCorner, HoldsTheKeyHelp) {
 INSTANTIATE_TEST_SUITE_P(EveryLanguageAndInput, KeyHelpCorner,
                          ::testing::Combine(::testing::ValuesIn(lang::Spoken()),
                                             ::testing::ValuesIn(Kinds)));
+
+// The chase's caption keeps to the wall at the top left of every room, under
+// where the pause menu opens (420 x 260 at 10, 10).
+TEST_P(Languages, TheChaseCaptionIsTranslatedAndStaysInItsCorner) {
+    EXPECT_STRNE(lang::Translate(caption::Chase), caption::Chase) << "untranslated";
+    kit::ClearScreen();
+    kit::DrawText(caption::X, caption::Y, kit::MakeColour(255, 220, 140), caption::Chase);
+    const Ink ink = FindInk(kit::sdl::ReadScreen());
+    ASSERT_FALSE(ink.empty);
+    EXPECT_LE(ink.right, CaptionRight) << ink.right - CaptionRight << " pixels too wide";
+    EXPECT_LE(ink.bottom, CaptionBottom);
+}
 
 // Each UTF-8 character of a text, as a code point.
 std::vector<Uint32> CodePoints(std::string_view s) {

@@ -11,6 +11,11 @@
 //       holds no more keys once a frame begins in that state, and never
 //       quits: the game stays on that screen until something else ends it;
 //       it prints "stays <pump> STATE" then.
+//       With --freeze-in-chase N, once N frames of play have begun with the
+//       chase's music on and the pause menu closed, it prints "frozen
+//       <pump>" and stops itself (SIGSTOP) with that chase on screen, for a
+//       screenshot; --captions on|off asks for captions as the game's own
+//       command line does.
 //       With --probe, before quitting it loads FILE once more through the kit
 //       and draws or plays it (a picture, a sound, or the font: text), and
 //       prints "probe drawn FILE", "probe nothing FILE", "probe played FILE"
@@ -24,6 +29,7 @@
 // game's own message and exit code 1.
 #include <SDL.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -37,6 +43,7 @@
 
 #include <unistd.h>
 
+#include "kit/command_line.h"
 #include "kit/kit.h"
 #include "kit/sdl/hooks.h"
 #include "main/game.h"
@@ -166,6 +173,19 @@ void Probe(const std::string& probe) {
 int lastPump = 0;
 bool reportWaits = false;
 std::string stayOn;
+int freezeInChase = 0;
+
+// Stops the process with the chase on screen once it has run its course
+// this far; the test that asked looks, then ends the process.
+void FreezeInChase() {
+    static int chaseFrames = 0;
+    if (freezeInChase == 0 || game == nullptr) return;
+    if (game->scene->state != Play || !game->enemy->bgmOn || game->menu->open) return;
+    if (++chaseFrames < freezeInChase) return;
+    std::printf("frozen %d\n", pumps);
+    std::fflush(stdout);
+    std::raise(SIGSTOP);
+}
 // Where the frame stood at its pump, to tell the waits apart.
 struct FrameStart {
     int state, roomX, roomY, progress;
@@ -206,6 +226,7 @@ int PlayScript(const std::string& path, int untilPump, bool paced) {
     kit::sdl::OnPump([] {
         ++pumps;
         Note();
+        FreezeInChase();
         if (game != nullptr)
             frameStart = {game->scene->state,   game->collision->roomX, game->collision->roomY,
                           game->item->progress, game->player->hidden,   game->menu->open};
@@ -302,14 +323,20 @@ int main(int argc, char** argv) {
             else if (std::strcmp(argv[i], "--stay-on") == 0 && i + 1 < argc) stayOn = argv[++i];
             else if (std::strcmp(argv[i], "--probe") == 0 && i + 1 < argc)
                 probes.push_back(argv[++i]);
+            else if (std::strcmp(argv[i], "--freeze-in-chase") == 0 && i + 1 < argc)
+                freezeInChase = std::atoi(argv[++i]);
         }
+        std::string error;
+        kit::AskForCaptions(kit::command_line::CaptionsFromArguments(argc, argv, &error));
+        if (!error.empty()) std::fprintf(stderr, "game_driver: %s\n", error.c_str());
         return PlayScript(argv[2], until, paced);
     }
     if (mode == "soak" && argc > 3)
         return Soak(std::atof(argv[2]), static_cast<unsigned>(std::atoi(argv[3])));
     std::fprintf(stderr,
                  "usage: game_driver play SCRIPT [--until-pump N] [--paced] [--report-waits] "
-                 "[--stay-on STATE] [--probe FILE]...\n"
+                 "[--stay-on STATE] [--freeze-in-chase N] [--captions on|off] "
+                 "[--probe FILE]...\n"
                  "       game_driver soak SECONDS SEED\n");
     return 2;
 }

@@ -82,12 +82,18 @@ const words = await page.evaluate(() => ({
   ended: document.querySelector('#ended p').textContent,
   again: document.getElementById('again').textContent,
   sound: document.getElementById('sound').textContent,
-  pressed: [...document.querySelectorAll('#lang button')].map((b) => `${b.textContent}:${b.getAttribute('aria-pressed')}`),
+  pressed: [...document.querySelectorAll('#lang button[lang]')].map((b) => `${b.textContent}:${b.getAttribute('aria-pressed')}`),
 }));
 check('the page is in English', words.lang === 'en' && words.fullscreen === 'Full screen (Alt+Enter)' &&
       words.ended === 'The game has ended' && words.again === 'Play again' &&
       words.sound.startsWith('Sound starts'), JSON.stringify(words));
 check('the switch shows English chosen', words.pressed.join() === '日本語:false,English:true', words.pressed.join());
+// The captions switch beside it: in English, and it leaves the choice to the
+// game until pressed.
+const captions = await page.evaluate(() => ({ text: document.getElementById('captions').textContent,
+                                              asked: window.Module.firstbellCaptions() }));
+check('the captions switch is in English and leaves the choice to the game',
+      captions.text === 'Captions' && captions.asked === 'auto', JSON.stringify(captions));
 const title = await canvasPicture('english-title');
 const toEnglish = await difference(title, asset('en/RuvoImg/Title.png'));
 const toJapanese = await difference(title, asset('RuvoImg/Title.png'));

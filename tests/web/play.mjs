@@ -417,6 +417,34 @@ try {
 
   await checkWalking(game, '');
 
+  // --- the chase's caption --------------------------------------------------------
+  // The first chase's 90th frame (pump 1986): with the page's sound running
+  // no caption at the upper left; the page's 字幕 switch turns it on from the
+  // next frame, and pressed again it goes.
+  const captionPixels = async (pump, name) => {
+    await shotAt(pump, name);
+    return page.evaluate(async () => {
+      const canvas = window.Module.firstbellCanvas;  // none where the game draws with WebGL
+      if (!canvas) return null;
+      const p = await canvas.read(16, 16, 480, 44);
+      let n = 0;
+      for (let i = 0; i < p.length; i += 4)
+        if (Math.abs(p[i] - 255) < 40 && Math.abs(p[i + 1] - 220) < 40 && Math.abs(p[i + 2] - 140) < 40) n++;
+      return n;
+    });
+  };
+  const heard = await captionPixels(1986, 'chase-heard');
+  await page.locator('#captions').click();
+  await resume();
+  const asked = await captionPixels(1988, 'chase-captions-on');
+  await page.locator('#captions').click();
+  await resume();
+  const back = await captionPixels(1990, 'chase-captions-back');
+  check('the chase shows its caption only when asked while its music is heard',
+        heard === null || (heard < 20 && asked > 150 && back < 20),
+        heard === null ? 'drawn with WebGL: not read' : `caption pixels ${heard}, asked ${asked}, back ${back}`);
+  await resume();
+
   // --- the clear screen ---------------------------------------------------------
   const progress = setInterval(async () => {
     const at = await page.evaluate(() => window.driver.pumps).catch(() => null);

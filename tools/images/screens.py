@@ -420,6 +420,25 @@ def cursor():
     return halo
 
 
+# The chase's caption: a note beside its words at the upper left (the game
+# draws the words; src/main/game.h).
+CAPTION_ICON = 32
+
+
+def caption_icon():
+    """Two beamed notes, warm like the cursor, the sign that the words beside
+    them stand for music."""
+    p = Pix(CAPTION_ICON // 2, CAPTION_ICON // 2)
+    body = (255, 220, 140)
+    p.rect(5, 2, 14, 3, body)                      # the beam
+    p.rect(5, 2, 6, 11, body)                      # the stems
+    p.rect(13, 2, 14, 10, body)
+    p.ellipse(1, 10, 6, 14, body)                  # the heads
+    p.ellipse(9, 9, 14, 13, body)
+    p.outline(INK, diagonal=True)
+    return upscale(p.image(), 2)
+
+
 def _frame_panel(w, h, fill_alpha, radius=14, border=(150, 164, 200), accent=LAMP):
     img = Image.new("RGBA", (w, h), (0, 0, 0, 0))
     # a soft drop shadow first
@@ -492,4 +511,5 @@ def make_screens():
 def make_ui():
     if words.lang() != words.OWN:
         return {"Menu.png": menu()}   # the others have no words
-    return {"Select.png": cursor(), "Menu.png": menu(), "Comment.png": comment()}
+    return {"Select.png": cursor(), "Menu.png": menu(), "Comment.png": comment(),
+            "Caption.png": caption_icon()}

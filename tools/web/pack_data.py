@@ -55,7 +55,7 @@ PLAY = [
     'RuvoImg/Map/Corridor1.png', 'RuvoImg/Map/Floor.png', 'RuvoImg/Map/Corridor2.png',
     'RuvoImg/Map/Floor2.png',
     'RuvoImg/Enemy/RuvoWalk.png', 'RuvoImg/Enemy/RuvoWalkUp.png', 'RuvoImg/Enemy/RuvoWalkDown.png',
-    'RuvoSound/RunBgm.mp3',
+    'RuvoImg/Caption.png', 'RuvoSound/RunBgm.mp3',
     'RuvoImg/Map/Entrance.png', 'RuvoImg/GameOver.png', 'RuvoImg/GameClear.png',
 ]
 # Not the game's: the record of how the assets were made, the fonts (the

@@ -40,6 +40,8 @@ const PAGE_TEXTS = {
   backToDefaults: '初期設定に戻しました',
   close: '閉じる',
   cannotKeepSettings: 'このブラウザでは設定を残せません。このページを開いている間だけ有効です。',
+  captions: '字幕',
+  captionsLabel: '追われているときの字幕',
 };
 
 // The page's language and its words (lang.js).

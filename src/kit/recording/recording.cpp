@@ -35,6 +35,8 @@ struct State {
     bool forgotten = false;
     kit::settings::KeyboardHold held;  // the game keys that keys pressed by name hold
     std::unique_ptr<kit::settings::Desk> desk;
+    Captions captions = Captions::Auto;
+    bool hears = true;
 };
 
 State& S() {
@@ -235,6 +237,11 @@ void ForgetKeptGame() {
     S().forgotten = true;
 }
 
+void AskForCaptions(Captions asked) { S().captions = asked; }
+bool CaptionsWanted() {
+    return S().captions == Captions::On || (S().captions == Captions::Auto && !S().hears);
+}
+
 namespace recording {
 
 void Reset() {
@@ -298,6 +305,7 @@ int FramesPresented() { return S().frames; }
 int Pumps() { return S().pumps; }
 void OnKeyRead(std::function<void(int, bool)> hook) { S().keyHook = std::move(hook); }
 void OnWait(std::function<void(int)> hook) { S().waitHook = std::move(hook); }
+void SetPlayerHears(bool hears) { S().hears = hears; }
 int TotalWaitMs() { return S().totalWait; }
 void PretendFilesExist(bool on) { S().pretend = on; }
 

@@ -103,6 +103,9 @@ void OnKeyRead(std::function<void(int scanCode, bool down)> hook);
 // Called by Wait with the length asked for while the window is open; tests
 // release keys here, as a short key press ends during a wait of the game.
 void OnWait(std::function<void(int ms)> hook);
+// Whether the player can hear the game (true, the default: a sound device
+// plays it); where not, CaptionsWanted is true unless Off was asked for.
+void SetPlayerHears(bool hears);
 // Sum of the waits actually waited (0 for waits after the window closed).
 int TotalWaitMs();
 

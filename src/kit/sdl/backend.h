@@ -51,6 +51,7 @@ int NewHandle();
 // Audio: opened by Start when there is a device; without one, sounds load as
 // live handles and play nothing. It closes with the backend.
 bool OpenAudio();
+bool AudioOpen();  // the mixer plays on a device now (also in hooks.h)
 void PauseAllSounds();
 void ResumeAllSounds();
 // The player's volumes, 0 to 100 per cent: the music (the title's and the

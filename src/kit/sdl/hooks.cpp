@@ -77,8 +77,6 @@ Video GetVideo() {
 
 int LineHeight(int size) { return Started() != nullptr ? LineHeightFor(size) : size; }
 
-bool AudioOpen() { return Started() != nullptr && Sounds().open; }
-
 namespace {
 // How many of the sound's voices are playing and meet `also`.
 template <class Also>

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "kit/kit.h"
 #include "kit/sdl/geometry.h"
 #include "kit/sdl/presenter.h"
 
@@ -84,5 +85,12 @@ int AudioBufferSamples();
 // panel over the picture.
 std::string SettingsFilePath();
 bool SettingsPanelOnScreen();
+
+// Whether the player hears the game: a sound device plays it (and in the
+// browser the page's sound has started and is not suspended).
+bool PlayerHears();
+// Captions as the page's control asks for them now (Auto where it does not
+// say, and on the desktop, which has no page).
+Captions PageCaptions();
 
 }  // namespace kit::sdl

@@ -219,7 +219,22 @@ void StopSound(int handle) {
     for (int v = 0; v < Voices; ++v) Mix_HaltChannel(sound->firstChannel + v);
 }
 
+namespace {
+Captions askedCaptions = Captions::Auto;
+}  // namespace
+
+void AskForCaptions(Captions asked) { askedCaptions = asked; }
+
+// The page's control, where there is one, wins over the command line.
+bool CaptionsWanted() {
+    const Captions page = sdl::PageCaptions();
+    const Captions asked = page != Captions::Auto ? page : askedCaptions;
+    return asked == Captions::On || (asked == Captions::Auto && !sdl::PlayerHears());
+}
+
 namespace sdl {
+
+bool AudioOpen() { return Started() != nullptr && Sounds().open; }
 
 namespace {
 

@@ -36,6 +36,8 @@ void firstbell_hold_for_page();
 void firstbell_tell_page_wait(int ms);
 int firstbell_touch_controls_shown();
 int firstbell_take_page_settings(char* buffer, int size);
+int firstbell_page_sound_runs();
+int firstbell_page_captions();
 }
 
 namespace kit::sdl {
@@ -148,6 +150,12 @@ const char* FontPath() { return "font/fbgothic.otf"; }
 // The browser asks the page for sound between the game's frames: a buffer
 // that outlasts a frame or two keeps the sound whole.
 int AudioBufferSamples() { return 2048; }
+
+bool PlayerHears() { return AudioOpen() && firstbell_page_sound_runs() != 0; }
+Captions PageCaptions() {
+    const int asked = firstbell_page_captions();
+    return asked < 0 ? Captions::Auto : asked == 1 ? Captions::On : Captions::Off;
+}
 
 // No signals reach a page, and its display does not go away.
 void GuardProcess() {}

@@ -159,6 +159,21 @@ mergeInto(LibraryManager.library, {
     return FirstbellGame.call('touchControls') ? 1 : 0;
   },
 
+  // Whether the page's sound runs: browsers start it only after a key, a
+  // click or a touch, and the page suspends it while the tab is hidden.
+  firstbell_page_sound_runs: function () {
+    const ctx = Module.SDL2 && Module.SDL2.audioContext;
+    return ctx && ctx.state === 'running' ? 1 : 0;
+  },
+
+  // The page's captions switch (page.js): 1 on, 0 off, -1 where it leaves
+  // the choice to the game.
+  firstbell_page_captions__deps: ['$FirstbellGame'],
+  firstbell_page_captions: function () {
+    const asked = FirstbellGame.call('firstbellCaptions');
+    return asked === 'on' ? 1 : asked === 'off' ? 0 : -1;
+  },
+
   // The title's (menu 1) or the pause menu's (2) entries this frame, each
   // four ints x, y, w, h; told to the page before the next frame.
   firstbell_show_choices__deps: ['$FirstbellGame'],

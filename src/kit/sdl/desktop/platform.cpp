@@ -13,6 +13,7 @@
 #endif
 
 #include "kit/kit.h"
+#include "kit/sdl/backend.h"
 #include "kit/sdl/platform.h"
 #include "kit/sdl/shown_message.h"
 #include "kit/settings.h"
@@ -107,6 +108,9 @@ bool FileHere(const char*) { return true; }
 void AwaitFile(const char*) {}
 
 bool HasThreads() { return true; }
+
+bool PlayerHears() { return AudioOpen(); }
+Captions PageCaptions() { return Captions::Auto; }
 const char* FontPath() { return "font/fbgothic.otf"; }
 int AudioBufferSamples() { return 512; }
 
