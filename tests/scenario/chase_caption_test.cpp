@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "kit/recording/recording.h"
+#include "kit/settings.h"
 #include "main/game.h"
 #include "support/game_dir.h"
 #include "support/playthrough_bot.h"
@@ -149,3 +150,33 @@ TEST(ChaseCaptionInPlay, ComesWithTheMusicHidesUnderTheMenuAndGoesWithTheMusic) 
 }
 
 }  // namespace
+
+// The player's own choice counts where the command line asks for nothing,
+// and the command line wins over it.
+TEST(ChaseCaptionWanted, FollowsThePlayersSettingsUnlessTheCommandLineSays) {
+    struct Choice {
+        bool hears;
+        kit::Captions asked;
+        kit::settings::Captions chosen;
+        bool wanted;
+    } choices[] = {
+        {true, kit::Captions::Auto, kit::settings::Captions::Auto, false},
+        {false, kit::Captions::Auto, kit::settings::Captions::Auto, true},
+        {true, kit::Captions::Auto, kit::settings::Captions::On, true},
+        {false, kit::Captions::Auto, kit::settings::Captions::Off, false},
+        {true, kit::Captions::Off, kit::settings::Captions::On, false},
+        {false, kit::Captions::On, kit::settings::Captions::Off, true},
+    };
+    for (const Choice& c : choices) {
+        rec::Reset();
+        rec::SetPlayerHears(c.hears);
+        kit::AskForCaptions(c.asked);
+        kit::settings::Settings s;
+        s.captions = c.chosen;
+        rec::UseSettings(s);
+        EXPECT_EQ(kit::CaptionsWanted(), c.wanted)
+            << "hears " << c.hears << ", asked " << static_cast<int>(c.asked) << ", chosen "
+            << static_cast<int>(c.chosen);
+    }
+    rec::Reset();
+}

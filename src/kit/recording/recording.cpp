@@ -238,8 +238,15 @@ void ForgetKeptGame() {
 }
 
 void AskForCaptions(Captions asked) { S().captions = asked; }
+// The command line wins over the player's settings.
 bool CaptionsWanted() {
-    return S().captions == Captions::On || (S().captions == Captions::Auto && !S().hears);
+    Captions asked = S().captions;
+    if (asked == Captions::Auto) {
+        const settings::Captions chosen = TheDesk().Current().captions;
+        if (chosen == settings::Captions::On) asked = Captions::On;
+        if (chosen == settings::Captions::Off) asked = Captions::Off;
+    }
+    return asked == Captions::On || (asked == Captions::Auto && !S().hears);
 }
 
 namespace recording {

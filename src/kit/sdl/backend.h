@@ -52,6 +52,9 @@ int NewHandle();
 // live handles and play nothing. It closes with the backend.
 bool OpenAudio();
 bool AudioOpen();  // the mixer plays on a device now (also in hooks.h)
+// The chase's captions as the player's settings choose them (Auto before
+// the backend starts).
+Captions ChosenCaptions();
 void PauseAllSounds();
 void ResumeAllSounds();
 // The player's volumes, 0 to 100 per cent: the music (the title's and the

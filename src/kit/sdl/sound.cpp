@@ -225,14 +225,27 @@ Captions askedCaptions = Captions::Auto;
 
 void AskForCaptions(Captions asked) { askedCaptions = asked; }
 
-// The page's control, where there is one, wins over the command line.
+// The page's control, where there is one, wins over the command line, and
+// the command line over the player's settings.
 bool CaptionsWanted() {
-    const Captions page = sdl::PageCaptions();
-    const Captions asked = page != Captions::Auto ? page : askedCaptions;
+    Captions asked = sdl::PageCaptions();
+    if (asked == Captions::Auto) asked = askedCaptions;
+    if (asked == Captions::Auto) asked = sdl::ChosenCaptions();
     return asked == Captions::On || (asked == Captions::Auto && !sdl::PlayerHears());
 }
 
 namespace sdl {
+
+Captions ChosenCaptions() {
+    const Backend* backend = Started();
+    if (backend == nullptr) return Captions::Auto;
+    switch (backend->settings.Current().captions) {
+        case settings::Captions::On: return Captions::On;
+        case settings::Captions::Off: return Captions::Off;
+        case settings::Captions::Auto: break;
+    }
+    return Captions::Auto;
+}
 
 bool AudioOpen() { return Started() != nullptr && Sounds().open; }
 
