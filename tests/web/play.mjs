@@ -433,11 +433,14 @@ try {
       return n;
     });
   };
+  // In full screen (as the game is here) the switch is hidden with the
+  // language's; it is worked as its click would.
+  const captionsSwitch = () => page.evaluate(() => document.getElementById('captions').click());
   const heard = await captionPixels(1986, 'chase-heard');
-  await page.locator('#captions').click();
+  await captionsSwitch();
   await resume();
   const asked = await captionPixels(1988, 'chase-captions-on');
-  await page.locator('#captions').click();
+  await captionsSwitch();
   await resume();
   const back = await captionPixels(1990, 'chase-captions-back');
   check('the chase shows its caption only when asked while its music is heard',
