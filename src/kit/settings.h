@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "kit/kit.h"
+
 namespace kit::settings {
 
 // The game's seven keys, in the order the file lists them.
@@ -27,6 +29,15 @@ inline constexpr int PadActionCount = 2;
 
 enum class TextSize { Auto, Normal, OneAndHalf, Double };
 enum class Captions { Auto, On, Off };
+// The platform's word for the same choice.
+inline kit::Captions AsPlatformCaptions(Captions c) {
+    switch (c) {
+        case Captions::On: return kit::Captions::On;
+        case Captions::Off: return kit::Captions::Off;
+        case Captions::Auto: break;
+    }
+    return kit::Captions::Auto;
+}
 enum class TouchSide { Left, Right };
 
 struct Settings {

@@ -241,11 +241,7 @@ void AskForCaptions(Captions asked) { S().captions = asked; }
 // The command line wins over the player's settings.
 bool CaptionsWanted() {
     Captions asked = S().captions;
-    if (asked == Captions::Auto) {
-        const settings::Captions chosen = TheDesk().Current().captions;
-        if (chosen == settings::Captions::On) asked = Captions::On;
-        if (chosen == settings::Captions::Off) asked = Captions::Off;
-    }
+    if (asked == Captions::Auto) asked = settings::AsPlatformCaptions(TheDesk().Current().captions);
     return asked == Captions::On || (asked == Captions::Auto && !S().hears);
 }
 

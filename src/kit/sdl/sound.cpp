@@ -238,13 +238,8 @@ namespace sdl {
 
 Captions ChosenCaptions() {
     const Backend* backend = Started();
-    if (backend == nullptr) return Captions::Auto;
-    switch (backend->settings.Current().captions) {
-        case settings::Captions::On: return Captions::On;
-        case settings::Captions::Off: return Captions::Off;
-        case settings::Captions::Auto: break;
-    }
-    return Captions::Auto;
+    return backend != nullptr ? settings::AsPlatformCaptions(backend->settings.Current().captions)
+                              : Captions::Auto;
 }
 
 bool AudioOpen() { return Started() != nullptr && Sounds().open; }
