@@ -1,10 +1,10 @@
 # Builds for the browser (WebAssembly) with Debian's emscripten.
 #
-#   cmake --preset web          (or tools/web.sh, which also fills the cache)
+#   cmake --preset web          (or tools/run/web.sh, which also fills the cache)
 #
 # The browser builds of SDL2 and its companions are looked up under
 # FIRSTBELL_WEB_DEPS (a cache variable, or the environment variable of the
-# same name), which tools/web/build-deps.sh fills; by default the
+# same name), which tools/build/web/build-deps.sh fills; by default the
 # machine-wide cache that script keeps.
 if(DEFINED ENV{EMSCRIPTEN_ROOT})
   set(FIRSTBELL_EMSCRIPTEN_ROOT "$ENV{EMSCRIPTEN_ROOT}")

@@ -4,7 +4,7 @@
 #
 # The Windows builds of SDL2 and its companions are looked up under
 # FIRSTBELL_WIN_DEPS (a cache variable, or the environment variable of the
-# same name), which tools/windows/build-deps.sh fills; by default the
+# same name), which tools/build/windows/build-deps.sh fills; by default the
 # machine-wide cache that script keeps.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)

@@ -65,7 +65,7 @@ if(WIN32)
   set(CPACK_GENERATOR ZIP)
   set(CPACK_SYSTEM_NAME win64)
 elseif(EMSCRIPTEN)
-  # Every file of the site, as the build lists them (tools/web/finish_site.py),
+  # Every file of the site, as the build lists them (tools/build/web/finish_site.py),
   # each in its folder.
   install(CODE "
     file(STRINGS \"${CMAKE_BINARY_DIR}/site-files.txt\" site_files)
@@ -74,7 +74,7 @@ elseif(EMSCRIPTEN)
       file(INSTALL \"${CMAKE_BINARY_DIR}/\${file}\" DESTINATION \"\${CMAKE_INSTALL_PREFIX}/\${folder}\")
     endforeach()")
   install(DIRECTORY ${FIRSTBELL_WEB_DEPS}/share/licenses/ DESTINATION licenses)
-  # The font is made from M+ 1 SemiBold (tools/make_font.py): its licence
+  # The font is made from M+ 1 SemiBold (tools/assets/make_font.py): its licence
   # and how it was made go with it.
   install(FILES ${FIRSTBELL_ASSETS_DIR}/font/OFL.txt ${FIRSTBELL_PACKAGING_DIR}/FONT.txt
           DESTINATION licenses/FirstbellGothic)

@@ -3,15 +3,15 @@
 # pieces, firstbell-1.wasm ...), its files in two parts in the order play
 # needs them, firstbell-title.data and firstbell-play.data (in pieces,
 # firstbell-play-1.data ...), with their manifest firstbell-files.json
-# (tools/web/pack_data.py), and the page around it, index.html and page.js
+# (tools/build/web/pack_data.py), and the page around it, index.html and page.js
 # (with its modules in page/), which download them and put the files at
 # the root of the browser's in-memory file system, where the game reads
 # them from its working directory. The font is the subset of the bundled
 # one with the game's characters (assets/font/fbgothic-web.otf,
-# tools/make_font.py). The page's poster and icons are cut from the title
-# picture (tools/web/make_icons.py); the service worker, which keeps the
+# tools/assets/make_font.py). The page's poster and icons are cut from the title
+# picture (tools/build/web/make_icons.py); the service worker, which keeps the
 # game for play without a network, and the brotli copies of the files that
-# compress come last (tools/web/finish_site.py). The build folder can be
+# compress come last (tools/build/web/finish_site.py). The build folder can be
 # served as it is; the installed folder (and the -web.zip) holds the page,
 # the game and every licence.
 #
@@ -71,10 +71,10 @@ file(GLOB_RECURSE FIRSTBELL_WEB_ASSETS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/a
 # The pieces' number follows their sizes: the manifest stands for them all.
 set(FIRSTBELL_WEB_DATA ${CMAKE_BINARY_DIR}/firstbell-files.json)
 add_custom_command(OUTPUT ${FIRSTBELL_WEB_DATA}
-  COMMAND ${FIRSTBELL_PYTHON} ${PROJECT_SOURCE_DIR}/tools/web/pack_data.py ${PROJECT_SOURCE_DIR}/assets
+  COMMAND ${FIRSTBELL_PYTHON} ${PROJECT_SOURCE_DIR}/tools/build/web/pack_data.py ${PROJECT_SOURCE_DIR}/assets
           ${FIRSTBELL_WEB_FONT} ${CMAKE_BINARY_DIR}
           ${CMAKE_BINARY_DIR}/firstbell.js ${CMAKE_BINARY_DIR}/firstbell.wasm
-  DEPENDS firstbell ${FIRSTBELL_WEB_ASSETS} ${FIRSTBELL_WEB_FONT} ${PROJECT_SOURCE_DIR}/tools/web/pack_data.py
+  DEPENDS firstbell ${FIRSTBELL_WEB_ASSETS} ${FIRSTBELL_WEB_FONT} ${PROJECT_SOURCE_DIR}/tools/build/web/pack_data.py
   COMMENT "Packing the game's files for the browser")
 
 # The page: index.html, lang.js and page.js, with page.js's modules in page/,
@@ -92,16 +92,16 @@ set(FIRSTBELL_WEB_PICTURES icon-192.png icon-512.png icon-maskable-512.png apple
     poster.webp poster-en.webp)
 list(TRANSFORM FIRSTBELL_WEB_PICTURES PREPEND ${CMAKE_BINARY_DIR}/ OUTPUT_VARIABLE pictures)
 add_custom_command(OUTPUT ${pictures}
-  COMMAND ${FIRSTBELL_PYTHON} ${PROJECT_SOURCE_DIR}/tools/web/make_icons.py ${PROJECT_SOURCE_DIR}/assets
+  COMMAND ${FIRSTBELL_PYTHON} ${PROJECT_SOURCE_DIR}/tools/build/web/make_icons.py ${PROJECT_SOURCE_DIR}/assets
           ${CMAKE_BINARY_DIR}
   DEPENDS ${PROJECT_SOURCE_DIR}/assets/RuvoImg/Title.png ${PROJECT_SOURCE_DIR}/assets/en/RuvoImg/Title.png
-          ${PROJECT_SOURCE_DIR}/tools/web/make_icons.py
+          ${PROJECT_SOURCE_DIR}/tools/build/web/make_icons.py
   COMMENT "Cutting the page's poster and icons from the title picture")
 list(TRANSFORM FIRSTBELL_WEB_PAGE PREPEND ${FIRSTBELL_WEB_PAGE_DIR}/ OUTPUT_VARIABLE page_sources)
 add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/sw.js ${CMAKE_BINARY_DIR}/site-files.txt
-  COMMAND ${FIRSTBELL_PYTHON} ${PROJECT_SOURCE_DIR}/tools/web/finish_site.py ${CMAKE_BINARY_DIR}
+  COMMAND ${FIRSTBELL_PYTHON} ${PROJECT_SOURCE_DIR}/tools/build/web/finish_site.py ${CMAKE_BINARY_DIR}
           ${FIRSTBELL_WEB_PAGE_DIR}/sw.js ${FIRSTBELL_WEB_PAGE} favicon.png ${FIRSTBELL_WEB_PICTURES}
   DEPENDS ${FIRSTBELL_WEB_DATA} ${pictures} ${page_sources} ${FIRSTBELL_WEB_PAGE_DIR}/sw.js
-          ${PROJECT_SOURCE_DIR}/tools/web/finish_site.py
+          ${PROJECT_SOURCE_DIR}/tools/build/web/finish_site.py
   COMMENT "The service worker and the brotli copies of the site's files")
 add_custom_target(firstbell_web_data ALL DEPENDS ${FIRSTBELL_WEB_DATA} ${CMAKE_BINARY_DIR}/sw.js)

@@ -2,7 +2,7 @@
 // been played, so that the next start needs no network, and answers the
 // page from what it keeps.
 //
-// The build writes the site into SITE (tools/web/finish_site.py): its
+// The build writes the site into SITE (tools/build/web/finish_site.py): its
 // version, the files every start needs and each language's data. The page
 // registers this worker with its language (sw.js?lang=en) once all the
 // game's data has come down, so that keeping it never slows the game's own

@@ -23,7 +23,7 @@ inline constexpr int Right = 0xCD;
 }  // namespace key
 
 // The drawing area every frame is drawn into, whatever the window's size.
-// The tools and scripts read these two from here (tools/school.py).
+// The tools and scripts read these two from here (tools/assets/school.py).
 inline constexpr int ScreenWidth = 1920;
 inline constexpr int ScreenHeight = 1080;
 

@@ -1,4 +1,4 @@
-// The catalogs compiled into the program from po/*.po (tools/po_table.py
+// The catalogs compiled into the program from po/*.po (tools/build/po_table.py
 // writes their table at build time).
 #pragma once
 

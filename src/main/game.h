@@ -14,7 +14,7 @@
 #include "world/tool.h"
 
 // The key help at the lower left of the play screen, as the game writes it.
-// The tests, the benchmark and the font tool (tools/make_font.py) take the
+// The tests, the benchmark and the font tool (tools/assets/make_font.py) take the
 // texts from here. They name the keyboard's keys; the platform shows the two
 // that name keys in the words of the input in hand (kit/input.cpp keeps them
 // with their words for a pad and for touch).

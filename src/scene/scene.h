@@ -22,7 +22,7 @@ public:
     static constexpr int EntryStep = 12;
     // Where a pointer chooses an entry: its row, EntryStep * 8 high around
     // the cursor's middle, from the cursor across its words (up to 420 px
-    // wide after a 58 px gap: tools/images/screens.py).
+    // wide after a 58 px gap: tools/assets/images/screens.py).
     static constexpr int EntryWidth = 480;
 
     int state = Reset;

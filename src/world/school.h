@@ -5,7 +5,7 @@
 // plus the corner of its room.
 //
 // The tools read these numbers from this file and from kit/kit.h
-// (tools/school.py): keep each one a plain `inline constexpr int` of literals
+// (tools/assets/school.py): keep each one a plain `inline constexpr int` of literals
 // and the names above it.
 #pragma once
 

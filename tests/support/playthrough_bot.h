@@ -50,7 +50,7 @@ std::string Describe(const Place& p);
 Place PlaceOf(const Game& game);
 
 // The middle of a tile of a room in room-local pixels; for the entrance the
-// row is the world row (16..33), as tools/layout/rooms.txt lists it.
+// row is the world row (16..33), as tools/assets/layout/rooms.txt lists it.
 Place TileCentre(int roomX, int roomY, int column, int row);
 
 // True when the item layer's box of a pupil at (x, y) takes in a cell of the

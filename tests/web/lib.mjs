@@ -8,7 +8,7 @@ const root = path.resolve(path.dirname(new URL(import.meta.url).pathname), '../.
 export const assets = path.join(root, 'assets');
 
 // kit::ScreenWidth and kit::ScreenHeight, read from src/kit/kit.h as
-// tools/school.py reads them: the picture's own pixels.
+// tools/assets/school.py reads them: the picture's own pixels.
 const kit = fs.readFileSync(path.join(root, 'src/kit/kit.h'), 'utf8');
 const constant = (name) => {
   const m = new RegExp(`inline constexpr int ${name} = (\\d+);`).exec(kit);
@@ -30,7 +30,7 @@ export function launchChromium(gpu = ['--disable-gpu']) {
 }
 
 // Where a file of the game's data is in the pieces its part comes in
-// (firstbell-files.json, tools/web/pack_data.py): the piece that holds its
+// (firstbell-files.json, tools/build/web/pack_data.py): the piece that holds its
 // byte `into` (a path ending in "/": the first file under it), and where
 // that byte is in the piece.
 export function pieceOf(part, path, into = 0) {

@@ -1,7 +1,7 @@
 // Text: the bundled Gothic face "font/fbgothic.otf" (relative to the working
 // directory, which is the game's assets folder), a semi-bold whose kana and
 // kanji keep one em each, rendered without smoothing; its own line height
-// leaves a gap between lines (tools/make_font.py). Each line is rendered into
+// leaves a gap between lines (tools/assets/make_font.py). Each line is rendered into
 // a texture the first time it is drawn, and kept for the next times.
 #include <SDL.h>
 #include <SDL_ttf.h>

@@ -1,6 +1,6 @@
 # The one library of the scripts that watch the real game in a real window:
 # the real-window tests (tests/xvfb), the package smoke tests
-# (tests/package) and the README's pictures (tools/package-screenshots.sh).
+# (tests/package) and the README's pictures (tools/run/readme-screenshots.sh).
 #
 # Each script gets an X server of its own (Xvfb the size of the drawing area,
 # no window manager unless it starts one), a scratch folder, and helpers to
@@ -144,7 +144,7 @@ fb_start_display() {
 # A window manager, for what only a desktop does with a window (full
 # screen, its own close key).
 fb_start_window_manager() {
-    command -v openbox >/dev/null || fb_fail "openbox is not installed (tools/install-deps.sh installs it)"
+    command -v openbox >/dev/null || fb_fail "openbox is not installed (tools/build/install-deps.sh installs it)"
     openbox --sm-disable >"$FB_WORK/openbox.log" 2>&1 &
     FB_PIDS+=($!)
     local start=$SECONDS

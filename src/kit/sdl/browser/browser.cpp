@@ -145,7 +145,7 @@ void AwaitFile(const char* path) {
 }
 
 bool HasThreads() { return false; }
-// The subset of the font with the game's characters (tools/make_font.py).
+// The subset of the font with the game's characters (tools/assets/make_font.py).
 const char* FontPath() { return "font/fbgothic.otf"; }
 // The browser asks the page for sound between the game's frames: a buffer
 // that outlasts a frame or two keeps the sound whole.

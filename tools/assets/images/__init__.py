@@ -1,0 +1,1 @@
+"""Picture generator modules for firstbell (see tools/assets/make_images.py)."""

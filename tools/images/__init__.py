@@ -1,1 +1,0 @@
-"""Picture generator modules for firstbell (see tools/make_images.py)."""

@@ -1,3 +1,0 @@
-#!/usr/bin/env bash
-# SDL2 and its companions for the browser, built and cached: tools/build-deps.sh web.
-exec "$(dirname "$0")/../build-deps.sh" web

@@ -1,3 +1,0 @@
-#!/usr/bin/env bash
-# SDL2 and its companions for Windows, built and cached: tools/build-deps.sh windows.
-exec "$(dirname "$0")/../build-deps.sh" windows
