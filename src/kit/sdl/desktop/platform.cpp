@@ -4,12 +4,21 @@
 // own terms.
 #include <SDL.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
 #ifdef __GLIBC__
 #include <malloc.h>
+#endif
+#ifdef __linux__
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #endif
 
 #include "kit/kit.h"
@@ -36,6 +45,105 @@ bool HasGraphicsProcessor() {
 #endif
 }
 
+// FIRSTBELL_PRESENTER=cpu or gpu takes that one where it can be had (the
+// tests run each); gpu even where OpenGL is a software rasteriser.
+std::string AskedPresenter() {
+    const char* asked = SDL_getenv("FIRSTBELL_PRESENTER");
+    return asked != nullptr ? asked : "";
+}
+
+#ifdef __linux__
+// Whether OpenGL here draws on the CPU after all (a render node whose
+// graphics processor Mesa cannot drive: it falls back to llvmpipe), asked of
+// a copy of the program before SDL starts. Once loaded, Mesa's libraries stay
+// in the process for good (unloading them leaves them mapped: some 70 MB),
+// so the game itself loads OpenGL only where it is to draw with it. The copy
+// makes the renderer the game would make, on a hidden window of its own, and
+// answers with one byte while the game opens its window.
+class RasteriserProbe {
+public:
+    // In the copy: '1' where the renderer rasterises in software, '0' where
+    // it does not, nothing where there is none.
+    static void Answer(int out) {
+        for (int s : {SIGTERM, SIGINT, SIGHUP}) signal(s, SIG_DFL);
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        const int null = open("/dev/null", O_WRONLY);  // Mesa's words are the game's to say
+        if (null >= 0) {
+            dup2(null, STDOUT_FILENO);
+            dup2(null, STDERR_FILENO);
+        }
+        if (SDL_Init(SDL_INIT_VIDEO) != 0) _exit(0);
+        SDL_Window* window = SDL_CreateWindow("", 0, 0, 16, 16, SDL_WINDOW_HIDDEN);
+        if (window == nullptr) _exit(0);
+        if (auto renderer = MakeRendererPresenter(window)) {
+            const char answer = renderer->RasterisesInSoftware() ? '1' : '0';
+            (void)!write(out, &answer, 1);
+        }
+        _exit(0);  // nothing of the game's to tidy up in a copy
+    }
+
+    void Begin() {
+        End();
+        int pipeEnds[2];
+        if (pipe2(pipeEnds, O_CLOEXEC) != 0) return;
+        child_ = fork();
+        if (child_ == 0) {
+            close(pipeEnds[0]);
+            Answer(pipeEnds[1]);
+        }
+        close(pipeEnds[1]);
+        if (child_ < 0) {
+            close(pipeEnds[0]);
+            return;
+        }
+        answer_ = pipeEnds[0];
+    }
+
+    // The copy's answer, waited for up to 5 s (a renderer that takes longer
+    // is found out in the game itself, as without the copy); false where
+    // none came.
+    bool SaysSoftware() {
+        char answer = 0;
+        if (answer_ >= 0) {
+            pollfd ready{answer_, POLLIN, 0};
+            while (poll(&ready, 1, 5000) < 0 && errno == EINTR) {
+            }
+            if ((ready.revents & (POLLIN | POLLHUP)) != 0 && read(answer_, &answer, 1) != 1)
+                answer = 0;
+        }
+        End();
+        return answer == '1';
+    }
+
+    ~RasteriserProbe() { End(); }
+
+private:
+    void End() {
+        if (answer_ >= 0) close(answer_);
+        answer_ = -1;
+        if (child_ > 0) {
+            kill(child_, SIGKILL);
+            while (waitpid(child_, nullptr, 0) < 0 && errno == EINTR) {
+            }
+        }
+        child_ = -1;
+    }
+
+    pid_t child_ = -1;
+    int answer_ = -1;
+};
+#else
+// Elsewhere the renderer tells for itself, in the game.
+class RasteriserProbe {
+public:
+    void Begin() {}
+    bool SaysSoftware() { return false; }
+};
+#endif
+
+// Begun before SDL starts, asked once the window is open.
+RasteriserProbe rasteriserProbe;
+
 }  // namespace
 
 void BeforeSdlStarts() {
@@ -53,6 +161,9 @@ void BeforeSdlStarts() {
     // keeps it (the default threshold rises after the first one is freed).
     mallopt(M_MMAP_THRESHOLD, 256 * 1024);
 #endif
+    // Last, so that the copy makes its renderer as the game would.
+    const std::string want = AskedPresenter();
+    if (want != "cpu" && want != "gpu" && HasGraphicsProcessor()) rasteriserProbe.Begin();
 }
 
 WindowPlan PlanWindow() {
@@ -63,15 +174,13 @@ WindowPlan PlanWindow() {
 }
 
 std::unique_ptr<Presenter> ChoosePresenter(SDL_Window* window) {
-    // FIRSTBELL_PRESENTER=cpu or gpu takes that one where it can be had (the
-    // tests run each); gpu even where OpenGL is a software rasteriser.
-    const char* asked = SDL_getenv("FIRSTBELL_PRESENTER");
-    const std::string want = asked != nullptr ? asked : "";
+    const std::string want = AskedPresenter();
     if (!want.empty() && want != "cpu" && want != "gpu")
         std::fprintf(stderr,
                      "firstbell: FIRSTBELL_PRESENTER is neither \"cpu\" nor \"gpu\": the game "
                      "chooses\n");
-    if (want != "cpu" && (want == "gpu" || HasGraphicsProcessor()))
+    const bool software = rasteriserProbe.SaysSoftware();
+    if (want == "gpu" || (want != "cpu" && HasGraphicsProcessor() && !software))
         if (auto renderer = MakeRendererPresenter(window))
             if (want == "gpu" || !renderer->RasterisesInSoftware()) return renderer;
     return MakeWindowSurfacePresenter(window);
