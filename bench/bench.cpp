@@ -1,5 +1,5 @@
 // The benchmark: runs the game (bench_game, and the playthrough driver of
-// tests/stress) and the bare SDL floor (bench_bare) side by side on the
+// tests/drivers) and the bare SDL floor (bench_bare) side by side on the
 // current video driver, and prints each figure beside its floor, measured in
 // the same run, with the ratio and the target. Exits 1 if a target is missed.
 //
@@ -170,7 +170,7 @@ int main(int argc, char** argv) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     const fs::path game = o.dir / "bench_game", bare = o.dir / "bench_bare",
                    record = o.dir / "bench_record";
-    const fs::path stress = o.dir.parent_path() / "tests" / "stress";
+    const fs::path drivers = o.dir.parent_path() / "tests";
     const char* driver = std::getenv("SDL_VIDEODRIVER");
     std::printf("video driver %s; load average at start %s\n",
                 driver != nullptr ? driver : (std::getenv("DISPLAY") ? "x11" : "default"),
@@ -298,7 +298,7 @@ int main(int argc, char** argv) {
     if (Wanted(o, "memory")) {
         Result b = Run(bare, {"frames", "30"}, o.assets);
         const double bm = b["peak_rss_kb"] / 1024;
-        const fs::path recorder = stress / "record_playthrough", player = stress / "game_driver";
+        const fs::path recorder = drivers / "record_playthrough", player = drivers / "game_driver";
         if (fs::exists(recorder) && fs::exists(player)) {
             const std::string script = (fs::temp_directory_path() /
                                         ("firstbell-bench-" + std::to_string(getpid()) + ".keys"))

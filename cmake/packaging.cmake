@@ -163,19 +163,3 @@ set(CPACK_VERBATIM_VARIABLES ON)
 set(CPACK_ARCHIVE_COMPONENT_INSTALL OFF)
 set(CPACK_SOURCE_GENERATOR "")
 include(CPack)
-
-# The software-centre entry and the menu entry are checked as software
-# centres and desktops read them. The game has no domain name of its own, so
-# its entry's id is its name rather than a reversed domain name.
-if(FIRSTBELL_TESTS AND NOT WIN32)
-  find_program(FIRSTBELL_APPSTREAMCLI appstreamcli)
-  find_program(FIRSTBELL_DESKTOP_FILE_VALIDATE desktop-file-validate)
-  add_test(NAME package_metainfo
-           COMMAND ${FIRSTBELL_APPSTREAMCLI} validate --no-net --pedantic
-                   --override=cid-desktopapp-is-not-rdns=info
-                   ${CMAKE_CURRENT_BINARY_DIR}/packaging/firstbell.metainfo.xml)
-  add_test(NAME package_desktop_entry
-           COMMAND ${FIRSTBELL_DESKTOP_FILE_VALIDATE}
-                   ${CMAKE_CURRENT_BINARY_DIR}/packaging/firstbell.desktop)
-  set_tests_properties(package_metainfo package_desktop_entry PROPERTIES LABELS package)
-endif()

@@ -7,7 +7,7 @@
 #   manifests, icons and posters, the brotli copies, the licences
 #   of everything in it, and is under 16 MB unpacked;
 # - tests/web/play.mjs serves the unpacked folder on 127.0.0.1 and plays the
-#   recorded playthrough (tests/stress/record_playthrough) in it, from the
+#   recorded playthrough (tests/drivers/record_playthrough.cpp) in it, from the
 #   title to the clear screen and out through the title's third entry, with
 #   no page or console error (see that file). Screenshots in $FB_SHOTS/web.
 # - tests/web/keep.mjs throws a tab away mid-game and loads it again.
@@ -50,13 +50,13 @@ fb_log "unpacked: $((bytes / 1024)) KiB"
 # recording backend.
 rec=
 for b in build/ci build/dev; do
-    [ -x "$root/$b/tests/stress/record_playthrough" ] && { rec=$root/$b/tests/stress/record_playthrough; break; }
+    [ -x "$root/$b/tests/record_playthrough" ] && { rec=$root/$b/tests/record_playthrough; break; }
 done
 if [ -z "$rec" ]; then
     fb_log "building record_playthrough"
     (cd "$root" && cmake --preset dev && cmake --build --preset dev --target record_playthrough) \
         >"$FB_WORK/record-build.log" 2>&1 || fb_fail "cannot build record_playthrough"
-    rec=$root/build/dev/tests/stress/record_playthrough
+    rec=$root/build/dev/tests/record_playthrough
 fi
 "$rec" "$FB_WORK/playthrough.keys" 2>"$FB_WORK/record.log" || fb_fail "cannot record the playthrough"
 

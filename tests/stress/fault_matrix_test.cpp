@@ -29,10 +29,10 @@
 // replaced at once: the game plays on, each drawing or playing nothing.
 #include <gtest/gtest.h>
 
-#include "playthrough_script.h"
 #include "support/broken_pictures.h"
 #include "support/case_name.h"
 #include "support/odd_files.h"
+#include "support/playthrough_script.h"
 
 #include <fcntl.h>
 #include <signal.h>

@@ -5,7 +5,7 @@
 // once with exit code 0.
 #include <gtest/gtest.h>
 
-#include "playthrough_script.h"
+#include "support/playthrough_script.h"
 
 #include <fcntl.h>
 #include <signal.h>

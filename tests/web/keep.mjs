@@ -2,7 +2,7 @@
 //
 //   node keep.mjs SITE KEYS [SHOTS]
 //
-// Plays the recorded playthrough (KEYS, tests/stress/record_playthrough.cpp),
+// Plays the recorded playthrough (KEYS, tests/drivers/record_playthrough.cpp),
 // frame-locked as play.mjs does, until the pupil has the first key and has
 // left the classroom; hides the page (as a phone does to a tab it may then
 // discard) and loads it again. Checks: the game comes back in the same room

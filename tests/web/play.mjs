@@ -1,6 +1,6 @@
 // Plays the browser build in Debian's Chromium, headless, from the title to
 // the clear screen and out through "おわる", with the keys of the recorded
-// playthrough (tests/stress/record_playthrough.cpp) sent as key events,
+// playthrough (tests/drivers/record_playthrough.cpp) sent as key events,
 // frame-locked: before each of the game's pumps the page's hook
 // (Module.onGamePump, src/kit/sdl/browser/browser.cpp) sends the keys that pump's
 // frame held, and every wait lets them go, as the desktop driver does.

@@ -20,7 +20,7 @@ cmake --build --preset dev --target game_driver
 log=$(mktemp /tmp/firstbell-soak.XXXXXX)
 trap 'rm -f "$log"' EXIT
 (cd assets && SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 $XVFB_SCREEN" \
-    ../build/dev/tests/stress/game_driver soak "$seconds" "$seed" >"$log")
+    ../build/dev/tests/game_driver soak "$seconds" "$seed" >"$log")
 
 awk -v seconds="$seconds" '
     $1 == "rss_kb" { n++; t[n] = $2; kb[n] = $3 }
