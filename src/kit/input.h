@@ -8,7 +8,8 @@
 //
 //   - a text that names keys is one of the prompts below, with its words
 //     for a pad and for touch (themselves texts of the game, which the
-//     catalogs translate);
+//     catalogs translate), and for the keyboard where the player has moved
+//     the game's keys elsewhere (the settings), naming the player's own;
 //   - a picture that names keys has a copy for each other kind in a folder
 //     of that kind's name beside it ("RuvoImg/pad/GameOver.png" for
 //     "RuvoImg/GameOver.png"), in each language's folder too.
@@ -16,9 +17,13 @@
 // Until the player uses anything else, the keyboard's. No SDL here.
 #pragma once
 
+#include <array>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+
+#include "kit/settings.h"
 
 namespace kit::input {
 
@@ -35,13 +40,33 @@ struct Prompt {
     const char* keyboard;
     const char* pad;
     const char* touch;
+    // The keyboard's words where the player's keys are not the game's own:
+    // a text of the game with places for the keys' names ({walk}, {enter},
+    // {space}, {esc}), which WithKeyNames fills in.
+    const char* ownKeys;
     const char* For(Kind kind) const;
 };
 std::span<const Prompt> Prompts();
 
+// The widest a prompt's line may be, in pixels of the drawing area: the key
+// help's corner, from where the game draws it.
+inline constexpr int PromptWidth = 430;
+
+// The keyboard's keys as the player has them (the settings): the first key
+// of each game key, which names it; nothing while those are the game's own
+// (and until told), where the keyboard's words are the game's texts.
+void UseOwnKeys(std::optional<std::array<std::string, settings::GameKeyCount>> firstKeys);
+bool OwnKeys();
+
 // The text in the words of the kind used last: its prompt's words for that
-// kind where it is a prompt's keyboard text, else the text itself.
+// kind where it is a prompt's keyboard text (on the keyboard, the words
+// naming the player's keys where OwnKeys()), else the text itself.
 const char* InWordsOfLast(const char* text);
+// True for a prompt's words that name the player's keys (ownKeys).
+bool NamesOwnKeys(const char* words);
+// Those words (translated, laid out) with the player's keys named in the
+// current language; any other text as it is.
+std::string WithKeyNames(std::string_view words);
 
 // Where a picture keeps its copy for a kind of input
 // ("RuvoImg/pad/GameOver.png" for "RuvoImg/GameOver.png"); "" for the

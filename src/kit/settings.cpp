@@ -201,9 +201,10 @@ const std::vector<std::string_view>& KeyNames() {
 }
 
 const std::vector<std::string_view>& PadButtonNames() {
+    // Back opens the settings (settings_desk.h): never the game's.
     static const std::vector<std::string_view> names = {
-        "south", "east",         "west",          "north",     "start",
-        "back",  "leftshoulder", "rightshoulder", "leftstick", "rightstick"};
+        "south",        "east",          "west",      "north",     "start",
+        "leftshoulder", "rightshoulder", "leftstick", "rightstick"};
     return names;
 }
 

@@ -61,7 +61,8 @@ struct Settings {
 // The names a key can be set to, as the file writes them ("Up", "W", "Enter").
 // F1 opens the settings and Alt+Enter toggles full screen: neither is here.
 const std::vector<std::string_view>& KeyNames();
-// The pad's buttons by where they sit ("south", "east", "start" ...).
+// The pad's buttons by where they sit ("south", "east", "start" ...) that
+// can play the game: Back is the settings' own (kit/settings_desk.h).
 const std::vector<std::string_view>& PadButtonNames();
 
 std::string_view GameKeyName(GameKey key);  // "up", "enter", as in the file

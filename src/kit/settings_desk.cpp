@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "kit/input.h"
 #include "kit/kit.h"
 
 namespace kit::settings {
@@ -39,10 +40,24 @@ std::optional<PanelKey> ForGameKey(int code) {
     }
 }
 
+// The key help names the player's keys where they are not the game's own.
+void NameKeysInPrompts(const Settings& settings) {
+    const auto own = Settings::DefaultKeys();
+    std::array<std::string, GameKeyCount> first;
+    bool changed = false;
+    for (int i = 0; i < GameKeyCount; ++i) {
+        first[i] = settings.keys[i].empty() ? own[i].front() : settings.keys[i].front();
+        changed = changed || first[i] != own[i].front();
+    }
+    input::UseOwnKeys(changed ? std::optional(first) : std::nullopt);
+}
+
 }  // namespace
 
 Desk::Desk(std::vector<std::string> languages, Apply apply)
-    : languages_(std::move(languages)), apply_(std::move(apply)) {}
+    : languages_(std::move(languages)), apply_(std::move(apply)) {
+    NameKeysInPrompts(current_);
+}
 
 void Desk::Load(const std::string& path, std::string* report) {
     Use(settings::Load(path, report));
@@ -55,6 +70,7 @@ void Desk::Use(const Settings& settings) {
     panel_.reset();
     current_ = settings;
     map_ = KeyMap(current_.keys);
+    NameKeysInPrompts(current_);
     if (apply_) apply_(current_, Settings{});
 }
 
@@ -62,6 +78,7 @@ void Desk::Take(const Settings& settings) {
     if (settings == current_) return;
     const Settings before = std::exchange(current_, settings);
     map_ = KeyMap(current_.keys);
+    NameKeysInPrompts(current_);
     if (apply_) apply_(current_, before);
 }
 
@@ -112,19 +129,23 @@ bool Desk::KeyDown(std::string_view name) {
 }
 
 bool Desk::PadButtonDown(std::string_view name) {
-    if (!panel_) return false;
+    if (!panel_) {
+        if (name != PanelPadButton) return false;
+        Open();
+        return true;
+    }
     const auto& act = current_.padButtons[static_cast<int>(PadAction::Act)];
     const auto& pause = current_.padButtons[static_cast<int>(PadAction::Pause)];
     // Back stops waiting for a button, as Esc does for a key, and closes the
     // panel as the pause buttons do.
-    if (name == "back" && panel_->Waiting()) Press(PanelKey::Back);
+    if (name == PanelPadButton && panel_->Waiting()) Press(PanelKey::Back);
     else if (name == PadUp) Press(PanelKey::Up);
     else if (name == PadDown) Press(PanelKey::Down);
     else if (name == PadLeft) Press(PanelKey::Left);
     else if (name == PadRight) Press(PanelKey::Right);
     else if (panel_->PadPressed(std::string(name))) AfterPanel();
     else if (Has(act, name)) Press(PanelKey::Enter);
-    else if (Has(pause, name) || name == "back") Press(PanelKey::Back);
+    else if (Has(pause, name) || name == PanelPadButton) Press(PanelKey::Back);
     else if (name == "north" || name == "west") Press(PanelKey::Delete);
     return true;
 }

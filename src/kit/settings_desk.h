@@ -20,6 +20,11 @@ namespace kit::settings {
 
 // The key that opens and closes the panel: one the game never reads.
 inline constexpr std::string_view PanelKeyName = "F1";
+// The pad's button that does the same: Back (Select, View, Share, "-" by
+// the pad's own labels), which the game never reads and no setting can
+// give it (PadButtonNames() leaves it out). Guide is not used: the system
+// or a game launcher often takes it for itself.
+inline constexpr std::string_view PanelPadButton = "back";
 
 // The pad's D-pad by the names the desk takes them by, as a pad's buttons
 // (PadButtonNames()) are; the left stick pushed past its dead zone counts
@@ -54,10 +59,12 @@ public:
     // took it (F1, or any key while the panel is open): the game never sees
     // it, nor its release.
     bool KeyDown(std::string_view name);
-    // A pad's button went down, by where it sits (PadButtonNames(), or the
-    // D-pad's names above). True when the desk took it: any while the panel
-    // is open (the D-pad moves, the action buttons choose, the pause buttons
-    // and back close or stop waiting, north or west take a key away).
+    // A pad's button went down, by where it sits (PadButtonNames(), the
+    // D-pad's names above, PanelPadButton), or "" for one with no name. True
+    // when the desk took it: Back, which opens the panel, and any while the
+    // panel is open (the D-pad moves, the action buttons choose, the pause
+    // buttons and Back close or stop waiting, north or west take a key
+    // away).
     bool PadButtonDown(std::string_view name);
 
     // Closes the panel as its own Esc would (the game is ending with it open).

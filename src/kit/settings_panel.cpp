@@ -169,7 +169,8 @@ void Panel::Choose(const std::string& name) {
     const std::string why = p.row == Row::Key ? CheckKeys(s.keys) : CheckPadButtons(s.padButtons);
     waiting_ = false;
     if (!why.empty()) {
-        note_ = T("そのキーはもう使われています");
+        note_ = p.row == Row::Key ? T("そのキーはもう使われています")
+                                  : T("そのボタンはもう使われています");
         return;
     }
     note_.clear();
@@ -188,6 +189,10 @@ bool Panel::KeyPressed(const std::string& name) {
 
 bool Panel::PadPressed(const std::string& name) {
     if (!open_ || !waiting_ || (At().row != Row::PadAct && At().row != Row::PadPause)) return false;
+    if (!std::count(PadButtonNames().begin(), PadButtonNames().end(), name)) {
+        note_ = T("そのボタンは使えません");
+        return true;
+    }
     Choose(name);
     return true;
 }

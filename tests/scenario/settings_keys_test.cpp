@@ -5,6 +5,7 @@
 // from the game key that has it.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,16 @@ TEST(SettingsKeysScenario, ARemappedKeyWalksAndTheOldOneOnlyIfKept) {
     auto add = [&tasks](std::vector<Task> more) {
         tasks.insert(tasks.end(), more.begin(), more.end());
     };
+    // The key help names J where it named the left arrow, and the rest as
+    // they are.
+    tasks.push_back(
+        Then(Idle("the key help names J", Frames(2)), [](const Game&, const Stretch& s) {
+            const std::vector<std::string> drawn = s.Texts();
+            const std::set<std::string> help(drawn.begin(), drawn.end());
+            EXPECT_EQ(help, (std::set<std::string>{key_help::Heading,
+                                                   "移動:上/J/下/右\nアクション:EnterかSpace\n",
+                                                   "メニュー:Escキー\n"}));
+        }));
     add(walk("J walks left", {"J"}, true));
     add(walk("the arrow walks no more", {"Left"}, false));
     // The arrow comes back as Left's second key: both walk, alone or together.

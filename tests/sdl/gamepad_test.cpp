@@ -13,6 +13,8 @@
 
 #include "kit/input.h"
 #include "kit/sdl/gamepad.h"
+#include "kit/sdl/hooks.h"
+#include "kit/settings.h"
 #include "main/game.h"
 #include "sdl/sdl_fixture.h"
 
@@ -63,6 +65,24 @@ public:
     void Axis(SDL_GameControllerAxis a, int value) {
         SDL_JoystickSetVirtualAxis(joystick_, a, static_cast<Sint16>(value));
     }
+    // A press or a release as SDL reports it, in the order pushed, however
+    // quick (the pad's own state stays as it was).
+    void Push(SDL_GameControllerButton b, bool down) const {
+        SDL_Event e{};
+        e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+        e.cbutton.which = SDL_JoystickInstanceID(joystick_);
+        e.cbutton.button = static_cast<Uint8>(b);
+        e.cbutton.state = down ? SDL_PRESSED : SDL_RELEASED;
+        SDL_PushEvent(&e);
+    }
+    void Push(SDL_GameControllerAxis a, int value) const {
+        SDL_Event e{};
+        e.type = SDL_CONTROLLERAXISMOTION;
+        e.caxis.which = SDL_JoystickInstanceID(joystick_);
+        e.caxis.axis = static_cast<Uint8>(a);
+        e.caxis.value = static_cast<Sint16>(value);
+        SDL_PushEvent(&e);
+    }
     void Unplug() {
         if (joystick_ == nullptr) return;
         const SDL_JoystickID id = SDL_JoystickInstanceID(joystick_);
@@ -105,8 +125,7 @@ TEST_F(Gamepad, EachButtonHoldsItsKeyUntilReleased) {
         {SDL_CONTROLLER_BUTTON_B, {Space}},  // east
         {SDL_CONTROLLER_BUTTON_START, {Esc}},
         {SDL_CONTROLLER_BUTTON_X, {}},
-        {SDL_CONTROLLER_BUTTON_Y, {}},
-        {SDL_CONTROLLER_BUTTON_BACK, {}},
+        {SDL_CONTROLLER_BUTTON_Y, {}},  // Back opens the settings (below)
         {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, {}},
         {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, {}},
         {SDL_CONTROLLER_BUTTON_LEFTSTICK, {}},
@@ -228,6 +247,46 @@ TEST_F(Gamepad, KeyboardAndSeveralPadsHoldOneKeyTogether) {
     first.Button(SDL_CONTROLLER_BUTTON_DPAD_LEFT, false);
     EXPECT_EQ(Frame(), Keys{Left});
     PushKey(SDL_SCANCODE_LEFT, false);
+    EXPECT_EQ(Frame(), Keys{});
+}
+
+// Back, which the game never reads, opens the settings over the game as F1
+// does; the pad works them (the left stick and the D-pad move and change,
+// once for each push, the bottom button takes) and Back closes them. The game sees none of it, not
+// even the button still held as they close.
+TEST_F(Gamepad, BackOpensTheSettingsWhichThePadWorks) {
+    kit::sdl::UsePlayerSettings({});  // kept in no file
+    VirtualPad pad;
+    ASSERT_EQ(Frame(), Keys{});
+    auto press = [&pad](SDL_GameControllerButton b) {
+        pad.Push(b, true);
+        pad.Push(b, false);
+    };
+    // All in one frame: the panel opens, takes the rest, and closes.
+    press(SDL_CONTROLLER_BUTTON_BACK);
+    const int past = kit::sdl::StickDeadZone + 1000;
+    pad.Push(SDL_CONTROLLER_AXIS_LEFTY, past);  // down to the effects' volume
+    pad.Push(SDL_CONTROLLER_AXIS_LEFTY, past + 5000);
+    pad.Push(SDL_CONTROLLER_AXIS_LEFTY, 0);
+    press(SDL_CONTROLLER_BUTTON_DPAD_LEFT);
+    press(SDL_CONTROLLER_BUTTON_DPAD_LEFT);
+    pad.Push(SDL_CONTROLLER_BUTTON_A, true);  // on a volume: a step up
+    press(SDL_CONTROLLER_BUTTON_BACK);
+    EXPECT_EQ(Frame(), Keys{}) << "the button held as the panel closed acts not";
+    EXPECT_EQ(kit::sdl::PlayerSettings().effectsVolume, 90);
+    EXPECT_EQ(kit::sdl::PlayerSettings().musicVolume, 100);
+    pad.Push(SDL_CONTROLLER_BUTTON_A, false);
+    EXPECT_EQ(Frame(), Keys{});
+    pad.Button(SDL_CONTROLLER_BUTTON_A, true);
+    EXPECT_EQ(Frame(), Keys{Enter}) << "the game's again";
+    pad.Button(SDL_CONTROLLER_BUTTON_A, false);
+
+    // Start closes the panel too (a panel left open would hold the frame),
+    // and does not then pause the game.
+    press(SDL_CONTROLLER_BUTTON_BACK);
+    pad.Push(SDL_CONTROLLER_BUTTON_START, true);
+    EXPECT_EQ(Frame(), Keys{});
+    pad.Push(SDL_CONTROLLER_BUTTON_START, false);
     EXPECT_EQ(Frame(), Keys{});
 }
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -14,6 +15,9 @@
 #include <vector>
 
 #include "kit/input.h"
+#include "kit/sdl/frame.h"
+#include "kit/sdl/hooks.h"
+#include "kit/settings.h"
 #include "main/game.h"
 #include "sdl/sdl_fixture.h"
 #include "story/comment.h"
@@ -120,6 +124,70 @@ TEST_P(KeyHelpCorner, HoldsTheKeyHelp) {
 INSTANTIATE_TEST_SUITE_P(EveryLanguageAndInput, KeyHelpCorner,
                          ::testing::Combine(::testing::ValuesIn(lang::Spoken()),
                                             ::testing::ValuesIn(Kinds)));
+
+// The key help naming the player's own keys, however wide their names, stays
+// in its corner in every language at every text size: the names with the
+// widest ink walk, then act and open the menu. At twice the size it is drawn
+// larger where the names fit there.
+class OwnKeysHelpCorner : public KitTest, public ::testing::WithParamInterface<std::string> {
+protected:
+    void TearDown() override {
+        kit::sdl::UsePlayerSettings({});
+        lang::Use(lang::Own);
+        KitTest::TearDown();
+    }
+    // The key help's ink with these keys, one each, for the game keys in
+    // their order (up, down, left, right, enter, space, esc).
+    static Ink KeyHelpWith(const std::vector<std::string>& keys, kit::settings::TextSize size) {
+        kit::settings::Settings s;
+        for (std::size_t i = 0; i < keys.size(); ++i) s.keys[i] = {keys[i]};
+        s.textSize = size;
+        EXPECT_EQ(kit::settings::CheckKeys(s.keys), "");
+        kit::sdl::UsePlayerSettings(s);
+        kit::SetFontSize(24);
+        kit::ClearScreen();
+        DrawKeyHelp();
+        return FindInk(kit::sdl::ReadScreen());
+    }
+};
+
+TEST_P(OwnKeysHelpCorner, HoldsTheWidestKeys) {
+    lang::Use(GetParam());
+    // Every key by the width of its name in the key help, widest first.
+    std::vector<std::pair<int, std::string>> widths;
+    for (std::string_view name : kit::settings::KeyNames()) {
+        kit::input::UseOwnKeys(std::array<std::string, kit::settings::GameKeyCount>{
+            "Up", "Down", "Left", "Right", "Enter", "Space", std::string(name)});
+        const std::string word = kit::input::WithKeyNames("{esc}");
+        widths.emplace_back(kit::sdl::TextCall{.size = 28, .text = word}.Area().box.w,
+                            std::string(name));
+    }
+    kit::input::UseOwnKeys(std::nullopt);
+    std::ranges::sort(widths, std::greater<>());
+    std::vector<std::string> widest;
+    for (const auto& [w, name] : widths) widest.push_back(name);
+    // The widest four walk, then the widest three act and open the menu.
+    const std::vector<std::string> walking(widest.begin(), widest.begin() + 7);
+    const std::vector<std::string> acting{widest[3], widest[4], widest[5], widest[6],
+                                          widest[0], widest[1], widest[2]};
+    for (const auto& keys : {walking, acting})
+        for (auto size : {kit::settings::TextSize::Normal, kit::settings::TextSize::Double}) {
+            SCOPED_TRACE(keys[0] + " " + keys[4] +
+                         (size == kit::settings::TextSize::Double ? " at twice the size" : ""));
+            const Ink ink = KeyHelpWith(keys, size);
+            ASSERT_FALSE(ink.empty);
+            EXPECT_LE(ink.right, HelpRight) << ink.right - HelpRight << " pixels too wide";
+            EXPECT_LE(ink.bottom, HelpBottom) << ink.bottom - HelpBottom << " pixels too low";
+        }
+    // Short names fit at twice the size, and are drawn so.
+    const std::vector<std::string> short_{"I", "K", "J", "L", "F", "G", "Q"};
+    const Ink normal = KeyHelpWith(short_, kit::settings::TextSize::Normal);
+    const Ink twice = KeyHelpWith(short_, kit::settings::TextSize::Double);
+    EXPECT_GT(twice.right, normal.right);
+    EXPECT_LE(twice.right, HelpRight);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryLanguage, OwnKeysHelpCorner, ::testing::ValuesIn(lang::Spoken()));
 
 // The chase's caption keeps to the wall at the top left of every room, under
 // where the pause menu opens (420 x 260 at 10, 10).

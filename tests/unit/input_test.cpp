@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 
+#include "kit/language.h"
 #include "main/game.h"
 #include "story/comment.h"
 
@@ -16,7 +18,11 @@ namespace {
 
 class Inputs : public ::testing::Test {
 protected:
-    void TearDown() override { input::Used(K::Keyboard); }
+    void TearDown() override {
+        input::Used(K::Keyboard);
+        input::UseOwnKeys(std::nullopt);
+        kit::language::Use(kit::language::Own);
+    }
 };
 
 std::size_t Lines(const std::string& text) {
@@ -53,6 +59,64 @@ TEST_F(Inputs, TextsFollowTheKindUsedLast) {
         EXPECT_STREQ(input::InWordsOfLast(message::Opening), message::Opening);
         EXPECT_STREQ(input::InWordsOfLast(input::Prompts()[0].pad), input::Prompts()[0].pad);
         EXPECT_EQ(input::InWordsOfLast(nullptr), nullptr);
+    }
+}
+
+// The key help as drawn on the keyboard: the game's words with the game's
+// keys, the player's keys named where they differ (up, left, down, right for
+// walking; the arrows by one name), in the current language.
+std::string KeyHelpNow(const char* text) {
+    return input::WithKeyNames(kit::language::Translate(input::InWordsOfLast(text)));
+}
+
+TEST_F(Inputs, OnTheKeyboardTheKeyHelpNamesThePlayersOwnKeys) {
+    using First = std::array<std::string, kit::settings::GameKeyCount>;
+    struct Case {
+        First keys;  // up, down, left, right, enter, space, esc
+        const char* moves;
+        const char* menu;
+        const char* english;  // the moves, in English
+    };
+    for (const Case& c : {
+             Case{{"Up", "Down", "Left", "Right", "J", "K", "Esc"},
+                  "移動:十字キー\nアクション:JかK\n",
+                  "メニュー:Escキー\n",
+                  "Move: arrow keys\nAction: J or K\n"},
+             Case{{"W", "S", "A", "D", "Enter", "Space", "Q"},
+                  "移動:W/A/S/D\nアクション:EnterかSpace\n",
+                  "メニュー:Qキー\n",
+                  "Move: W/A/S/D\nAction: Enter or Space\n"},
+             Case{{"Up", "S", "A", "D", "Enter", "Space", "Esc"},
+                  "移動:上/A/S/D\nアクション:EnterかSpace\n",
+                  "メニュー:Escキー\n",
+                  "Move: Up/A/S/D\nAction: Enter or Space\n"},
+             Case{{"Keypad8", "Keypad2", "Keypad4", "Right", "KeypadEnter", "Semicolon",
+                   "Backspace"},
+                  "移動:Kp8/Kp4/Kp2/右\nアクション:KpEntか;\n",
+                  "メニュー:Bkspキー\n",
+                  "Move: Kp8/Kp4/Kp2/Right\nAction: KpEnt or ;\n"},
+         }) {
+        input::UseOwnKeys(c.keys);
+        EXPECT_EQ(KeyHelpNow(key_help::Moves), c.moves);
+        EXPECT_EQ(KeyHelpNow(key_help::Menu), c.menu);
+        EXPECT_EQ(KeyHelpNow(key_help::Heading), key_help::Heading);
+        kit::language::Use("en");
+        EXPECT_EQ(KeyHelpNow(key_help::Moves), c.english);
+        kit::language::Use(kit::language::Own);
+        // A pad or touch in hand names its own controls all the same.
+        for (K kind : {K::Pad, K::Touch}) {
+            input::Used(kind);
+            for (const input::Prompt& p : input::Prompts())
+                EXPECT_EQ(KeyHelpNow(p.keyboard), p.For(kind));
+            input::Used(K::Keyboard);
+        }
+    }
+    // The game's own keys: its own texts, as they always were.
+    input::UseOwnKeys(std::nullopt);
+    for (const input::Prompt& p : input::Prompts()) {
+        EXPECT_EQ(input::InWordsOfLast(p.keyboard), p.keyboard);
+        EXPECT_FALSE(input::NamesOwnKeys(p.keyboard));
+        EXPECT_TRUE(input::NamesOwnKeys(p.ownKeys));
     }
 }
 

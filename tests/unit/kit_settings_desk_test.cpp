@@ -86,11 +86,16 @@ TEST(SettingsDesk, F1OpensThePanelWhichTakesEveryKeyUntilItCloses) {
     EXPECT_FALSE(desk.PanelOpen()) << "F1 closes it again";
 }
 
-TEST(SettingsDesk, APadWorksTheOpenPanel) {
+TEST(SettingsDesk, APadOpensAndWorksThePanel) {
     Desk desk({"ja", "en"}, nullptr);
     EXPECT_FALSE(desk.PadButtonDown("south"));
-    EXPECT_FALSE(desk.PadButtonDown("back")) << "the panel opens with F1 only";
-    desk.KeyDown("F1");
+    EXPECT_FALSE(desk.PadButtonDown("start")) << "the game's pause";
+    EXPECT_FALSE(desk.PanelOpen());
+    EXPECT_TRUE(desk.PadButtonDown("back"));
+    ASSERT_TRUE(desk.PanelOpen());
+    EXPECT_TRUE(desk.PadButtonDown("back"));
+    EXPECT_FALSE(desk.PanelOpen()) << "Back closes it as it opened it";
+    EXPECT_TRUE(desk.PadButtonDown("back"));
     desk.PadButtonDown(kit::settings::PadDown);  // effects
     desk.PadButtonDown(kit::settings::PadLeft);
     EXPECT_EQ(desk.Current().effectsVolume, 90);
@@ -98,6 +103,15 @@ TEST(SettingsDesk, APadWorksTheOpenPanel) {
     ASSERT_TRUE(desk.OpenPanel()->Rows()[10].selected);  // the pad's act buttons
     desk.PadButtonDown("south");                         // waits for a button
     EXPECT_TRUE(desk.OpenPanel()->Waiting());
+    // Buttons the game never reads are refused with a word: Back stops
+    // waiting, as Esc does for a key.
+    for (const char* never : {"", "back"}) {
+        if (!desk.OpenPanel()->Waiting()) desk.PadButtonDown("south");
+        desk.PadButtonDown(never);
+        EXPECT_EQ(desk.Current().padButtons[0], (std::vector<std::string>{"south", "east"}));
+    }
+    EXPECT_FALSE(desk.OpenPanel()->Waiting()) << "Back stopped waiting";
+    desk.PadButtonDown("south");
     desk.PadButtonDown("north");
     EXPECT_EQ(desk.Current().padButtons[0], (std::vector<std::string>{"north", "east"}));
     desk.PadButtonDown("start");

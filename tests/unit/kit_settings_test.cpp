@@ -103,6 +103,7 @@ std::vector<BadText> BadTexts() {
         {"three keys", Replaced(Good, "key.up=Up", "key.up=Up W I")},
         {"unknown pad button", Replaced(Good, "pad.pause=start", "pad.pause=turbo")},
         {"a button for both", Replaced(Good, "pad.pause=start", "pad.pause=south")},
+        {"the button that opens the settings", Replaced(Good, "pad.pause=start", "pad.pause=back")},
         {"too large", Good + std::string(5000, '#')},
         {"a NUL in a value", Replaced(Good, "language=", std::string("language=e\0n", 11))},
     };

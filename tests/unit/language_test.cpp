@@ -201,9 +201,10 @@ std::size_t Lines(const std::string& text) {
 
 // Every text a whole game draws, from the title to the clear screen through
 // a locked door, every key, the monster and the epilogue, and the key help's
-// words for the other kinds of input, has its translation in every catalog,
-// with as many line breaks where a text is drawn in pieces at fixed places
-// (the key help), and none is left in Japanese.
+// words for the other kinds of input and for the player's own keys, has its
+// translation in every catalog, with as many line breaks where a text is
+// drawn in pieces at fixed places (the key help), and none is left in
+// Japanese.
 TEST_F(Speaking, EveryCatalogTranslatesEveryTextOfAWholeGame) {
     playthrough::InAssetsDir assets;
     rec::Reset();
@@ -225,7 +226,7 @@ TEST_F(Speaking, EveryCatalogTranslatesEveryTextOfAWholeGame) {
     // The key help's words for a pad and for touch, which a story played on
     // the keyboard never shows.
     for (const kit::input::Prompt& p : kit::input::Prompts())
-        for (const char* words : {p.pad, p.touch}) drawn.insert(words);
+        for (const char* words : {p.pad, p.touch, p.ownKeys}) drawn.insert(words);
 
     for (const std::string& code : lang::Spoken()) {
         if (code == lang::Own) continue;
@@ -261,12 +262,15 @@ TEST_F(Speaking, EveryLanguageLaysTheMessagesAndTheKeyHelpOutLargerInTheSameWord
                                             message::ToolRoomKey,      message::StudyRoomKey,
                                             message::FrontEntranceKey, message::SomethingThere,
                                             message::Epilogue};
-    // The key help in the words of every input (kit/input.h).
+    // The key help in the words of every input (kit/input.h), and naming
+    // the player's own keys.
     std::vector<std::string> help{key_help::Heading};
-    for (const kit::input::Prompt& p : kit::input::Prompts())
+    for (const kit::input::Prompt& p : kit::input::Prompts()) {
         for (const kit::input::Kind kind :
              {kit::input::Kind::Keyboard, kit::input::Kind::Pad, kit::input::Kind::Touch})
             help.emplace_back(p.For(kind));
+        help.emplace_back(p.ownKeys);
+    }
     for (const std::string& code : lang::Spoken()) {
         SCOPED_TRACE(code);
         lang::Use(code);

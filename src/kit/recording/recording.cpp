@@ -191,7 +191,11 @@ void SetFontSize(int size) { Record({.op = recording::Op::FontSize, .size = size
 
 void DrawText(int x, int y, Colour colour, const char* text) {
     text = input::InWordsOfLast(text);
-    Record({.op = recording::Op::Text, .x = x, .y = y, .colour = colour, .text = text ? text : ""});
+    Record({.op = recording::Op::Text,
+            .x = x,
+            .y = y,
+            .colour = colour,
+            .text = text ? input::WithKeyNames(text) : ""});
 }
 
 void ShowMessage(const char* text) {
@@ -250,6 +254,7 @@ namespace recording {
 void Reset() {
     S() = State{};
     input::Used(input::Kind::Keyboard);
+    input::UseOwnKeys(std::nullopt);
 }
 const std::vector<Event>& Log() { return S().log; }
 void ClearLog() { S().log.clear(); }

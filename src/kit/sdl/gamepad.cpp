@@ -98,6 +98,21 @@ bool Gamepads::Handle(const SDL_Event& e) {
     }
 }
 
+std::string_view Gamepads::StickPushed(const SDL_Event& e) const {
+    if (e.type != SDL_CONTROLLERAXISMOTION) return "";
+    const bool x = e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX;
+    if (!x && e.caxis.axis != SDL_CONTROLLER_AXIS_LEFTY) return "";
+    for (const Pad& pad : pads_) {
+        if (pad.id != e.caxis.which) continue;
+        const int before = x ? pad.x : pad.y, now = e.caxis.value;
+        if (now < -StickDeadZone && before >= -StickDeadZone)
+            return x ? settings::PadLeft : settings::PadUp;
+        if (now > StickDeadZone && before <= StickDeadZone)
+            return x ? settings::PadRight : settings::PadDown;
+    }
+    return "";
+}
+
 void Gamepads::Open(int deviceIndex) {
     // Pads present at start-up are announced too; never open one twice.
     if (Find(SDL_JoystickGetDeviceInstanceID(deviceIndex)) != nullptr) return;

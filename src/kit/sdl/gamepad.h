@@ -57,6 +57,10 @@ public:
 
     // Handles a controller event; false for any other event.
     bool Handle(const SDL_Event& e);
+    // Where an event, before Handle takes it, pushes a pad's left stick past
+    // its dead zone from inside it, by the D-pad's name for that way
+    // (kit/settings_desk.h); "" for none. The settings panel moves so.
+    std::string_view StickPushed(const SDL_Event& e) const;
     // Pads hold keys only while the window is active.
     void SetActive(bool active);
     // The keys were all cleared: pads hold nothing now (and hold again what

@@ -60,25 +60,50 @@ void FollowActivity() {
     c.pads.SetActive(c.focused && !c.minimised && !c.settings.PanelOpen());
 }
 
+// The settings panel opened or closed at a key or a pad's button: the
+// game's keys go up as it opens, and what the pads hold as it closes holds
+// nothing for the game until let go. (It may open and close between two
+// frames.)
+void FollowPanel(bool wasOpen) {
+    Backend& c = Current();
+    const bool open = c.settings.PanelOpen();
+    if (open == wasOpen) return;
+    if (open) ClearKeys();
+    else c.pads.IgnoreHeld();
+    FollowActivity();
+}
+
 // The settings take F1 (which opens their panel) and, while the panel is
-// open, every key and pad button; the game's keys go up as it opens. Alt+Enter
-// is full screen's, panel or not.
+// open, every key and pad button. Alt+Enter is full screen's, panel or not.
 bool SettingsTakeKey(const SDL_Keysym& key) {
     Backend& c = Current();
     if (!SettingsPanelOnScreen()) return false;
     if (key.scancode == SDL_SCANCODE_RETURN && (key.mod & KMOD_ALT) != 0) return false;
     const bool open = c.settings.PanelOpen();
     if (!c.settings.KeyDown(KeyName(key.scancode))) return false;
-    if (!open) {
-        ClearKeys();
-        FollowActivity();
-    }
+    FollowPanel(open);
     return true;
 }
 
-// While the panel is open it takes the pads' buttons as well.
+// A pad's Back opens the panel too (as F1 does), and while the panel is
+// open it takes the pads' buttons as well.
 void SettingsTakePadButton(int button) {
-    if (SettingsPanelOnScreen()) Current().settings.PadButtonDown(PadButtonName(button));
+    Backend& c = Current();
+    if (!SettingsPanelOnScreen()) return;
+    const bool open = c.settings.PanelOpen();
+    // Pads play only while the window is active: one in another's hands
+    // while the player is elsewhere opens nothing.
+    if (!open && (!c.focused || c.minimised)) return;
+    c.settings.PadButtonDown(PadButtonName(button));
+    FollowPanel(open);
+}
+
+// The left stick moves in the open panel as the D-pad does.
+void SettingsTakeStick(std::string_view pushed) {
+    Backend& c = Current();
+    if (pushed.empty() || !SettingsPanelOnScreen() || !c.settings.PanelOpen()) return;
+    c.settings.PadButtonDown(pushed);
+    FollowPanel(true);
 }
 
 }  // namespace
@@ -195,9 +220,17 @@ void Handle(const SDL_Event& e) {
             c.frame.PixelsLost();
             break;
         case SDL_CONTROLLERBUTTONDOWN:
-            SettingsTakePadButton(e.cbutton.button);
+            // The pads see it first: a button that closes the panel is
+            // held by then, and holds nothing for the game.
             c.pads.Handle(e);
+            SettingsTakePadButton(e.cbutton.button);
             break;
+        case SDL_CONTROLLERAXISMOTION: {
+            const std::string_view pushed = c.pads.StickPushed(e);
+            c.pads.Handle(e);
+            SettingsTakeStick(pushed);
+            break;
+        }
         default: c.pads.Handle(e); break;
     }
 }

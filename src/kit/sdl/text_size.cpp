@@ -1,5 +1,6 @@
 #include "kit/sdl/text_size.h"
 
+#include "kit/input.h"
 #include "kit/language.h"
 #include "kit/sdl/core.h"
 #include "kit/sdl/platform.h"
@@ -40,7 +41,16 @@ ShownText TextOnScreen(const char* text, int size) {
         case settings::TextSize::Double: shown = ChosenTextSize(size, layouts, 2); break;
     }
     const char* laidOut = shown != size ? language::LayoutAt(text, shown) : nullptr;
-    return {shown, laidOut != nullptr ? laidOut : language::Translate(text)};
+    ShownText out{shown, laidOut != nullptr ? laidOut : language::Translate(text)};
+    if (!input::NamesOwnKeys(text)) return out;
+    // The player's keys, named: where their names make a line too wide for
+    // its place at the larger size, the game's size holds (which any keys
+    // fit).
+    out.text = input::WithKeyNames(out.text);
+    if (shown != size &&
+        TextCall{.size = shown, .text = out.text}.Area().box.w > input::PromptWidth)
+        out = {size, input::WithKeyNames(language::Translate(text))};
+    return out;
 }
 
 }  // namespace kit::sdl

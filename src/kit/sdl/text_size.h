@@ -24,8 +24,9 @@ int ChooseTextSize(int size, const std::vector<int>& layouts, double scale);
 int ChosenTextSize(int size, const std::vector<int>& layouts, double times);
 
 // A text of the game as it is drawn now: at the player's text size (the
-// settings), or where that is automatic, as ChooseTextSize chooses.: its size and its words,
-// translated and laid out for that size.
+// settings), or where that is automatic, as ChooseTextSize chooses: its size
+// and its words, translated and laid out for that size, the player's keys
+// named where it names them (kit/input.h).
 struct ShownText {
     int size = 0;
     std::string text;
