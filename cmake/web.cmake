@@ -25,13 +25,18 @@ set(FIRSTBELL_WEB_PAGE_DIR ${PROJECT_SOURCE_DIR}/packaging/web)
 # with a dollar sign).
 file(WRITE ${CMAKE_BINARY_DIR}/js-helpers.json "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
 # ASYNCIFY rewrites every function that might be on the stack when the game
-# hands control back to the page, and through an indirect call that is
-# nearly every function. The decoders, the font renderer and the blitters
-# never are, and run faster left as they are.
+# hands control back to the page. Only the game's own waits do
+# (src/kit/sdl/browser/browser.cpp), and none is reached through a call
+# through a pointer (a virtual function, std::function, std::visit): the
+# frame's draw calls are made directly, and the decoding queue waits for a
+# file before it calls the job's Decode. So those calls are not followed;
+# following them would rewrite nearly every function. SDL's own sleeps are
+# switched off by its hint (browser.cpp). The decoders, the font renderer and
+# the blitters never wait, and run faster left as they are.
 set(FIRSTBELL_NEVER_WAITS
+  "SDL_Delay" "Emscripten_GLES_SwapWindow" "Emscripten_UpdateWindowFramebuffer"
   "stbi*" "IMG_*" "drmp3*" "DRMP3_*" "MP3_*" "WAV_*" "TTF_*"
-  "FT_*" "ft_*" "tt_*" "cff_*" "cf2_*" "ps_*" "psh_*" "t1_*" "af_*" "sfnt_*" "raccess_*"
-  "gray_*"
+  "FT_*" "ft_*" "tt_*" "cff_*" "cf2_*" "ps_*" "psh_*" "t1_*" "sfnt_*" "raccess_*"
   "SDL_Blit*" "Blit*" "SDL_SoftBlit*" "SDL_UpperBlit*" "SDL_PrivateUpperBlitScaled"
   "SDL_SoftStretch*" "SDL_Convert*" "SDL_FillRect*")
 list(TRANSFORM FIRSTBELL_NEVER_WAITS REPLACE "(.+)" "\"\\1\"" OUTPUT_VARIABLE never_waits)
@@ -50,7 +55,8 @@ file(WRITE ${CMAKE_BINARY_DIR}/page-waits.json
   "[\"firstbell_wait_for_frame_tick\", \"firstbell_await_fetch\", \"firstbell_hold_for_page\"]\n")
 set_property(TARGET firstbell APPEND PROPERTY LINK_DEPENDS ${FIRSTBELL_WEB_LIBRARY})
 target_link_options(firstbell PRIVATE ${FIRSTBELL_WEB_OPT} --js-library=${FIRSTBELL_WEB_LIBRARY}
-  -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sASYNCIFY_REMOVE=@${CMAKE_BINARY_DIR}/never-waits.json
+  -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sASYNCIFY_IGNORE_INDIRECT
+  -sASYNCIFY_REMOVE=@${CMAKE_BINARY_DIR}/never-waits.json
   -sASYNCIFY_IMPORTS=@${CMAKE_BINARY_DIR}/page-waits.json
   -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web -sEXIT_RUNTIME=1
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/js-helpers.json

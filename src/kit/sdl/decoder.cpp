@@ -27,6 +27,10 @@ DecodeQueue::~DecodeQueue() {
 }
 
 void DecodeQueue::Run(DecodeJob& job) {
+    // A file still coming down (the browser's) is waited for here, where
+    // the browser build can hold the game: not inside Decode, which is
+    // called through the job's table of functions.
+    if (!Done(job) && job.File() != nullptr) AwaitFile(job.File());
     std::call_once(job.once_, [&job] {
         try {
             job.Decode();
@@ -79,7 +83,6 @@ DecodeQueue& Queue() { return Started()->decoder; }
 
 SDL_RWops* ReadWhole(const char* path, std::int64_t limit, std::string& bytes) {
     if (path == nullptr) return nullptr;
-    AwaitFile(path);
     int error = 0;
     const kit::FileFault fault = kit::ReadWholeFile(path, limit, bytes, &error);
     if (fault != kit::FileFault::None) {

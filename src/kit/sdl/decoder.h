@@ -45,7 +45,8 @@ public:
     virtual void Decode() = 0;
     virtual DecodeCost Cost() const { return {}; }
     // The file it decodes: in the browser, spare time decodes only files
-    // that have come down, and a decoding holds until its file has.
+    // that have come down, and a decoding holds until its file has (before
+    // Decode is called).
     virtual const char* File() const { return nullptr; }
 
 private:
@@ -119,8 +120,9 @@ void CancelDecoding();
 // The file at `path` read whole into `bytes` (kit::ReadWholeFile: a regular
 // file of at most `limit` bytes; opening never waits, so the decoder never
 // waits on a pipe), for SDL to read from memory. `bytes` must outlive the
-// result; null, with SDL's error saying why, if the file cannot be read. In
-// the browser, first holds for a file that is still coming down.
+// result; null, with SDL's error saying why, if the file cannot be read.
+// Never waits for a file still coming down (the browser's): the queue has
+// waited for a job's file before its Decode reads it.
 SDL_RWops* ReadWhole(const char* path, std::int64_t limit, std::string& bytes);
 
 }  // namespace kit::sdl

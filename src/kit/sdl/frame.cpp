@@ -18,26 +18,35 @@ constexpr std::size_t MostCalls = 20000;
 
 bool IsClear(const DrawCall& call) { return std::holds_alternative<ClearCall>(call); }
 
+// Hands the call to `each` as its own kind. Written out rather than through
+// std::visit, whose table of functions the browser build's ASYNCIFY does
+// not follow: drawing a picture or a text may wait there for its file.
+template <class Each>
+decltype(auto) WithKind(const DrawCall& call, Each each) {
+    static_assert(std::variant_size_v<DrawCall> == 5, "a kind of call each() is not given");
+    if (const auto* c = std::get_if<ImageCall>(&call)) return each(*c);
+    if (const auto* c = std::get_if<ScaledCall>(&call)) return each(*c);
+    if (const auto* c = std::get_if<StretchedCall>(&call)) return each(*c);
+    if (const auto* c = std::get_if<TextCall>(&call)) return each(*c);
+    return each(*std::get_if<ClearCall>(&call));
+}
+
 CallArea AreaOf(const DrawCall& call) {
-    return std::visit(
-        [](const auto& c) -> CallArea {
-            if constexpr (std::is_same_v<std::decay_t<decltype(c)>, ClearCall>)
-                return {WholeScreen, false};
-            else return c.Area();
-        },
-        call);
+    return WithKind(call, [](const auto& c) -> CallArea {
+        if constexpr (std::is_same_v<std::decay_t<decltype(c)>, ClearCall>)
+            return {WholeScreen, false};
+        else return c.Area();
+    });
 }
 
 }  // namespace
 
 void Frame::Draw(const DrawCall& call) {
     unshown_ = clipped_ ? Union(unshown_, clip_) : WholeScreen;
-    std::visit(
-        [this](const auto& c) {
-            if constexpr (std::is_same_v<std::decay_t<decltype(c)>, ClearCall>) Clear();
-            else c.Draw();
-        },
-        call);
+    WithKind(call, [this](const auto& c) {
+        if constexpr (std::is_same_v<std::decay_t<decltype(c)>, ClearCall>) Clear();
+        else c.Draw();
+    });
 }
 
 void Frame::Clear() {

@@ -266,7 +266,7 @@ void HoldWhileInactive() {
         SDL_Event e;
         // Timed, so that changes SDL settles on its own clock (a focus loss
         // is confirmed a moment after it happens) are seen without new input.
-        if (SDL_WaitEventTimeout(&e, 100)) Handle(e);
+        if (WaitForEvent(e, 100)) Handle(e);
         DrainEvents();
     }
     ResumeAllSounds();
@@ -286,7 +286,7 @@ void HoldWhileSettingsOpen() {
         while (!c.closed && c.settings.PanelOpen()) {
             if (view.Draw(*c.settings.OpenPanel())) Show(Showing::Whole);
             SDL_Event e;
-            if (SDL_WaitEventTimeout(&e, 100)) Handle(e);
+            if (WaitForEvent(e, 100)) Handle(e);
             DrainEvents();
         }
     }
@@ -471,7 +471,7 @@ void Wait(int ms) {
         shown = true;
         SDL_Event e;
         const double until = std::min(end, now + look);
-        if (SDL_WaitEventTimeout(&e, static_cast<int>(std::ceil((until - now) / 1000))))
+        if (sdl::WaitForEvent(e, static_cast<int>(std::ceil((until - now) / 1000))))
             sdl::Handle(e);
     }
     c.pacer.Restart();

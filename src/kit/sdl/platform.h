@@ -53,6 +53,10 @@ void BeforePump();
 void BeforeWait(int ms);
 void FirstScreenUp();
 
+// Waits at most `ms` milliseconds for the next event, as SDL_WaitEventTimeout
+// does; true with the event in `e`. The browser's hands the time to the page.
+bool WaitForEvent(SDL_Event& e, int ms);
+
 // Whether the keys coming now are the page's touch controls' (a browser's
 // page on a touch screen shows them while a touch was the player's last
 // input, and they send the keyboard's keys): the key help then names them

@@ -1,9 +1,14 @@
 // In the browser the game's frames and waits block as on the desktop: the
 // build is made with emscripten's ASYNCIFY, so a call can hand control back to
-// the page and carry on where it stopped once the page wakes it. Waits do so
-// through SDL_Delay; a frame does so here, until the browser's next frame.
+// the page and carry on where it stopped once the page wakes it. Only the
+// game's own calls do so, here: a frame until the browser's next frame, a
+// wait between its looks at the events, a file until it has come down. SDL
+// is told never to (its SDL_Delay and its presents would otherwise), so that
+// ASYNCIFY need not rewrite the whole of SDL for it (cmake/web.cmake).
 // The page (index.html) owns full screen and what it shows around the game.
 // This is the browser's side of the backend (platform.h).
+#include <emscripten.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <optional>
@@ -81,7 +86,7 @@ void TakePageSettings() {
 
 }  // namespace
 
-void BeforeSdlStarts() {}
+void BeforeSdlStarts() { SDL_SetHint(SDL_HINT_EMSCRIPTEN_ASYNCIFY, "0"); }
 
 // Without a graphics processor the canvas keeps the drawing area's size and
 // the page scales it to the window: a frame is shown as it is drawn,
@@ -127,6 +132,17 @@ void BeforePump() {
 }
 bool KeysFromTouch() { return firstbell_touch_controls_shown() != 0; }
 void BeforeWait(int ms) { firstbell_tell_page_wait(ms); }
+
+// SDL's own wait, a look at the events each millisecond, with the page's
+// sleep between looks.
+bool WaitForEvent(SDL_Event& e, int ms) {
+    const Uint64 end = SDL_GetTicks64() + static_cast<Uint64>(std::max(ms, 0));
+    for (;;) {
+        if (SDL_PollEvent(&e)) return true;
+        if (SDL_GetTicks64() >= end) return false;
+        emscripten_sleep(1);
+    }
+}
 // The font comes down once the first screen is up.
 void FirstScreenUp() { firstbell_start_fetch(FontPath()); }
 

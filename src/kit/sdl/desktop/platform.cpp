@@ -210,6 +210,7 @@ void BeforePump() { TakeFrameMessage(nullptr); }
 bool KeysFromTouch() { return false; }
 void BeforeWait(int) {}
 void FirstScreenUp() {}
+bool WaitForEvent(SDL_Event& e, int ms) { return SDL_WaitEventTimeout(&e, ms) != 0; }
 
 void ShowChoices(Choices, const ChoiceBox*, int, int) {}
 
