@@ -1,6 +1,7 @@
 #include "kit/settings_panel.h"
 
 #include <algorithm>
+#include <string_view>
 #include <utility>
 
 #include "kit/language.h"
@@ -41,6 +42,18 @@ std::string LanguageName(const std::string& code) {
     if (code == "ja") return "日本語";
     if (code == "en") return "English";
     return code;
+}
+
+// A pad's button by where it sits, in the language's words (the file's
+// names are "south", "start" ...).
+std::string PadButtonWord(const std::string& name) {
+    static constexpr std::pair<std::string_view, const char*> Words[] = {
+        {"south", "下のボタン"}, {"east", "右のボタン"},        {"west", "左のボタン"},
+        {"north", "上のボタン"}, {"start", "スタート"},         {"leftshoulder", "L"},
+        {"rightshoulder", "R"},  {"leftstick", "左スティック"}, {"rightstick", "右スティック"}};
+    for (const auto& [button, word] : Words)
+        if (button == name) return T(word);
+    return name;
 }
 
 template <class Enum>
@@ -219,8 +232,8 @@ std::vector<PanelRow> Panel::Rows() const {
         const Place& p = places[i];
         PanelRow row;
         row.selected = i == cursor_;
-        auto slots = [&](const std::vector<std::string>& names) {
-            row.values = names;
+        auto slots = [&](const std::vector<std::string>& names, auto word) {
+            for (const std::string& name : names) row.values.push_back(word(name));
             if (row.values.size() < MaxKeysPerGameKey) row.values.push_back("-");
             if (row.selected) row.chosenValue = slot_;
         };
@@ -235,16 +248,16 @@ std::vector<PanelRow> Panel::Rows() const {
                 break;
             case Row::Key:
                 row.label = T(GameKeyLabels[p.index]);
-                slots(settings_.keys[p.index]);
+                slots(settings_.keys[p.index], [](const std::string& name) { return name; });
                 break;
             case Row::Wasd: row.label = T("W/A/S/Dでも移動する"); break;
             case Row::PadAct:
                 row.label = T("パッド:アクション");
-                slots(settings_.padButtons[static_cast<int>(PadAction::Act)]);
+                slots(settings_.padButtons[static_cast<int>(PadAction::Act)], PadButtonWord);
                 break;
             case Row::PadPause:
                 row.label = T("パッド:メニュー");
-                slots(settings_.padButtons[static_cast<int>(PadAction::Pause)]);
+                slots(settings_.padButtons[static_cast<int>(PadAction::Pause)], PadButtonWord);
                 break;
             case Row::TextSize:
                 row.label = T("文字の大きさ");

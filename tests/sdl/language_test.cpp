@@ -255,6 +255,7 @@ protected:
     }
     void TearDown() override {
         kit::sdl::ClaimPictureScale(1);
+        kit::sdl::UsePlayerSettings({});
         lang::Use(lang::Own);
         KitTest::TearDown();
     }
@@ -343,6 +344,44 @@ TEST_P(LargeText, TheKeyHelpIsLaidOutForTheSizeAndItsLinesFitTheCornerApart) {
             above = ink.bottom;
         }
         EXPECT_LE(above, HelpBottom);
+    }
+}
+
+// The player's text size (the settings) holds whatever the window's size:
+// the game's 24 px, or 1.5 or 2 times it, each message at its layout for
+// that size and inside the message window, the key help at 28 px in its
+// corner.
+TEST_P(LargeText, ThePlayersTextSizeHoldsInAnyWindowAndFits) {
+    using kit::settings::TextSize;
+    const struct {
+        TextSize chosen;
+        int messageSize, helpSize;
+    } choices[] = {
+        {TextSize::Normal, 24, 24}, {TextSize::OneAndHalf, 36, 28}, {TextSize::Double, 48, 28}};
+    const kit::Colour white = kit::MakeColour(255, 255, 255), green = kit::MakeColour(25, 255, 25);
+    for (const auto& choice : choices) {
+        SCOPED_TRACE(choice.messageSize);
+        kit::settings::Settings s;
+        s.textSize = choice.chosen;
+        std::vector<kit::sdl::Screen> shown;
+        kit::sdl::UsePlayerSettings(s);
+        for (const std::string& text : Messages)
+            shown.push_back(Drawn([&] { kit::DrawText(400, 860, white, text.c_str()); }));
+        const auto help = Drawn(DrawKeyHelp);
+        // The layouts as the game draws them with its own settings.
+        kit::sdl::UsePlayerSettings({});
+        for (std::size_t i = 0; i < Messages.size(); ++i) {
+            const char* text = Messages[i].c_str();
+            EXPECT_TRUE(shown[i].pixels == Laid(choice.messageSize, 400, 860, white, text).pixels)
+                << text << ": not its layout at " << choice.messageSize << " px";
+            const char* laid = lang::LayoutAt(text, choice.messageSize);
+            ExpectInTheMessageWindow(shown[i], laid != nullptr ? laid : lang::Translate(text));
+        }
+        const Ink ink = FindInk(help);
+        EXPECT_LE(ink.right, HelpRight);
+        EXPECT_LE(ink.bottom, HelpBottom);
+        EXPECT_EQ(InkOf(help, {25, 255, 25, 255}),
+                  FindInk(Laid(choice.helpSize, 10, 780, green, key_help::Moves)));
     }
 }
 

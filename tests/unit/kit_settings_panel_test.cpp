@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/language.h"
 #include "kit/settings_panel.h"
 
 using kit::settings::GameKey;
@@ -109,6 +110,12 @@ TEST(SettingsPanel, PresetsDefaultsAndTheOtherRows) {
     EXPECT_FALSE(panel.KeyPressed("X"));
     EXPECT_TRUE(panel.PadPressed("west"));
     EXPECT_EQ(panel.Current().padButtons[0], (Keys{"west", "east"}));
+    // Shown by where they sit, in the language's words.
+    EXPECT_EQ(panel.Rows()[PadActRow].values, (Keys{"左のボタン", "右のボタン"}));
+    kit::language::Use("en");
+    EXPECT_EQ(panel.Rows()[PadActRow].values, (Keys{"Left", "Right"}));
+    EXPECT_EQ(panel.Rows()[PadActRow + 1].values, (Keys{"Start", "-"}));
+    kit::language::Use(kit::language::Own);
 
     Panel sizes = Fresh();
     To(sizes, TextSizeRow);
