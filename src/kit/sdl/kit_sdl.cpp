@@ -471,8 +471,7 @@ void Wait(int ms) {
         shown = true;
         SDL_Event e;
         const double until = std::min(end, now + look);
-        if (sdl::WaitForEvent(e, static_cast<int>(std::ceil((until - now) / 1000))))
-            sdl::Handle(e);
+        if (sdl::WaitForEvent(e, static_cast<int>(std::ceil((until - now) / 1000)))) sdl::Handle(e);
     }
     c.pacer.Restart();
 }
