@@ -80,7 +80,9 @@ add_custom_command(OUTPUT ${FIRSTBELL_WEB_DATA}
   COMMAND ${FIRSTBELL_PYTHON} ${PROJECT_SOURCE_DIR}/tools/build/web/pack_data.py ${PROJECT_SOURCE_DIR}/assets
           ${FIRSTBELL_WEB_FONT} ${CMAKE_BINARY_DIR}
           ${CMAKE_BINARY_DIR}/firstbell.js ${CMAKE_BINARY_DIR}/firstbell.wasm
+  # The title picture comes as the poster, whose size the manifest gives.
   DEPENDS firstbell ${FIRSTBELL_WEB_ASSETS} ${FIRSTBELL_WEB_FONT} ${PROJECT_SOURCE_DIR}/tools/build/web/pack_data.py
+          ${CMAKE_BINARY_DIR}/poster.webp ${CMAKE_BINARY_DIR}/poster-en.webp
   COMMENT "Packing the game's files for the browser")
 
 # The page: index.html, lang.js and page.js, with page.js's modules in page/,
@@ -93,8 +95,7 @@ set(FIRSTBELL_WEB_PAGE index.html lang.js page.js ${FIRSTBELL_WEB_PAGE_MODULES}
 foreach(file IN LISTS FIRSTBELL_WEB_PAGE)
   configure_file(${FIRSTBELL_WEB_PAGE_DIR}/${file} ${CMAKE_BINARY_DIR}/${file} COPYONLY)
 endforeach()
-configure_file(${PROJECT_SOURCE_DIR}/packaging/icons/firstbell.png ${CMAKE_BINARY_DIR}/favicon.png COPYONLY)
-set(FIRSTBELL_WEB_PICTURES icon-192.png icon-512.png icon-maskable-512.png apple-touch-icon.png
+set(FIRSTBELL_WEB_PICTURES favicon.png icon-192.png icon-512.png icon-maskable-512.png apple-touch-icon.png
     poster.webp poster-en.webp)
 list(TRANSFORM FIRSTBELL_WEB_PICTURES PREPEND ${CMAKE_BINARY_DIR}/ OUTPUT_VARIABLE pictures)
 add_custom_command(OUTPUT ${pictures}
@@ -106,7 +107,7 @@ add_custom_command(OUTPUT ${pictures}
 list(TRANSFORM FIRSTBELL_WEB_PAGE PREPEND ${FIRSTBELL_WEB_PAGE_DIR}/ OUTPUT_VARIABLE page_sources)
 add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/sw.js ${CMAKE_BINARY_DIR}/site-files.txt
   COMMAND ${FIRSTBELL_PYTHON} ${PROJECT_SOURCE_DIR}/tools/build/web/finish_site.py ${CMAKE_BINARY_DIR}
-          ${FIRSTBELL_WEB_PAGE_DIR}/sw.js ${FIRSTBELL_WEB_PAGE} favicon.png ${FIRSTBELL_WEB_PICTURES}
+          ${FIRSTBELL_WEB_PAGE_DIR}/sw.js ${FIRSTBELL_WEB_PAGE} ${FIRSTBELL_WEB_PICTURES}
   DEPENDS ${FIRSTBELL_WEB_DATA} ${pictures} ${page_sources} ${FIRSTBELL_WEB_PAGE_DIR}/sw.js
           ${PROJECT_SOURCE_DIR}/tools/build/web/finish_site.py
   COMMENT "The service worker and the brotli copies of the site's files")

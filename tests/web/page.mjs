@@ -17,6 +17,9 @@
 // - At six sizes (phones and tablets both ways, a desktop at 1366x768 and at
 //   200 % zoom) none of the page's controls covers the title's entries, the
 //   message window's text or the pause menu.
+// - The title's frame from the poster's pixels is the title picture's,
+//   pixel for pixel, and where the browser gives a page's canvas back with
+//   noise in it, from the picture's PNG the same.
 // No page error and no console error anywhere.
 import fs from 'node:fs';
 import path from 'node:path';
@@ -279,6 +282,60 @@ async function faults() {
   await game.close();
 }
 
+// --- the title picture ---------------------------------------------------------------------------
+// The title picture comes once, as the poster, whose pixels the page hands
+// to the game; where the browser gives them back with noise in them (as
+// some do against fingerprinting), the page takes the picture's PNG
+// (title.png) instead. Either way the title's frame is the same, pixel for
+// pixel, and it is the title picture wherever the cursor is not.
+async function titlePicture() {
+  const noisy = (page) => page.addInitScript(() => {
+    const real = CanvasRenderingContext2D.prototype.getImageData;
+    CanvasRenderingContext2D.prototype.getImageData = function (...area) {
+      const image = real.apply(this, area);
+      image.data[4 * 1000] ^= 1;
+      return image;
+    };
+  });
+  const frames = [];
+  for (const [name, before, png] of [['the poster\'s own pixels', null, false],
+                                     ['a canvas that puts noise into the pixels it gives back', noisy, true]]) {
+    const from = server.log.length;
+    // No service worker, which would download the PNG to keep it.
+    const game = await open({ ...desktop(1280, 720), serviceWorkers: 'block' }, { before });
+    await showing(game.page, 'title');
+    await settle(game.page);
+    const asked = server.log.slice(from).some((e) => e.name === 'title.png' && e.bytes > 0);
+    const frame = await game.page.evaluate(async () => {
+      const pixels = await window.Module.firstbellCanvas.read(0, 0, 1920, 1080);
+      const digest = new Uint8Array(await crypto.subtle.digest('SHA-256', pixels));
+      // Against the PNG as the browser decodes it (noise or not, only
+      // where a page script reads a canvas).
+      const png = await createImageBitmap(await (await fetch('title.png')).blob());
+      const g = new OffscreenCanvas(1920, 1080).getContext('2d');
+      g.drawImage(png, 0, 0);
+      const want = g.getImageData(0, 0, 1920, 1080).data;
+      let differ = 0;
+      for (let i = 0; i < want.length; i += 4) {
+        if (pixels[i] !== want[i] || pixels[i + 1] !== want[i + 1] || pixels[i + 2] !== want[i + 2]) differ++;
+      }
+      const cursor = window.seen.choices.entries[window.seen.choices.cursor];
+      return { digest: Array.from(digest, (b) => b.toString(16).padStart(2, '0')).join(''), differ,
+               cursorArea: cursor.w * cursor.h };
+    });
+    frames.push(frame);
+    check(`the title picture, ${name}: ${png ? 'the PNG taken' : 'no PNG downloaded'}, the title's frame drawn`,
+          asked === png && game.problems.length === 0, `title.png ${asked ? '' : 'not '}downloaded; ${game.problems.join('; ')}`);
+    if (!png) {
+      check('the title\'s frame from the poster is the title picture but for the cursor',
+            frame.differ > 0 && frame.differ <= frame.cursorArea, `${frame.differ} pixels differ, the cursor's entry ${frame.cursorArea}`);
+    }
+    await game.close();
+  }
+  check('the title\'s frame is the same pixel for pixel from the poster as from the PNG',
+        frames[0].digest === frames[1].digest, frames.map((f) => f.digest.slice(0, 12)).join(' vs '));
+}
+
 // --- nothing of the page's over the game's words -------------------------------------------------
 // The game's words, in the picture's own pixels: the title's entries (as
 // the game reports them), the message window's text (up to three lines from
@@ -338,6 +395,7 @@ async function noOverlap() {
 }
 
 try {
+  await titlePicture();
   await menusByTouch();
   await languageSwitch();
   await faults();

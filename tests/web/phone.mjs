@@ -165,11 +165,14 @@ async function openGame(options, { mode = 'touch', fault = null, before = null, 
       requestAnimationFrame(tick);
     };
     requestAnimationFrame(tick);
-    // The page's largest contentful paint: the poster, drawn as it came.
+    // The page's largest contentful paint: the poster, drawn once it has
+    // come (from the bytes the page downloaded, as a blob: address).
     new PerformanceObserver((list) => {
       for (const e of list.getEntries()) {
         d.lcp = e.startTime;
-        d.lcpWhat = e.url ? e.url.replace(/.*\//, '') : (e.element && e.element.id) || '?';
+        const background = e.element ? e.element.style.backgroundImage : '';
+        d.lcpWhat = e.url && e.url.startsWith('blob:') && background.includes(e.url) ? `poster (${e.element.id})`
+          : e.url ? e.url.replace(/.*\//, '') : (e.element && e.element.id) || '?';
       }
     }).observe({ type: 'largest-contentful-paint', buffered: true });
     const send = (type, bit) => window.dispatchEvent(new KeyboardEvent(type, {
@@ -427,6 +430,8 @@ async function failuresShow() {
     ['the title data cut halfway', { file: title.name, cutAt: title.size >> 1 }],
     ['the title data stalled', { file: title.name, stallAt: title.size >> 1 }],
     ['the title data stalled at its start', { file: title.name, stallAt: 0 }],
+    ['the poster (the title picture) missing', { file: title.picture.poster, status: 404 }],
+    ['the poster stalled', { file: title.picture.poster, stallAt: title.picture.size >> 1 }],
     ['a half-uploaded play data file of the right length', { file: firstPiece.name, zeroFrom: firstPiece.size >> 1 }],
     ['firstbell.js missing', { file: 'firstbell.js', status: 404 }],
     ['firstbell.wasm\'s last piece missing', { file: lastWasm.name, status: 404 }],

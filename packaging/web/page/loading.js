@@ -3,6 +3,9 @@
 // loading bar.
 import { $, T, game, language } from './common.js';
 
+// Whether a service worker keeps the game (page/offline.js).
+const gameKept = () => 'serviceWorker' in navigator && !!navigator.serviceWorker.controller;
+
 // Every download gives up when no byte has come for a while, and is tried
 // once more, going on from where the first try stopped where the server
 // allows it: within about 15 s of a fault the page says so.
@@ -175,8 +178,97 @@ function fromBase64(text) {
   return bytes;
 }
 
+// About what the phone's line (1.6 Mbps, 150 ms to the server and back)
+// brings while a new download waits for its first byte.
+const LEAD_BYTES = 32 * 1024;
+
+// The title picture comes once, as the poster (an exact, lossless WebP):
+// shown under the canvas as soon as it has come, and handed to the game as
+// the PNG it reads, made again from the poster's pixels by the browser's
+// own deflate. The zlib stream ends with the checksum of the rows it packed,
+// which firstbell-files.json gives: it tells that the browser gave the
+// pixels exactly. A browser that puts noise into what a canvas gives back
+// (against fingerprinting) does not, and the game then gets the PNG itself,
+// as it does where the browser cannot pack or where the game is kept.
+async function titlePicture(bytes, picture) {
+  const blob = new Blob([bytes], { type: 'image/webp' });
+  $('canvas').style.backgroundImage = `url(${URL.createObjectURL(blob)})`;
+  // Where the game is kept (page/offline.js), the PNG itself is here too,
+  // and quicker to take than to make.
+  if (!gameKept() && typeof CompressionStream === 'function') {
+    try {
+      const packed = await deflate(await pictureRows(blob, picture));
+      const trailer = new DataView(packed.buffer, packed.byteOffset + packed.length - 4).getUint32(0);
+      if (trailer === picture.adler) return [picture.path, png(packed, picture)];
+      console.warn(`firstbell: ${picture.poster}: the browser gave other pixels; taking ${picture.fallback}`);
+    } catch (e) {
+      console.warn(`firstbell: ${picture.poster}: ${e.message || e}; taking ${picture.fallback}`);
+    }
+  }
+  return [picture.path, await downloadWhole(picture.fallback, picture.fallbackSize, () => {})];
+}
+// The picture's rows as a PNG's, each its filter byte (none) and its RGB
+// bytes.
+async function pictureRows(blob, { width, height }) {
+  const image = await createImageBitmap(blob, { premultiplyAlpha: 'none', colorSpaceConversion: 'none' });
+  if (image.width !== width || image.height !== height) throw new Error(`${image.width}x${image.height}`);
+  const canvas = document.createElement('canvas');
+  canvas.width = width;
+  canvas.height = height;
+  const g = canvas.getContext('2d', { willReadFrequently: true });
+  g.drawImage(image, 0, 0);
+  image.close();
+  const rgba = g.getImageData(0, 0, width, height).data;
+  const stride = 1 + width * 3;
+  const rows = new Uint8Array(stride * height);
+  for (let y = 0, from = 0; y < height; y++) {
+    let to = y * stride + 1;
+    for (let x = 0; x < width; x++, from += 4, to += 3) {
+      rows[to] = rgba[from];
+      rows[to + 1] = rgba[from + 1];
+      rows[to + 2] = rgba[from + 2];
+    }
+  }
+  return rows;
+}
+// A zlib stream of `bytes`, packed by the browser.
+async function deflate(bytes) {
+  const packed = new Response(new Blob([bytes]).stream().pipeThrough(new CompressionStream('deflate')));
+  return new Uint8Array(await packed.arrayBuffer());
+}
+// An 8-bit RGB PNG of the rows packed in `zlib`.
+function png(zlib, { width, height }) {
+  const file = new Uint8Array(8 + (12 + 13) + (12 + zlib.length) + 12);
+  const view = new DataView(file.buffer);
+  let at = 0;
+  const put = (bytes) => {
+    file.set(bytes, at);
+    at += bytes.length;
+  };
+  const chunk = (type, data) => {
+    view.setUint32(at, data.length);
+    const start = at + 4;
+    at = start;
+    put(Array.from(type, (c) => c.charCodeAt(0)));
+    put(data);
+    view.setUint32(at, crc32(file.subarray(start, at)));
+    at += 4;
+  };
+  const header = new Uint8Array(13);
+  new DataView(header.buffer).setUint32(0, width);
+  new DataView(header.buffer).setUint32(4, height);
+  header.set([8, 2, 0, 0, 0], 8);  // 8 bits, RGB, deflate, the usual filters, no interlace
+  put([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]);
+  chunk('IHDR', header);
+  chunk('IDAT', zlib);
+  chunk('IEND', []);
+  return file;
+}
+
 // Starts the downloads: a promise of { wasm, data, titleFiles, rest } once
-// emscripten's loader has come and runs.
+// emscripten's loader has come and runs. The manifest and the poster were
+// asked for with the page (index.html); the poster comes first, alone on
+// the line, and then all the rest at once.
 export function startLoading() {
   return (async () => {
     const manifest = await downloadJson('firstbell-files.json');
@@ -197,11 +289,27 @@ export function startLoading() {
         files.set(f.path, entry);
       }
     }
-    beforeTitle = manifest.game['firstbell.js'] + manifest.game['firstbell.wasm'] + title.size;
+    if (!title.picture) throw new DownloadError('firstbell-files.json: no title picture', T.damaged);
+    beforeTitle = manifest.game['firstbell.js'] + manifest.game['firstbell.wasm'] + title.size + title.picture.size;
     const titleFiles = [];
+    // The rest is asked for as the poster's last bytes come, so that its
+    // first bytes follow them with no pause on the line.
+    let near;
+    const nearlyWhole = new Promise((resolve) => { near = resolve; });
+    let posterBytes = 0;
+    const poster = downloadWhole(title.picture.poster, title.picture.size, (n) => {
+      progress(n);
+      posterBytes += n;
+      if (title.picture.size - posterBytes <= LEAD_BYTES) near();
+    });
+    await Promise.race([poster, nearlyWhole]);
+    const picture = poster.then((bytes) => titlePicture(bytes, title.picture));
     const wasm = compileWasm(manifest.wasm || { name: 'firstbell.wasm', size: manifest.game['firstbell.wasm'] });
     const script = downloadWhole('firstbell.js', manifest.game['firstbell.js'], progress);
-    const data = readPart(title, (f, bytes) => titleFiles.push([f.path, bytes]), progress);
+    const data = Promise.all([
+      readPart(title, (f, bytes) => titleFiles.push([f.path, bytes]), progress),
+      picture.then((file) => titleFiles.push(file)),
+    ]);
     wasm.catch(() => {});
     data.catch(() => {});
     runScript(await script);

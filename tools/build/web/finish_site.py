@@ -6,8 +6,8 @@ are in it:
 
 - OUT/sw.js: the service worker (SW_TEMPLATE) with the site's version and
   the files it keeps: the page (PAGE_FILE..., names in OUT), the game, its
-  WebAssembly's pieces and the manifest, and each language's data and
-  poster. The version is a hash of all of them, so that any change to the
+  WebAssembly's pieces and the manifest, and each language's data, poster
+  and title picture. The version is a hash of all of them, so that any change to the
   site makes a new service worker, which the page takes at its next start.
 - OUT/<file>.br beside each file that brotli (-q 11) makes smaller by a
   tenth or more (the page's code, the game, its WebAssembly, the manifests;
@@ -46,6 +46,10 @@ def main(out, template, page_files):
         lang = part.get('lang', 'ja')
         languages.setdefault(lang, ['poster.webp' if lang == 'ja' else f'poster-{lang}.webp'])
         languages[lang] += [p['name'] for p in part['pieces']]
+        # The title picture as it is: a start that has the game kept reads
+        # it rather than making it again from the poster's pixels.
+        if 'picture' in part:
+            languages[lang].append(part['picture']['fallback'])
     kept = common + [n for names in languages.values() for n in names]
     for name in kept:
         if not os.path.isfile(os.path.join(out, name)):

@@ -9,9 +9,13 @@
   (a circle, a squircle): the tower within the middle 80 %, which every
   shape keeps;
 - OUT/apple-touch-icon.png: 180 px, as iOS asks for it;
-- OUT/poster.webp, OUT/poster-en.webp: each language's title picture,
-  which the page shows from its first bytes until the game draws the same
-  picture itself.
+- OUT/favicon.png: 32 px, for the browser's tab (the packages' 256 px icon
+  would come down before the game);
+- OUT/poster.webp, OUT/poster-en.webp: each language's title picture as
+  lossless WebP, every pixel as it is (211 KB against the PNG's 332 KB):
+  the page shows it as soon as it has come and hands its pixels to the game
+  as the title picture (tools/build/web/pack_data.py), so that the picture comes
+  down once.
 
 Needs Debian's python3-pil (with WebP).
 """
@@ -26,9 +30,6 @@ from PIL import Image
 # The maskable icon takes a wider square, as launchers cut off its edges.
 ICON = ((1350, 430), 660)
 MASKABLE = ((1400, 470), 800)
-# WebP at this quality is 44 KB against the PNG's 332 KB; the game's own
-# frame, drawn over it, differs by a step or two of a colour.
-POSTER_QUALITY = 85
 
 
 def square(title, where):
@@ -49,12 +50,18 @@ def main(assets, out):
     for size in (192, 512):
         save_png(icon.resize((size, size), Image.LANCZOS), os.path.join(out, f'icon-{size}.png'))
     save_png(icon.resize((180, 180), Image.LANCZOS), os.path.join(out, 'apple-touch-icon.png'))
+    save_png(icon.resize((32, 32), Image.LANCZOS), os.path.join(out, 'favicon.png'))
     maskable = square(title, MASKABLE).resize((512, 512), Image.LANCZOS)
     save_png(maskable, os.path.join(out, 'icon-maskable-512.png'))
     for lang, suffix in ((None, ''), ('en', '-en')):
         source = os.path.join(assets, lang, 'RuvoImg', 'Title.png') if lang else None
         picture = Image.open(source).convert('RGB') if source and os.path.isfile(source) else title
-        picture.save(os.path.join(out, f'poster{suffix}.webp'), 'WEBP', quality=POSTER_QUALITY, method=6)
+        # The slowest, smallest lossless packing (method 6 at quality 100).
+        path = os.path.join(out, f'poster{suffix}.webp')
+        picture.save(path, 'WEBP', lossless=True, quality=100, method=6, exact=True)
+        with Image.open(path) as back:
+            if back.convert('RGB').tobytes() != picture.tobytes():
+                sys.exit(f'make_icons.py: {path} does not keep every pixel')
 
 
 if __name__ == '__main__':

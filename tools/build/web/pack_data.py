@@ -4,9 +4,18 @@ them, and writes the manifest the page reads first:
 
     pack_data.py ASSETS FONT OUT GAME_JS GAME_WASM
 
-- OUT/firstbell-title.data: what the title needs (the tile-grid files,
-  the tile sheets and the pupil's walking pictures, which the game reads
-  whole as it starts, the title picture, its cursor and its two sounds), the only data the page downloads before the title;
+- OUT/firstbell-title.data: what the title needs besides its picture (the
+  tile-grid files, the tile sheets and the pupil's walking pictures, which
+  the game reads whole as it starts, the title's cursor and its two sounds),
+  the only data the page downloads before the title with the poster;
+- the title picture itself comes as the page's poster (poster.webp, an
+  exact lossless copy that tools/build/web/make_icons.py makes), which the page
+  shows first and then hands to the game as the PNG it reads: the manifest
+  says where the game reads it, the poster's size and a checksum of its
+  pixels as the PNG's rows hold them (Adler-32 of each row's filter byte,
+  0, and its RGB bytes), by which the page tells that the browser gave it
+  the pixels exactly. OUT/title.png is the picture as it is, which the page
+  takes where they are not;
 - OUT/firstbell-play.data: the rest, first what the opening of play shows
   (the classroom, the pupil, the message window, the font), then the title's music, then the other rooms in the order the
   story walks through them, the monster, the other music and the last
@@ -31,8 +40,11 @@ import base64
 import json
 import os
 import re
+import shutil
 import sys
 import zlib
+
+from PIL import Image
 
 TITLE = [
     'Collision.csv', 'Tool.csv', 'Item.csv',
@@ -41,9 +53,10 @@ TITLE = [
     'RuvoImg/collisioncheck.png', 'RuvoImg/Tool.png', 'RuvoImg/Item.png',
     'RuvoImg/Player/PlayerWalk.png', 'RuvoImg/Player/PlayerWalkUp.png',
     'RuvoImg/Player/PlayerWalkDown.png',
-    'RuvoImg/Title.png', 'RuvoImg/Select.png', 'RuvoSound/SelectBgm.mp3',
-    'RuvoSound/EnterBgm.mp3',
+    'RuvoImg/Select.png', 'RuvoSound/SelectBgm.mp3', 'RuvoSound/EnterBgm.mp3',
 ]
+# Sent as the page's poster (see above), in no part.
+PICTURE = 'RuvoImg/Title.png'
 PLAY = [
     'RuvoImg/Map/ClassRoom.png',
     'RuvoImg/Player/PlayerNomal.png', 'RuvoImg/Player/PlayerNomalUp.png',
@@ -118,10 +131,29 @@ def pack(name, files, out, in_pieces):
     return {'name': name, 'size': len(data), 'files': entries, 'pieces': pieces}
 
 
+def picture(path, source, poster, fallback, out):
+    """The title picture's entry: the page rebuilds the PNG's rows from the
+    poster's pixels (8-bit RGB, filter 0 on every row) and checks them
+    against `adler`."""
+    with Image.open(source) as img:
+        if img.format != 'PNG' or img.mode != 'RGB':
+            sys.exit(f'pack_data.py: {source} is not an 8-bit RGB PNG, which the page rebuilds')
+        width, height = img.size
+        pixels = img.tobytes()
+    stride = width * 3
+    adler = 1
+    for y in range(height):
+        adler = zlib.adler32(b'\0' + pixels[y * stride:(y + 1) * stride], adler)
+    shutil.copyfile(source, os.path.join(out, fallback))
+    return {'path': path, 'poster': poster, 'size': os.path.getsize(os.path.join(out, poster)),
+            'width': width, 'height': height, 'adler': adler, 'fallback': fallback,
+            'fallbackSize': os.path.getsize(source)}
+
+
 def main(assets, font, out, game_js, game_wasm):
     # The pieces of an earlier build, which may have been more.
     for n in os.listdir(out):
-        if re.fullmatch(r'firstbell(-play(-[a-z]{2})?)?-\d+\.(data|wasm)', n):
+        if re.fullmatch(r'firstbell(-play(-[a-z]{2})?)?-\d+\.(data|wasm)|title(-[a-z]{2})?\.png', n):
             os.remove(os.path.join(out, n))
     font_path = 'font/fbgothic.otf'
     # Languages with pictures of their own: assets/<code>/ (en/RuvoImg/...).
@@ -133,7 +165,7 @@ def main(assets, font, out, game_js, game_wasm):
             rel = os.path.relpath(os.path.join(base, n), assets).replace(os.sep, '/')
             if not rel.endswith(LEFT_OUT) and rel.split('/')[0] not in langs:
                 everything.add(rel)
-    listed = set(TITLE) | set(PLAY)
+    listed = set(TITLE) | set(PLAY) | {PICTURE}
     missing = sorted(p for p in listed - everything - {'FONT'})
     if missing:
         sys.exit(f'pack_data.py: no such assets: {", ".join(missing)}')
@@ -160,6 +192,9 @@ def main(assets, font, out, game_js, game_wasm):
                                    (f'firstbell-play{suffix}.data', play, False)):
             part = pack(name, files, out, in_pieces=not first)
             part['title'] = first
+            if first:
+                path, source_file = source(PICTURE, lang)
+                part['picture'] = picture(path, source_file, f'poster{suffix}.webp', f'title{suffix}.png', out)
             if lang:
                 part['lang'] = lang
             parts.append(part)
