@@ -12,7 +12,7 @@
 // the next visit stays Japanese. No page error and no console error.
 import fs from 'node:fs';
 import path from 'node:path';
-import { assets, launchChromium } from './lib.mjs';
+import { assets, comparePictures, launchChromium } from './lib.mjs';
 import { serve } from './serve.mjs';
 
 const [siteArg, shots] = process.argv.slice(2);
@@ -46,26 +46,8 @@ async function canvasPicture(name) {
   if (shots) fs.writeFileSync(path.join(shots, `${name}.png`), png);
   return `data:image/png;base64,${png.toString('base64')}`;
 }
-// Mean difference per channel between two pictures, both scaled to 96x54.
-async function difference(a, b) {
-  return page.evaluate(async ([a, b]) => {
-    const W = 96, H = 54;
-    const pixels = async (src) => {
-      const img = new Image();
-      img.src = src;
-      await img.decode();
-      const c = new OffscreenCanvas(W, H);
-      const g = c.getContext('2d');
-      g.drawImage(img, 0, 0, W, H);
-      return g.getImageData(0, 0, W, H).data;
-    };
-    const [p, q] = await Promise.all([pixels(a), pixels(b)]);
-    let sum = 0;
-    for (let i = 0; i < p.length; i += 4)
-      sum += (Math.abs(p[i] - q[i]) + Math.abs(p[i + 1] - q[i + 1]) + Math.abs(p[i + 2] - q[i + 2])) / 3;
-    return sum / (W * H);
-  }, [a, b]);
-}
+// Mean difference per channel between two pictures, both scaled to 96x54 (lib.mjs).
+const difference = async (a, b) => (await comparePictures(page, a, b)).mean;
 const asset = (rel) => `data:image/png;base64,${fs.readFileSync(path.join(assets, rel)).toString('base64')}`;
 
 async function waitForTitle() {

@@ -105,3 +105,34 @@ export function watchProblems(page) {
   });
   return problems;
 }
+
+// Compares two pictures (PNG buffers or data URLs), each scaled to W x H
+// cells, in `page` (while the game holds, in its own page: a second page
+// would hide it): the mean difference per channel (0..255), and the cells
+// whose three channels differ by more than 30 in all, with their share and
+// the box around them.
+export async function comparePictures(page, a, b, W = 96, H = 54) {
+  const url = (p) => (typeof p === 'string' ? p : `data:image/png;base64,${p.toString('base64')}`);
+  return page.evaluate(async ([a, b, W, H]) => {
+    const pixels = async (src) => {
+      const img = new Image();
+      img.src = src;
+      await img.decode();
+      const g = new OffscreenCanvas(W, H).getContext('2d');
+      g.drawImage(img, 0, 0, W, H);
+      return g.getImageData(0, 0, W, H).data;
+    };
+    const [p, q] = await Promise.all([pixels(a), pixels(b)]);
+    let sum = 0, cells = 0, x0 = W, x1 = -1, y0 = H, y1 = -1;
+    for (let i = 0; i < p.length; i += 4) {
+      const d = Math.abs(p[i] - q[i]) + Math.abs(p[i + 1] - q[i + 1]) + Math.abs(p[i + 2] - q[i + 2]);
+      sum += d / 3;
+      if (d > 30) {
+        const x = (i / 4) % W, y = Math.floor(i / 4 / W);
+        cells++;
+        x0 = Math.min(x0, x); x1 = Math.max(x1, x); y0 = Math.min(y0, y); y1 = Math.max(y1, y);
+      }
+    }
+    return { mean: sum / (W * H), cells, share: cells / (W * H), box: [x0, y0, x1, y1] };
+  }, [url(a), url(b), W, H]);
+}

@@ -35,7 +35,7 @@
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { assets, controlBoxes, controlsPlaced, launchChromium, overlap, pieceOf, watchProblems } from './lib.mjs';
+import { assets, comparePictures, controlBoxes, controlsPlaced, launchChromium, overlap, pieceOf, watchProblems } from './lib.mjs';
 import { serve } from './serve.mjs';
 
 const args = process.argv.slice(2);
@@ -270,26 +270,8 @@ async function openGame(options, { mode = 'touch', fault = null, before = null, 
   return { context, page, cdp, problems, holdAt, canvasShot, resume, start, close: () => context.close() };
 }
 
-// Compares two PNGs scaled to 96x54: the mean difference per channel.
-async function meanDifference(page, a, b) {
-  return page.evaluate(async ([a, b]) => {
-    const pixels = async (src) => {
-      const img = new Image();
-      img.src = src;
-      await img.decode();
-      const c = new OffscreenCanvas(96, 54);
-      const g = c.getContext('2d');
-      g.drawImage(img, 0, 0, 96, 54);
-      return g.getImageData(0, 0, 96, 54).data;
-    };
-    const [p, q] = await Promise.all([pixels(a), pixels(b)]);
-    let sum = 0;
-    for (let i = 0; i < p.length; i += 4) {
-      sum += (Math.abs(p[i] - q[i]) + Math.abs(p[i + 1] - q[i + 1]) + Math.abs(p[i + 2] - q[i + 2])) / 3;
-    }
-    return sum / (p.length / 4);
-  }, [a, b].map((png) => `data:image/png;base64,${png.toString('base64')}`));
-}
+// The mean difference per channel of two PNGs scaled to 96x54 (lib.mjs).
+const meanDifference = async (page, a, b) => (await comparePictures(page, a, b)).mean;
 const asset = (name) => fs.readFileSync(path.join(assets, 'RuvoImg', name));
 
 // Checks where the controls sit (lib.mjs): big enough, on screen, apart,

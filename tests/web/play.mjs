@@ -19,7 +19,7 @@
 // first title frame, frames a second in play, memory, and the folder's size.
 import fs from 'node:fs';
 import path from 'node:path';
-import { assets, launchChromium, pieceOf, SCREEN_H, SCREEN_W } from './lib.mjs';
+import { assets, comparePictures, launchChromium, pieceOf, SCREEN_H, SCREEN_W } from './lib.mjs';
 import { serve } from './serve.mjs';
 
 const [siteArg, keysFile, shots] = process.argv.slice(2);
@@ -227,35 +227,8 @@ async function openGame({ pad = false, musicFirst = false } = {}) {
     });
   }
 
-  // Compares pictures, each scaled to W x H cells (96x54 unless given): the
-  // mean difference per channel (0..255), the share of cells that differ and
-  // the box around them. In the game's page, while the game holds (a second
-  // page would hide it).
-  async function compare(a, b, W = 96, H = 54) {
-    return page.evaluate(async ([a, b, W, H]) => {
-      const pixels = async (src) => {
-        const img = new Image();
-        img.src = src;
-        await img.decode();
-        const c = new OffscreenCanvas(W, H);
-        const g = c.getContext('2d');
-        g.drawImage(img, 0, 0, W, H);
-        return g.getImageData(0, 0, W, H).data;
-      };
-      const [p, q] = await Promise.all([pixels(a), pixels(b)]);
-      let sum = 0, cells = 0, x0 = W, x1 = -1, y0 = H, y1 = -1;
-      for (let i = 0; i < p.length; i += 4) {
-        const d = Math.abs(p[i] - q[i]) + Math.abs(p[i + 1] - q[i + 1]) + Math.abs(p[i + 2] - q[i + 2]);
-        sum += d / 3;
-        if (d > 30) {
-          const x = (i / 4) % W, y = Math.floor(i / 4 / W);
-          cells++;
-          x0 = Math.min(x0, x); x1 = Math.max(x1, x); y0 = Math.min(y0, y); y1 = Math.max(y1, y);
-        }
-      }
-      return { mean: sum / (p.length / 4), cells, share: cells / (W * H), box: [x0, y0, x1, y1] };
-    }, [...[a, b].map((png) => `data:image/png;base64,${png.toString('base64')}`), W, H]);
-  }
+  // Compares two pictures in the game's page (lib.mjs).
+  const compare = (a, b, W, H) => comparePictures(page, a, b, W, H);
 
   await page.goto(url);
   return { page, holdAt, shotAt, resume, compare, seeThrough, close: () => context.close() };

@@ -8,7 +8,7 @@
 //   node webgl.mjs SITE [SHOTS]
 import fs from 'node:fs';
 import path from 'node:path';
-import { assets, launchChromium } from './lib.mjs';
+import { assets, comparePictures, launchChromium } from './lib.mjs';
 import { serve } from './serve.mjs';
 
 const [siteArg, shots] = process.argv.slice(2);
@@ -70,22 +70,8 @@ try {
     if (shots) fs.writeFileSync(path.join(shots, `webgl-${name}.png`), png);
     return png;
   };
-  // The mean difference per channel (0..255) of two pictures scaled to 96x54.
-  const compare = (a, b) => page.evaluate(async ([a, b]) => {
-    const pixels = async (src) => {
-      const img = new Image();
-      img.src = src;
-      await img.decode();
-      const g = new OffscreenCanvas(96, 54).getContext('2d');
-      g.drawImage(img, 0, 0, 96, 54);
-      return g.getImageData(0, 0, 96, 54).data;
-    };
-    const [p, q] = await Promise.all([pixels(a), pixels(b)]);
-    let sum = 0;
-    for (let i = 0; i < p.length; i += 4)
-      sum += (Math.abs(p[i] - q[i]) + Math.abs(p[i + 1] - q[i + 1]) + Math.abs(p[i + 2] - q[i + 2])) / 3;
-    return sum / (p.length / 4);
-  }, [a, b].map((png) => `data:image/png;base64,${png.toString('base64')}`));
+  // The mean difference per channel (0..255) of two pictures scaled to 96x54 (lib.mjs).
+  const compare = async (a, b) => (await comparePictures(page, a, b)).mean;
 
   await waitFrames(30);
   const webgl = await page.evaluate(() => ({
