@@ -13,7 +13,7 @@
 // progress cannot be kept. No page error and no console error.
 import fs from 'node:fs';
 import path from 'node:path';
-import { launchChromium } from './lib.mjs';
+import { addKeyboard, launchChromium } from './lib.mjs';
 import { serve } from './serve.mjs';
 
 const [siteArg, keysFile, shots] = process.argv.slice(2);
@@ -47,17 +47,9 @@ const PLAYING = 0, PLAYER_X = 1, ROOM_X = 7, PROGRESS = 9;  // in what the game 
 // (then none), or the keys queued by the test, one set per pump; every wait
 // lets them go. It records what the game hands the page to keep.
 function drive({ replay }) {
-  const codes = ['ArrowRight', 'ArrowLeft', 'ArrowDown', 'ArrowUp', 'Enter', 'Space', 'Escape'];
   const d = window.driver = { pumps: 0, held: 0, queue: [], kept: null, replay, stop: false };
-  const send = (type, bit) => window.dispatchEvent(new KeyboardEvent(type, {
-    code: codes[Math.log2(bit)], key: codes[Math.log2(bit)] === 'Space' ? ' ' : codes[Math.log2(bit)],
-    bubbles: true, cancelable: true,
-  }));
   d.hold = (bits) => {
-    for (let bit = 1; bit < 128; bit <<= 1) {
-      if ((d.held & bit) && !(bits & bit)) send('keyup', bit);
-      if (!(d.held & bit) && (bits & bit)) send('keydown', bit);
-    }
+    window.keyboard.hold(d.held, bits);
     d.held = bits;
   };
   const join = (m) => {
@@ -113,6 +105,7 @@ const shot = async (name) => {
 
 try {
   // --- a game in progress, in the second room with the first key ----------------
+  await addKeyboard(page);
   await page.addInitScript(drive, { replay: keys });
   await page.goto(server.url);
   await page.waitForFunction((w) => {
@@ -144,6 +137,7 @@ try {
   again.on('console', (m) => {
     if (m.type() === 'error') problems.push(`console error: ${m.text()}`);
   });
+  await addKeyboard(again);
   await again.addInitScript(drive, { replay: null });
   await again.goto(server.url);
   await again.waitForFunction(() => window.driver.kept !== null, null, { timeout: 60000 });
@@ -199,6 +193,7 @@ try {
   await third.addInitScript(() => {
     Object.defineProperty(window, 'indexedDB', { get: () => { throw new Error('storage is off'); } });
   });
+  await addKeyboard(third);
   await third.addInitScript(drive, { replay: null });
   await third.goto(server.url);
   await third.waitForFunction(() => window.driver.pumps > 5, null, { timeout: 60000 });

@@ -136,3 +136,49 @@ export async function comparePictures(page, a, b, W = 96, H = 54) {
     return { mean: sum / (W * H), cells, share: cells / (W * H), box: [x0, y0, x1, y1] };
   }, [url(a), url(b), W, H]);
 }
+
+// The keys as the recorded playthroughs give them, a bit each
+// (tests/support/key_bits.h): right, left, down, up, Enter, Space, Esc. In
+// the page, before its own scripts: window.keyboard.hold(from, to) sends the
+// key events that take the keys held from `from` to `to`.
+export function addKeyboard(page) {
+  return page.addInitScript(() => {
+    const codes = ['ArrowRight', 'ArrowLeft', 'ArrowDown', 'ArrowUp', 'Enter', 'Space', 'Escape'];
+    const send = (type, bit) => window.dispatchEvent(new KeyboardEvent(type, {
+      code: codes[Math.log2(bit)], key: codes[Math.log2(bit)] === 'Space' ? ' ' : codes[Math.log2(bit)],
+      bubbles: true, cancelable: true,
+    }));
+    window.keyboard = {
+      hold(from, to) {
+        for (let bit = 1; bit < 128; bit <<= 1) {
+          if ((from & bit) && !(to & bit)) send('keyup', bit);
+          else if (!(from & bit) && (to & bit)) send('keydown', bit);
+        }
+      },
+    };
+  });
+}
+
+// With a driver in the page that holds the game before a pump where
+// window.driver.holdAt asks and says so in window.driver.holding, and lets
+// it go with window.driver.release() (play.mjs, phone.mjs): holds the game
+// before pump `pump`, the frame before it on the screen.
+export async function holdGameAt(page, pump, timeout = 180000) {
+  await page.evaluate((n) => { window.driver.holdAt[n] = true; }, pump);
+  await page.waitForFunction((n) => window.driver.holding === n, pump, { timeout, polling: 50 });
+}
+// Lets the held game go on.
+export function resumeGame(page) {
+  return page.evaluate(() => {
+    window.driver.holding = -1;
+    return window.driver.release();
+  });
+}
+// A screenshot of the canvas, where it is on the page: a PNG.
+export async function canvasShot(page) {
+  const clip = await page.evaluate(() => {
+    const r = document.getElementById('canvas').getBoundingClientRect();
+    return { x: r.left, y: r.top, width: r.width, height: r.height };
+  });
+  return page.screenshot({ clip });
+}

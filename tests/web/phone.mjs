@@ -35,7 +35,10 @@
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { assets, comparePictures, controlBoxes, controlsPlaced, launchChromium, overlap, pieceOf, watchProblems } from './lib.mjs';
+import {
+  addKeyboard, assets, canvasShot, comparePictures, controlBoxes, controlsPlaced, holdGameAt, launchChromium, overlap, pieceOf,
+  resumeGame, watchProblems,
+} from './lib.mjs';
 import { serve } from './serve.mjs';
 
 const args = process.argv.slice(2);
@@ -152,8 +155,8 @@ async function openGame(options, { mode = 'touch', fault = null, before = null, 
       }
     };
   });
+  await addKeyboard(page);
   await page.addInitScript(({ keys, lastPump, mode, firstHold }) => {
-    const codes = ['ArrowRight', 'ArrowLeft', 'ArrowDown', 'ArrowUp', 'Enter', 'Space', 'Escape'];
     const d = window.driver = {
       pumps: 0, held: 0, holdAt: firstHold ? { [firstHold]: true } : {}, holding: -1, frames: [], ticks: [], waits: [], exitStatus: null,
       firstFrameAt: 0, interactiveAt: 0, enterAt: 0, textAt: 0, script: true, lcp: 0, lcpWhat: '',
@@ -175,15 +178,8 @@ async function openGame(options, { mode = 'touch', fault = null, before = null, 
           : e.url ? e.url.replace(/.*\//, '') : (e.element && e.element.id) || '?';
       }
     }).observe({ type: 'largest-contentful-paint', buffered: true });
-    const send = (type, bit) => window.dispatchEvent(new KeyboardEvent(type, {
-      code: codes[Math.log2(bit)], key: codes[Math.log2(bit)] === 'Space' ? ' ' : codes[Math.log2(bit)],
-      bubbles: true, cancelable: true,
-    }));
     const holdKeys = (bits) => {
-      for (let bit = 1; bit < 128; bit <<= 1) {
-        if ((d.held & bit) && !(bits & bit)) send('keyup', bit);
-        else if (!(d.held & bit) && (bits & bit)) send('keydown', bit);
-      }
+      window.keyboard.hold(d.held, bits);
       d.held = bits;
       return undefined;
     };
@@ -248,26 +244,11 @@ async function openGame(options, { mode = 'touch', fault = null, before = null, 
     });
   }, { keys, lastPump, mode, firstHold });
 
-  async function holdAt(pump, timeout = 180000) {
-    await page.evaluate((n) => { window.driver.holdAt[n] = true; }, pump);
-    await page.waitForFunction((n) => window.driver.holding === n, pump, { timeout, polling: 50 });
-  }
-  async function canvasShot() {
-    const r = await page.evaluate(() => {
-      const b = document.getElementById('canvas').getBoundingClientRect();
-      return { x: b.left, y: b.top, width: b.width, height: b.height };
-    });
-    return page.screenshot({ clip: r });
-  }
-  async function resume() {
-    await page.evaluate(() => {
-      window.driver.holding = -1;
-      return window.driver.release();
-    });
-  }
+  const holdAt = (pump, timeout) => holdGameAt(page, pump, timeout);
   const start = Date.now();
   await page.goto(via.url).catch(() => {});
-  return { context, page, cdp, problems, holdAt, canvasShot, resume, start, close: () => context.close() };
+  return { context, page, cdp, problems, holdAt, canvasShot: () => canvasShot(page), resume: () => resumeGame(page), start,
+           close: () => context.close() };
 }
 
 // The mean difference per channel of two PNGs scaled to 96x54 (lib.mjs).

@@ -19,7 +19,9 @@
 // first title frame, frames a second in play, memory, and the folder's size.
 import fs from 'node:fs';
 import path from 'node:path';
-import { assets, comparePictures, launchChromium, pieceOf, SCREEN_H, SCREEN_W } from './lib.mjs';
+import {
+  addKeyboard, assets, canvasShot, comparePictures, holdGameAt, launchChromium, pieceOf, resumeGame, SCREEN_H, SCREEN_W,
+} from './lib.mjs';
 import { serve } from './serve.mjs';
 
 const [siteArg, keysFile, shots] = process.argv.slice(2);
@@ -77,18 +79,14 @@ async function openGame({ pad = false, musicFirst = false } = {}) {
 
   // The driver, in the page before its own script: it joins the Module
   // object page.js makes.
+  await addKeyboard(page);
   await page.addInitScript(({ keys, lastPump, pad, musicFirst }) => {
-    const codes = ['ArrowRight', 'ArrowLeft', 'ArrowDown', 'ArrowUp', 'Enter', 'Space', 'Escape'];
     const d = window.driver = {
       pumps: 0, held: 0, holdAt: {}, holding: -1, titleShownAt: 0, readyAt: 0, waits: [], frames: [], ticks: [],
       exitStatus: null,
       // After the recording: Down, Down, Enter on the title ("おわる").
       tail: [4, 0, 4, 0, 16],
     };
-    const send = (type, bit) => window.dispatchEvent(new KeyboardEvent(type, {
-      code: codes[Math.log2(bit)], key: codes[Math.log2(bit)] === 'Space' ? ' ' : codes[Math.log2(bit)],
-      bubbles: true, cancelable: true,
-    }));
     // A pad with the standard mapping, there before the game starts, as the
     // Gamepad API shows one: the keys' bits on its D-pad (buttons 15, 14, 13,
     // 12), south (0), east (1) and Start (9).
@@ -114,15 +112,13 @@ async function openGame({ pad = false, musicFirst = false } = {}) {
     }
     d.hold = (bits) => {
       if (bits === d.held) return;
-      for (let bit = 1, i = 0; bit < 128; bit <<= 1, i++) {
-        const down = (bits & bit) !== 0;
-        if (pad) {
-          Object.assign(gamepad.buttons[padButtons[i]], { pressed: down, touched: down, value: down ? 1 : 0 });
-        } else if ((d.held & bit) && !down) {
-          send('keyup', bit);
-        } else if (!(d.held & bit) && down) {
-          send('keydown', bit);
-        }
+      if (pad) {
+        padButtons.forEach((button, i) => {
+          const down = (bits & (1 << i)) !== 0;
+          Object.assign(gamepad.buttons[button], { pressed: down, touched: down, value: down ? 1 : 0 });
+        });
+      } else {
+        window.keyboard.hold(d.held, bits);
       }
       gamepad.timestamp = performance.now();
       d.held = bits;
@@ -184,9 +180,8 @@ async function openGame({ pad = false, musicFirst = false } = {}) {
   // Holds the game before a pump and takes a screenshot of the picture:
   // the frame of the pump before. Then lets it go.
   async function holdAt(pump) {
-    await page.evaluate((n) => { window.driver.holdAt[n] = true; }, pump);
     try {
-      await page.waitForFunction((n) => window.driver.holding === n, pump, { timeout: 180000, polling: 50 });
+      await holdGameAt(page, pump);
     } catch (e) {
       const at = await page.evaluate(() => window.driver.pumps);
       if (shots) fs.writeFileSync(path.join(shots, `stuck-before-${pump}.png`), await page.screenshot());
@@ -199,11 +194,7 @@ async function openGame({ pad = false, musicFirst = false } = {}) {
   const seeThrough = {};
   async function shotAt(pump, name) {
     await holdAt(pump);
-    const box = await page.evaluate(() => {
-      const r = document.getElementById('canvas').getBoundingClientRect();
-      return { x: r.left, y: r.top, width: r.width, height: r.height };
-    });
-    const png = await page.screenshot({ clip: box });
+    const png = await canvasShot(page);
     if (shots) fs.writeFileSync(path.join(shots, `${name}.png`), png);
     const n = await page.evaluate(async () => {
       const c = document.getElementById('canvas');
@@ -220,12 +211,7 @@ async function openGame({ pad = false, musicFirst = false } = {}) {
     if (n !== null) seeThrough[name] = n;
     return png;
   }
-  async function resume() {
-    await page.evaluate(() => {
-      window.driver.holding = -1;
-      window.driver.release();
-    });
-  }
+  const resume = () => resumeGame(page);
 
   // Compares two pictures in the game's page (lib.mjs).
   const compare = (a, b, W, H) => comparePictures(page, a, b, W, H);
