@@ -12,7 +12,7 @@
 // the next visit stays Japanese. No page error and no console error.
 import fs from 'node:fs';
 import path from 'node:path';
-import { assets, comparePictures, launchChromium } from './lib.mjs';
+import { assets, comparePictures, launchChromium, waitForTitle } from './lib.mjs';
 import { serve } from './serve.mjs';
 
 const [siteArg, shots] = process.argv.slice(2);
@@ -50,14 +50,10 @@ async function canvasPicture(name) {
 const difference = async (a, b) => (await comparePictures(page, a, b)).mean;
 const asset = (rel) => `data:image/png;base64,${fs.readFileSync(path.join(assets, rel)).toString('base64')}`;
 
-async function waitForTitle() {
-  await page.waitForFunction(() => document.getElementById('loading').hidden, null, { timeout: 60000 });
-  await page.waitForTimeout(1500);
-}
 
 // --- English ---------------------------------------------------------------------
 await page.goto(url);
-await waitForTitle();
+await waitForTitle(page);
 const words = await page.evaluate(() => ({
   lang: document.documentElement.lang,
   fullscreen: document.getElementById('fullscreen').title,
@@ -117,17 +113,17 @@ check('the opening message is the English one', lines === null ||
 // --- the switch: Japanese, remembered ------------------------------------------------
 // The switch shows on the title (during play it would start the game anew).
 await page.goto(url);
-await waitForTitle();
+await waitForTitle(page);
 await page.locator('#lang button[lang="ja"]').click();
 await page.waitForURL(url, { timeout: 10000 }).catch(() => {});
-await waitForTitle();
+await waitForTitle(page);
 const ja = await page.evaluate(() => [document.documentElement.lang, localStorage.getItem('firstbell-lang')]);
 check('the switch turns the page Japanese and remembers it', ja[0] === 'ja' && ja[1] === 'ja', ja.join());
 const jaTitle = await canvasPicture('switched-title');
 const jaDiff = await difference(jaTitle, asset('RuvoImg/Title.png'));
 check('the game starts again in Japanese', jaDiff < 12, `difference ${jaDiff.toFixed(1)}`);
 await page.goto(url + '?lang=en');
-await waitForTitle();
+await waitForTitle(page);
 const asked = await page.evaluate(() => document.documentElement.lang);
 check('?lang=en wins over the remembered choice', asked === 'en', asked);
 

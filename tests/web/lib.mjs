@@ -182,3 +182,9 @@ export async function canvasShot(page) {
   });
   return page.screenshot({ clip });
 }
+
+// Waits for the page's loading note to go and the title to settle.
+export async function waitForTitle(page) {
+  await page.waitForFunction(() => document.getElementById('loading').hidden, null, { timeout: 60000 });
+  await page.waitForTimeout(1500);
+}

@@ -15,7 +15,7 @@
 // console error.
 import fs from 'node:fs';
 import path from 'node:path';
-import { assets, launchChromium } from './lib.mjs';
+import { assets, launchChromium, waitForTitle, watchProblems } from './lib.mjs';
 import { serve } from './serve.mjs';
 
 const [siteArg, shots] = process.argv.slice(2);
@@ -103,12 +103,9 @@ async function play(lang) {
     locale: lang === 'en' ? 'en-US' : 'ja-JP',
   });
   const page = await context.newPage();
-  const problems = [];
-  page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
-  page.on('console', (m) => { if (m.type() === 'error') problems.push(`console error: ${m.text()}`); });
+  const problems = watchProblems(page);
   await page.goto(`${server.url}?lang=${lang}`);
-  await page.waitForFunction(() => document.getElementById('loading').hidden, null, { timeout: 60000 });
-  await page.waitForTimeout(1500);
+  await waitForTitle(page);
 
   const centre = async (id) => page.evaluate((id) => {
     const r = document.getElementById(id).getBoundingClientRect();

@@ -18,7 +18,7 @@
 // upright, the page's own text. No page error and no console error.
 import fs from 'node:fs';
 import path from 'node:path';
-import { launchChromium, SCREEN_H, SCREEN_W } from './lib.mjs';
+import { launchChromium, SCREEN_H, SCREEN_W, waitForTitle, watchProblems } from './lib.mjs';
 import { serve } from './serve.mjs';
 
 const [siteArg, shots] = process.argv.slice(2);
@@ -98,12 +98,9 @@ async function screen(width, height, name, lang) {
     locale: lang === 'en' ? 'en-US' : 'ja-JP',
   });
   const page = await context.newPage();
-  const problems = [];
-  page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
-  page.on('console', (m) => { if (m.type() === 'error') problems.push(`console error: ${m.text()}`); });
+  const problems = watchProblems(page);
   await page.goto(`${server.url}?lang=${lang}`);
-  await page.waitForFunction(() => document.getElementById('loading').hidden, null, { timeout: 60000 });
-  await page.waitForTimeout(1500);
+  await waitForTitle(page);
   const action = await page.locator('#action').boundingBox();
   await page.touchscreen.tap(action.x + action.width / 2, action.y + action.height / 2);
   // The opening message, once its font has come.
