@@ -110,6 +110,11 @@ TEST(SettingsPanel, PresetsDefaultsAndTheOtherRows) {
     EXPECT_FALSE(panel.KeyPressed("X"));
     EXPECT_TRUE(panel.PadPressed("west"));
     EXPECT_EQ(panel.Current().padButtons[0], (Keys{"west", "east"}));
+    // Start pauses already: refused with a word of its own.
+    panel.Press(PanelKey::Enter);
+    EXPECT_TRUE(panel.PadPressed("start"));
+    EXPECT_EQ(panel.Current().padButtons[0], (Keys{"west", "east"}));
+    EXPECT_EQ(panel.Note(), "そのボタンはもう使われています");
     // Shown by where they sit, in the language's words.
     EXPECT_EQ(panel.Rows()[PadActRow].values, (Keys{"左のボタン", "右のボタン"}));
     kit::language::Use("en");

@@ -35,13 +35,13 @@ function check(name, ok, detail = '') {
 
 // --- the words, as the game has them ------------------------------------------
 const unquote = (s) => JSON.parse(`"${s.replace(/\\(?!["\\nt])/g, '\\\\')}"`);
-// The prompts' words for each kind of input (the table in src/kit/input.cpp):
-// [{keyboard, pad, touch}, ...].
+// The prompts' words for each kind of input (the table in src/kit/input.cpp,
+// whose fourth words name the player's own keys): [{keyboard, pad, touch}, ...].
 function prompts() {
   const code = fs.readFileSync(path.join(root, 'src/kit/input.cpp'), 'utf8');
   const start = code.indexOf('Table[] = {');
   const table = code.slice(start, code.indexOf('\n};', start));
-  return [...table.matchAll(/\{\s*((?:"(?:[^"\\]|\\.)*",?\s*){3})\}/g)].map((m) => {
+  return [...table.matchAll(/\{\s*((?:"(?:[^"\\]|\\.)*",?\s*){4})\}/g)].map((m) => {
     const [keyboard, pad, touch] = [...m[1].matchAll(/"((?:[^"\\]|\\.)*)"/g)].map((s) => unquote(s[1]));
     return { keyboard, pad, touch };
   });
