@@ -34,7 +34,8 @@ constexpr const char* ArrowKeys = "十字キー";
 
 // A key as the key help names it: the arrows in the language's words, the
 // others short, as keyboards label them, so that any four walk in the
-// corner; letters and digits by themselves.
+// corner (the slash by its name: it parts walking's four); letters and
+// digits by themselves.
 std::string KeyWord(std::string_view name) {
     static constexpr std::pair<std::string_view, const char*> Arrows[] = {
         {"Up", "上"}, {"Down", "下"}, {"Left", "左"}, {"Right", "右"}};
@@ -45,7 +46,7 @@ std::string KeyWord(std::string_view name) {
         {"Minus", "-"},           {"Equals", "="},       {"LeftBracket", "["},
         {"RightBracket", "]"},    {"Backslash", "\\"},   {"Semicolon", ";"},
         {"Apostrophe", "'"},      {"Grave", "`"},        {"Comma", ","},
-        {"Period", "."},          {"Slash", "/"},        {"KeypadEnter", "KpEnt"},
+        {"Period", "."},          {"Slash", "Slash"},    {"KeypadEnter", "KpEnt"},
         {"KeypadPlus", "Kp+"},    {"KeypadMinus", "Kp-"}};
     for (const auto& [key, word] : Arrows)
         if (key == name) return language::Translate(word);
