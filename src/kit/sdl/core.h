@@ -23,6 +23,7 @@
 #include "kit/sdl/presenter.h"
 #include "kit/sdl/single_instance.h"
 #include "kit/sdl/sound_table.h"
+#include "kit/sdl/text.h"
 #include "kit/settings_desk.h"
 
 namespace kit::sdl {
@@ -57,21 +58,27 @@ struct SdlLibraries {
 
 // The started backend: made by Start, ended by End (kit::End). Its parts are
 // declared in the order they are made, and end in reverse: the decoding
-// first, then the pads, the sound (with its device), the fonts, the
-// pictures' textures, the presenter's renderer, the window, SDL, and last
-// the claim. No SDL call is left for the program's exit.
+// first, then the pads, the sound (with its device), the text's lines and
+// fonts, the pictures' textures, the presenter's renderer, the window, SDL,
+// and last the claim. No SDL call is left for the program's exit.
 struct Backend {
     Backend() = default;
-    // The text's fonts and lines (text.cpp keeps them) go first.
-    ~Backend();
     Backend(const Backend&) = delete;
     Backend& operator=(const Backend&) = delete;
 
+    // The renderer that draws into the drawing area (presenter.h).
+    SDL_Renderer* Drawing() const { return presenter->Renderer(); }
+    // Images and sounds are numbered from one count, so a handle of one kind
+    // is never a live handle of the other. Never 0 or negative.
+    int NewHandle() { return ++lastHandle; }
+    // Says on stderr, once for each file, why a picture or a sound cannot be
+    // loaded ("cannot load the picture "RuvoImg/Title.png": ..."). On the
+    // game's thread only.
+    void ReportOnce(const char* kind, const std::string& path, const std::string& why);
+
     Options options;
     Uint64 startMs = 0;
-    // Images and sounds are numbered from one count, so a handle of one kind
-    // is never a live handle of the other (NewHandle).
-    int lastHandle = 0;
+    int lastHandle = 0;  // the last handle given (NewHandle)
     // The files whose loading failed, and was said (ReportOnce).
     std::set<std::pair<std::string, std::string>> reported;
 
@@ -86,6 +93,7 @@ struct Backend {
     Frame frame;
     int timesShown = 0;
     Pictures pictures;
+    Fonts fonts;
     SoundState sound;
     Keyboard keys;
     Gamepads pads{keys};

@@ -50,7 +50,7 @@ void Frame::Draw(const DrawCall& call) {
 }
 
 void Frame::Clear() {
-    SDL_Renderer* r = Drawing();
+    SDL_Renderer* r = drawing_;
     SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
     if (clipped_) {
         // A clear ignores the clip: the part is filled instead.
@@ -66,11 +66,11 @@ void Frame::Clip(const Box* part) {
     clipped_ = part != nullptr;
     if (clipped_) clip_ = *part;
     const SDL_Rect rect{clip_.x, clip_.y, clip_.w, clip_.h};
-    SDL_RenderSetClipRect(Drawing(), clipped_ ? &rect : nullptr);
+    SDL_RenderSetClipRect(drawing_, clipped_ ? &rect : nullptr);
 }
 
 void Frame::Add(DrawCall call) {
-    if (Running() && !HoldBack(call)) Draw(call);
+    if (drawing_ != nullptr && !HoldBack(call)) Draw(call);
 }
 
 bool Frame::HoldBack(const DrawCall& call) {
@@ -176,21 +176,17 @@ void Frame::PixelsLost() {
 
 void Frame::HandOver() {
     DrawHeldBack();
-    Reset();
-}
-
-void Frame::SetReuse(bool on) {
-    HandOver();
-    reuse_ = on;
-}
-
-void Frame::Reset() {
     recording_ = false;
     known_ = false;
     fresh_ = false;
     drawn_ = 0;
     calls_.clear();
     before_.clear();
+}
+
+void Frame::SetReuse(bool on) {
+    HandOver();
+    reuse_ = on;
 }
 
 }  // namespace kit::sdl

@@ -31,6 +31,8 @@
 // the same pixels.
 #pragma once
 
+#include <SDL.h>
+
 #include <cstddef>
 #include <string>
 #include <variant>
@@ -121,8 +123,9 @@ public:
     void HandOver();
     // Off: every call draws at once (for measuring what drawing costs).
     void SetReuse(bool on);
-    // A new drawing area (at start-up and the end): nothing known, nothing held.
-    void Reset();
+    // The drawing area's renderer, once the presenter has made it: calls
+    // before it draw nothing.
+    void DrawInto(SDL_Renderer* drawing) { drawing_ = drawing; }
 
 private:
     // True when the call is held back and must not draw now.
@@ -137,6 +140,7 @@ private:
     // only that part counts as drawn.
     void Clip(const Box* part);
 
+    SDL_Renderer* drawing_ = nullptr;
     bool reuse_ = true;
     bool recording_ = false;  // calls_ holds the calls since the last clear
     bool known_ = false;      // the area holds before_, or calls_[0, drawn_)

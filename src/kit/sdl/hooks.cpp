@@ -75,7 +75,9 @@ Video GetVideo() {
     return {c->window.get(), c->presenter->Renderer()};
 }
 
-int LineHeight(int size) { return Started() != nullptr ? LineHeightFor(size) : size; }
+int LineHeight(int size) { return Started() != nullptr ? Started()->fonts.LineHeight(size) : size; }
+
+bool AudioOpen() { return Started() != nullptr && Started()->sound.open; }
 
 namespace {
 // How many of the sound's voices are playing and meet `also`.

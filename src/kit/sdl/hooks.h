@@ -79,8 +79,7 @@ unsigned WindowId();
 // The distance from one text line to the next at a font size.
 int LineHeight(int size);
 
-// Whether an audio device is open; without one, sounds play nothing (the
-// backend's own, backend.h).
+// Whether an audio device is open; without one, sounds play nothing.
 bool AudioOpen();
 // How many of a sound's three voices are playing, and how many of those are
 // paused (while the window is inactive).

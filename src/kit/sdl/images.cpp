@@ -86,7 +86,7 @@ using sdl::Picture;
 sdl::Pictures& Store() { return sdl::Started()->pictures; }
 
 void Report(const std::string& path, const std::string& why) {
-    sdl::ReportOnce("picture", path, why);
+    sdl::Started()->ReportOnce("picture", path, why);
 }
 
 }  // namespace
@@ -125,7 +125,7 @@ void Upload(Picture& p) {
         Report(p.path, p.failure.empty() ? "its decoding was cut short" : p.failure);
         return;
     }
-    p.texture.reset(SDL_CreateTextureFromSurface(sdl::Drawing(), p.pixels.get()));
+    p.texture.reset(SDL_CreateTextureFromSurface(sdl::Started()->Drawing(), p.pixels.get()));
     if (p.texture == nullptr) Report(p.path, SDL_GetError());
     p.pixels.reset();
     // Pixel art: scaled drawing picks the nearest pixel, no smoothing.
@@ -155,7 +155,7 @@ sdl::PngHeader PngHeaderOf(const char* path, int& width, int& height) {
 // regular file or is larger than MaxPictureBytes (kit/files.h), and one that
 // is not a PNG, which are never decoded.
 std::shared_ptr<Picture> Open(const char* path, std::vector<SDL_Rect> cells, bool deferred) {
-    if (!sdl::Running() || path == nullptr) return nullptr;
+    if (sdl::Started() == nullptr || path == nullptr) return nullptr;
     kit::InputFile file(path, kit::MaxPictureBytes);
     if (!file.IsOpen()) {
         Report(path, "the file " + file.Why());
@@ -299,7 +299,7 @@ int ForInputInHand(int handle) {
     int& copy = it->second.handle[k];
     if (copy == 0 && !it->second.path[k].empty()) {
         std::shared_ptr<Picture> p = Open(it->second.path[k].c_str(), {}, true);
-        copy = p != nullptr ? sdl::NewHandle() : -1;
+        copy = p != nullptr ? sdl::Started()->NewHandle() : -1;
         if (p != nullptr) Store().images[copy] = Image{p, 0};
     }
     return copy > 0 ? copy : handle;
@@ -311,7 +311,7 @@ int LoadImage(const char* path) {
     const std::string chosen = InLanguage(path);
     std::shared_ptr<Picture> p = Open(path != nullptr ? chosen.c_str() : nullptr, {}, true);
     if (p == nullptr) return -1;
-    int handle = sdl::NewHandle();
+    int handle = sdl::Started()->NewHandle();
     Store().images[handle] = Image{p, 0, path};
     FindInputCopies(handle, chosen);
     return handle;
@@ -343,41 +343,47 @@ bool LoadDividedImage(const char* path, int total, int columns, int rows, int ce
     if (p == nullptr || p->width < columns * cellWidth || p->height < rows * cellHeight)
         return fail();
     for (int i = 0; i < total; ++i) {
-        out[i] = sdl::NewHandle();
+        out[i] = sdl::Started()->NewHandle();
         Store().images[out[i]] = Image{p, i, asked};
     }
     return true;
 }
 
+namespace {
+// A drawing call into the frame (nothing before the backend starts).
+void AddToFrame(sdl::DrawCall call) {
+    if (sdl::Started() != nullptr) sdl::Started()->frame.Add(std::move(call));
+}
+}  // namespace
+
 void DrawImage(int x, int y, int handle, bool transparent) {
     handle = ForInputInHand(handle);
     ReadyImage(handle);
-    sdl::CurrentFrame().Add(
-        sdl::ImageCall{.handle = handle, .x = x, .y = y, .transparent = transparent});
+    AddToFrame(sdl::ImageCall{.handle = handle, .x = x, .y = y, .transparent = transparent});
 }
 
 void DrawScaled(int cx, int cy, double scale, double angle, int handle, bool transparent,
                 bool mirrorX) {
     handle = ForInputInHand(handle);
     ReadyImage(handle);
-    sdl::CurrentFrame().Add(sdl::ScaledCall{.handle = handle,
-                                            .cx = cx,
-                                            .cy = cy,
-                                            .scale = scale,
-                                            .angle = angle,
-                                            .transparent = transparent,
-                                            .mirror = mirrorX});
+    AddToFrame(sdl::ScaledCall{.handle = handle,
+                               .cx = cx,
+                               .cy = cy,
+                               .scale = scale,
+                               .angle = angle,
+                               .transparent = transparent,
+                               .mirror = mirrorX});
 }
 
 void DrawStretched(int left, int top, int right, int bottom, int handle, bool transparent) {
     handle = ForInputInHand(handle);
     ReadyImage(handle);
-    sdl::CurrentFrame().Add(sdl::StretchedCall{.handle = handle,
-                                               .left = left,
-                                               .top = top,
-                                               .right = right,
-                                               .bottom = bottom,
-                                               .transparent = transparent});
+    AddToFrame(sdl::StretchedCall{.handle = handle,
+                                  .left = left,
+                                  .top = top,
+                                  .right = right,
+                                  .bottom = bottom,
+                                  .transparent = transparent});
 }
 
 namespace {
@@ -398,12 +404,11 @@ const Image* ToDraw(int handle, bool transparent, const sdl::CallArea& area,
 
 namespace sdl {
 
-void FollowLanguage() {
+void Pictures::FollowLanguage() {
     // Pictures that a language has a copy of, opened anew in the language
     // spoken now; a sheet's cells stay its cells.
     std::unordered_map<std::string, std::shared_ptr<Picture>> opened;
-    if (Started() == nullptr) return;
-    for (auto& [handle, image] : Store().images) {
+    for (auto& [handle, image] : images) {
         if (image.asked.empty()) continue;
         const std::string chosen = InLanguage(image.asked.c_str());
         if (chosen == image.picture->path) continue;
@@ -411,7 +416,7 @@ void FollowLanguage() {
         if (p == nullptr) p = Open(chosen.c_str(), image.picture->cells, true);
         if (p == nullptr) continue;
         image.picture = p;
-        Store().inputCopies.erase(handle);
+        inputCopies.erase(handle);
         FindInputCopies(handle, chosen);
     }
 }
@@ -434,11 +439,11 @@ void ImageCall::Draw() const {
     const Image* image = ToDraw(handle, transparent, Area(), texture);
     if (image == nullptr) return;
     const SDL_Rect& cell = CellOf(*image);
-    SDL_Renderer* r = Drawing();
+    SDL_Renderer* r = Started()->Drawing();
     const auto& seeThrough = image->picture->cellSeeThrough[image->index];
     SDL_BlendMode blend = SDL_BLENDMODE_NONE;
     SDL_GetTextureBlendMode(texture, &blend);
-    if (blend == SDL_BLENDMODE_NONE || !SoftwareRendering() ||
+    if (blend == SDL_BLENDMODE_NONE || !Started()->presenter->Software() ||
         (seeThrough.size() == 1 && seeThrough[0].first == 0 && seeThrough[0].second == cell.h)) {
         SDL_Rect to{x, y, cell.w, cell.h};
         SDL_RenderCopy(r, texture, &cell, &to);
@@ -478,7 +483,7 @@ void ScaledCall::Draw() const {
     const SDL_Rect& cell = CellOf(*image);
     SDL_Point pivot{};
     const SDL_Rect to = ScaledRect(cell, cx, cy, scale, pivot);
-    SDL_RenderCopyEx(Drawing(), texture, &cell, &to, Degrees(angle), &pivot,
+    SDL_RenderCopyEx(Started()->Drawing(), texture, &cell, &to, Degrees(angle), &pivot,
                      mirror ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
 }
 
@@ -501,9 +506,9 @@ void StretchedCall::Draw() const {
     // A picture at its own size, not turned over, is a plain copy: the
     // software renderer's turning path is many times slower.
     if (flip == SDL_FLIP_NONE && to.w == cell.w && to.h == cell.h)
-        SDL_RenderCopy(Drawing(), texture, &cell, &to);
+        SDL_RenderCopy(Started()->Drawing(), texture, &cell, &to);
     else
-        SDL_RenderCopyEx(Drawing(), texture, &cell, &to, 0.0, nullptr,
+        SDL_RenderCopyEx(Started()->Drawing(), texture, &cell, &to, 0.0, nullptr,
                          static_cast<SDL_RendererFlip>(flip));
 }
 

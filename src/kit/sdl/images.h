@@ -34,6 +34,11 @@ struct Pictures {
     Pictures(const Pictures&) = delete;
     Pictures& operator=(const Pictures&) = delete;
 
+    // The language spoken has changed: every picture that one language or
+    // the other has its own copy of is drawn from the copy of the language
+    // now.
+    void FollowLanguage();
+
     std::vector<std::shared_ptr<Picture>> loaded;      // in load order
     std::unordered_map<int, Image> images;             // live handles
     std::unordered_map<int, InputCopies> inputCopies;  // by the picture's handle

@@ -108,8 +108,6 @@ void SettingsTakeStick(std::string_view pushed) {
 
 }  // namespace
 
-Backend::~Backend() { FreeText(); }
-
 SdlLibraries::~SdlLibraries() {
     TTF_Quit();
     IMG_Quit();
@@ -213,7 +211,7 @@ void Handle(const SDL_Event& e) {
             break;
         case SDL_KEYUP: c.keys.Release(e.key.keysym.scancode); break;
         case SDL_AUDIODEVICEADDED:
-        case SDL_AUDIODEVICEREMOVED: AudioDeviceEvent(e); break;
+        case SDL_AUDIODEVICEREMOVED: c.sound.DeviceEvent(e); break;
         case SDL_RENDER_TARGETS_RESET:
         case SDL_RENDER_DEVICE_RESET:
             // The drawing area's pixels are lost: drawn again whole.
@@ -250,7 +248,7 @@ void DrainEvents() {
     ComeForwardIfAsked();
     SDL_Event e;
     while (SDL_PollEvent(&e)) Handle(e);
-    RetrySoundDevice();
+    Current().sound.RetryDevice();
     // SIGTERM, SIGINT or SIGHUP: the game ends as a closed window ends it.
     if (EndAsked() && !Current().closed) Close();
 }
@@ -260,7 +258,7 @@ void DrainEvents() {
 void HoldWhileInactive() {
     Backend& c = Current();
     if (c.closed || (c.focused && !c.minimised)) return;
-    PauseAllSounds();
+    c.sound.PauseAll();
     ClearKeys();
     while (!c.closed && (!c.focused || c.minimised)) {
         SDL_Event e;
@@ -269,7 +267,7 @@ void HoldWhileInactive() {
         if (WaitForEvent(e, 100)) Handle(e);
         DrainEvents();
     }
-    ResumeAllSounds();
+    c.sound.ResumeAll();
     c.pacer.Restart();
 }
 
@@ -280,7 +278,7 @@ void HoldWhileInactive() {
 void HoldWhileSettingsOpen() {
     Backend& c = Current();
     if (c.closed || !c.settings.PanelOpen()) return;
-    PauseEffects();
+    c.sound.PauseEffects();
     {
         PanelView view(c.window.get());
         while (!c.closed && c.settings.PanelOpen()) {
@@ -292,7 +290,7 @@ void HoldWhileSettingsOpen() {
     }
     // Closed with the window: what the player changed is kept all the same.
     c.settings.ClosePanel();
-    ResumeEffects();
+    c.sound.ResumeEffects();
     c.pads.IgnoreHeld();
     FollowActivity();
     c.pacer.Restart();
@@ -320,17 +318,11 @@ bool DisplayRunsAt60(SDL_Window* window) {
     return hz >= 59 && hz <= 61;
 }
 
-SDL_Renderer* Drawing() { return backend != nullptr ? Current().presenter->Renderer() : nullptr; }
-Frame& CurrentFrame() { return Current().frame; }
-bool Running() { return backend != nullptr; }
-bool SoftwareRendering() { return Current().presenter->Software(); }
-void ReportOnce(const char* kind, const std::string& path, const std::string& why) {
-    if (!Current().reported.insert({kind, path}).second) return;
+void Backend::ReportOnce(const char* kind, const std::string& path, const std::string& why) {
+    if (!reported.insert({kind, path}).second) return;
     std::fprintf(stderr, "firstbell: cannot load the %s \"%s\": %s\n", kind, path.c_str(),
                  why.c_str());
 }
-
-int NewHandle() { return ++Current().lastHandle; }
 
 }  // namespace sdl
 
@@ -380,7 +372,7 @@ StartResult Start() {
 
     c.presenter = sdl::ChoosePresenter(window);
     if (c.presenter == nullptr) return sdl::Fail("no drawing area");
-    c.frame.Reset();
+    c.frame.DrawInto(c.presenter->Renderer());
     c.frame.SetReuse(c.options.frameReuse);
     sdl::FollowDisplayRate();
 
@@ -391,9 +383,9 @@ StartResult Start() {
     sdl::FollowActivity();
     c.startMs = SDL_GetTicks64();
 
-    sdl::OpenAudio();
+    c.sound.OpenMixer();
     sdl::StartPlayerSettings();
-    sdl::ReadFontAtStart();
+    c.fonts.OpenAtStart();
     ClearScreen();
     if (sdl::ShowsAtStart()) sdl::Show(sdl::Showing::Whole);
     return StartResult::Ok;
@@ -412,7 +404,9 @@ bool Pump() {
     return !c.closed;
 }
 
-void ClearScreen() { sdl::CurrentFrame().Add(sdl::ClearCall{}); }
+void ClearScreen() {
+    if (sdl::backend != nullptr) Current().frame.Add(sdl::ClearCall{});
+}
 
 void Present() {
     if (sdl::backend == nullptr) return;

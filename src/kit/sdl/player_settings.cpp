@@ -38,7 +38,7 @@ void ApplyPlayerSettings(const settings::Settings& now, const settings::Settings
     Backend& b = *Started();
     b.keys.UseMap(settings::KeyMap(now.keys));
     b.pads.UseButtons(now.padButtons);
-    SetVolumes(now.musicVolume, now.effectsVolume);
+    b.sound.SetVolumes(now.musicVolume, now.effectsVolume);
     // The command line's language holds for the run it starts; a language
     // the player chooses in the panel is spoken at once, the system's one
     // for "" (as the game chose at start without a word from either).
@@ -50,7 +50,7 @@ void ApplyPlayerSettings(const settings::Settings& now, const settings::Settings
                 ? now.language
                 : language::Choose(
                       0, nullptr, [](const char* name) { return std::getenv(name); }, nullptr));
-        FollowLanguage();
+        b.pictures.FollowLanguage();
     }
 }
 
@@ -90,9 +90,9 @@ void Text(int x, int y, int size, Colour c, const std::string& text) {
 }  // namespace
 
 PanelView::PanelView(SDL_Window* window) : window_(window) {
-    SDL_Renderer* r = Drawing();
+    SDL_Renderer* r = Started()->Drawing();
     // What the area holds now: the frame as the game last drew it.
-    CurrentFrame().HandOver();
+    Started()->frame.HandOver();
     Owned<SDL_Surface> shot(
         SDL_CreateRGBSurfaceWithFormat(0, ScreenWidth, ScreenHeight, 32, SDL_PIXELFORMAT_ARGB8888));
     if (shot != nullptr &&
@@ -106,8 +106,9 @@ bool PanelView::Draw(const settings::Panel& panel) {
     // where they fit so.
     int size = PanelTextSize(PictureScale(window_));
     const int count = static_cast<int>(rows.size());
+    Fonts& fonts = Started()->fonts;
     auto heightAt = [&](int s, int rowGap) {
-        return count * (LineHeightFor(s) + rowGap) + 2 * LineHeightFor(s) + 2 * s;
+        return count * (fonts.LineHeight(s) + rowGap) + 2 * fonts.LineHeight(s) + 2 * s;
     };
     while (size > 24 && heightAt(size, 0) > ScreenHeight - 16) size -= 2;
     const int rowGap = heightAt(size, size / 3) <= ScreenHeight - 16 ? size / 3 : 0;
@@ -117,12 +118,12 @@ bool PanelView::Draw(const settings::Panel& panel) {
     note_ = panel.Note();
     size_ = size;
 
-    SDL_Renderer* r = Drawing();
+    SDL_Renderer* r = Started()->Drawing();
     if (backdrop_ != nullptr) SDL_RenderCopy(r, backdrop_.get(), nullptr, nullptr);
     else Fill(r, {0, 0, ScreenWidth, ScreenHeight}, 0);
     Fill(r, {0, 0, ScreenWidth, ScreenHeight}, 0, 170);
 
-    const int line = LineHeightFor(size), pad = size, gap = size;
+    const int line = fonts.LineHeight(size), pad = size, gap = size;
     int labelW = WidthOf(panel.Heading(), size), slotW = 4 * size;
     for (const settings::PanelRow& row : rows) {
         labelW = std::max(labelW, WidthOf(row.label, size));

@@ -98,7 +98,7 @@ using sdl::StreamPlays;
 using sdl::Voices;
 
 void Report(const std::string& path, const std::string& why) {
-    sdl::ReportOnce("sound", path, why);
+    sdl::Started()->ReportOnce("sound", path, why);
 }
 
 // The decoded file, decoded now or waited for if need be; null if it is not
@@ -137,21 +137,21 @@ void Attach(Sound& sound) {
         sound.firstChannel = s.channels;
         s.channels += Voices;
         Mix_AllocateChannels(s.channels);
-        sdl::FollowVolumes();
+        s.FollowVolumes();
     }
 }
 
 }  // namespace
 
 int LoadSound(const char* path) {
-    if (!sdl::Running() || path == nullptr) return -1;
+    if (sdl::Started() == nullptr || path == nullptr) return -1;
     SoundState& s = Sounds();
     Sound sound;
     sound.bytes = FileBytes(path);
     if (sound.bytes < 0) return -1;
     sound.path = path;
     if (s.open) Attach(sound);
-    int handle = sdl::NewHandle();
+    int handle = sdl::Started()->NewHandle();
     s.sounds[handle] = sound;
     return handle;
 }
@@ -230,19 +230,12 @@ void AskForCaptions(Captions asked) { askedCaptions = asked; }
 bool CaptionsWanted() {
     Captions asked = sdl::PageCaptions();
     if (asked == Captions::Auto) asked = askedCaptions;
-    if (asked == Captions::Auto) asked = sdl::ChosenCaptions();
+    if (asked == Captions::Auto && sdl::Started() != nullptr)
+        asked = settings::AsPlatformCaptions(sdl::Started()->settings.Current().captions);
     return asked == Captions::On || (asked == Captions::Auto && !sdl::PlayerHears());
 }
 
 namespace sdl {
-
-Captions ChosenCaptions() {
-    const Backend* backend = Started();
-    return backend != nullptr ? settings::AsPlatformCaptions(backend->settings.Current().captions)
-                              : Captions::Auto;
-}
-
-bool AudioOpen() { return Started() != nullptr && Sounds().open; }
 
 namespace {
 
@@ -255,8 +248,7 @@ constexpr Uint64 LeastRetryMs = 500;
 // and what was playing is silent until a device comes back. The decoded
 // sounds are kept: they are in the mixer's format, which opens again the
 // same. The music streams are closed with the mixer and opened anew.
-void LoseDevice() {
-    SoundState& s = Sounds();
+void LoseDevice(SoundState& s) {
     if (!s.open) return;
     // Decodings under way are for this mixer: they end first.
     for (auto& [handle, sound] : s.sounds)
@@ -276,8 +268,7 @@ void LoseDevice() {
 
 // Opens the mixer on the device that is there now, in its first format, and
 // plays again what loops. False while there is none.
-bool FindDevice() {
-    SoundState& s = Sounds();
+bool FindDevice(SoundState& s) {
     s.lastTry = SDL_GetTicks64();
     // The driver afresh: a sound server that has come back is reached anew.
     if (s.retrying && !s.driver.empty() && SDL_AudioInit(s.driver.c_str()) != 0) return false;
@@ -289,7 +280,7 @@ bool FindDevice() {
     s.open = true;
     s.waiting = s.retrying = false;
     Mix_AllocateChannels(s.channels);
-    FollowVolumes();
+    s.FollowVolumes();
     for (auto& [handle, sound] : s.sounds)
         if (sound.file == nullptr || sound.Streamed()) Attach(sound);
     for (auto& [handle, sound] : s.sounds) {
@@ -308,98 +299,92 @@ bool FindDevice() {
 
 }  // namespace
 
-bool OpenAudio() {
-    SoundState& s = Sounds();
+bool SoundState::OpenMixer() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         std::fprintf(stderr, "firstbell: no audio (%s); playing without sound\n", SDL_GetError());
         return false;
     }
-    s.subsystem = true;
+    subsystem = true;
     Mix_Init(MIX_INIT_MP3);
-    if (Mix_OpenAudio(s.frequency, s.format, s.outputs, AudioBufferSamples()) != 0) {
+    if (Mix_OpenAudio(frequency, format, outputs, AudioBufferSamples()) != 0) {
         // SDL still says when a device is added.
         std::fprintf(stderr, "firstbell: no audio device (%s); playing without sound\n",
                      Mix_GetError());
-        s.waiting = true;
+        waiting = true;
         return false;
     }
-    Mix_QuerySpec(&s.frequency, &s.format, &s.outputs);
-    if (const char* driver = SDL_GetCurrentAudioDriver()) s.driver = driver;
+    Mix_QuerySpec(&frequency, &format, &outputs);
+    if (const char* name = SDL_GetCurrentAudioDriver()) driver = name;
     Mix_AllocateChannels(0);
-    s.open = true;
+    open = true;
     FollowVolumes();
     return true;
 }
 
-void AudioDeviceEvent(const SDL_Event& e) {
-    SoundState& s = Sounds();
-    if (!s.subsystem || e.adevice.iscapture != 0) return;
+void SoundState::DeviceEvent(const SDL_Event& e) {
+    if (!subsystem || e.adevice.iscapture != 0) return;
     // The mixer is the game's only open device: a removed one is its own.
     if (e.type == SDL_AUDIODEVICEREMOVED) {
-        LoseDevice();
-    } else if (e.type == SDL_AUDIODEVICEADDED && s.waiting &&
-               SDL_GetTicks64() - s.lastTry >= LeastRetryMs && FindDevice()) {
+        LoseDevice(*this);
+    } else if (e.type == SDL_AUDIODEVICEADDED && waiting &&
+               SDL_GetTicks64() - lastTry >= LeastRetryMs && FindDevice(*this)) {
         std::fprintf(stderr, "firstbell: the sound is back\n");
     }
 }
 
-void RetrySoundDevice() {
-    SoundState& s = Sounds();
-    if (s.waiting && s.retrying && SDL_GetTicks64() - s.lastTry >= RetryMs && FindDevice())
+void SoundState::RetryDevice() {
+    if (waiting && retrying && SDL_GetTicks64() - lastTry >= RetryMs && FindDevice(*this))
         std::fprintf(stderr, "firstbell: the sound is back\n");
 }
 
-void SetVolumes(int musicPercent, int effectsPercent) {
-    SoundState& s = Sounds();
-    s.musicPercent = musicPercent;
-    s.effectsPercent = effectsPercent;
+void SoundState::SetVolumes(int music, int effects) {
+    musicPercent = music;
+    effectsPercent = effects;
     FollowVolumes();
 }
 
-void FollowVolumes() {
-    const SoundState& s = Sounds();
-    if (!s.open) return;
+void SoundState::FollowVolumes() const {
+    if (!open) return;
     auto volume = [](int percent) { return (percent * MIX_MAX_VOLUME + 50) / 100; };
     // Every channel's volume: SDL_mixer averages them, and before the first
     // sound is attached there are none to average (the browser's SDL_mixer
     // divides by zero then).
-    if (s.channels > 0) Mix_Volume(-1, volume(s.effectsPercent));
-    Mix_VolumeMusic(volume(s.musicPercent));
+    if (channels > 0) Mix_Volume(-1, volume(effectsPercent));
+    Mix_VolumeMusic(volume(musicPercent));
 }
 
-void PauseEffects() {
-    if (Sounds().open && !Sounds().paused) Mix_Pause(-1);
+void SoundState::PauseEffects() {
+    if (open && !paused) Mix_Pause(-1);
 }
 
-void ResumeEffects() {
-    if (Sounds().open && !Sounds().paused) Mix_Resume(-1);
+void SoundState::ResumeEffects() {
+    if (open && !paused) Mix_Resume(-1);
 }
 
-void PauseAllSounds() {
-    if (Sounds().open && !Sounds().paused) {
+void SoundState::PauseAll() {
+    if (open && !paused) {
         Mix_Pause(-1);
         Mix_PauseMusic();
     }
-    Sounds().paused = true;
+    paused = true;
 }
 
-void ResumeAllSounds() {
-    if (Sounds().open && Sounds().paused) {
+void SoundState::ResumeAll() {
+    if (open && paused) {
         Mix_Resume(-1);
         Mix_ResumeMusic();
     }
-    Sounds().paused = false;
+    paused = false;
 }
 
-void PlayMusicThatCame() {
-    SoundState& s = Sounds();
-    if (s.musicWaiting == 0) return;
-    Sound* sound = FindSound(s.musicWaiting);
-    if (sound == nullptr || s.musicLooped != s.musicWaiting) {
-        s.musicWaiting = 0;
+void SoundState::PlayMusicThatCame() {
+    if (musicWaiting == 0) return;
+    Sound* sound = FindSound(musicWaiting);
+    if (sound == nullptr || musicLooped != musicWaiting) {
+        musicWaiting = 0;
         return;
     }
-    if (FileHasCome(*sound)) PlaySound(s.musicWaiting, PlayMode::Loop);
+    if (FileHasCome(*sound)) PlaySound(musicWaiting, PlayMode::Loop);
 }
 
 }  // namespace sdl

@@ -59,6 +59,33 @@ struct SoundState {
     SoundState(const SoundState&) = delete;
     SoundState& operator=(const SoundState&) = delete;
 
+    // Opened by Start when there is a device; without one, sounds load as
+    // live handles and play nothing, and the mixer opens on the first device
+    // that comes.
+    bool OpenMixer();
+    // While the window is inactive: every sound holds, and plays on after.
+    void PauseAll();
+    void ResumeAll();
+    // While the settings panel is open: the effects hold, the music plays on
+    // at the volume the panel sets.
+    void PauseEffects();
+    void ResumeEffects();
+    // The player's volumes, 0 to 100 per cent: the music (the title's and
+    // the chase's, the sounds that stream) and the effects (every other).
+    void SetVolumes(int musicPercent, int effectsPercent);
+    // The mixer's channels and its music stream at the player's volumes (the
+    // mixer gives a channel it adds, or opens anew, its full volume).
+    void FollowVolumes() const;
+    // A sound device added or removed (SDL's events): the mixer closes when
+    // its device goes, and opens on the next one that comes, playing again
+    // what loops. RetryDevice, called at every look at the events, tries
+    // again now and then once a device has gone.
+    void DeviceEvent(const SDL_Event& e);
+    void RetryDevice();
+    // Music asked for before its file came down starts once it has (the
+    // browser's, before each frame; platform.h).
+    void PlayMusicThatCame();
+
     bool open = false;
     bool paused = false;
     // The player's volumes, in per cent: the music's (the streamed sounds)
@@ -88,9 +115,6 @@ struct SoundState {
 
 // The started backend's (only while started).
 SoundState& Sounds();
-// The mixer's channels and its music stream at the player's volumes (the
-// mixer gives a channel it adds, or opens anew, its full volume).
-void FollowVolumes();
 // The sound loaded under the handle; null if none.
 Sound* FindSound(int handle);
 // The decoded file without waiting: null while it is still decoding (such

@@ -125,7 +125,7 @@ void BeforePump() {
     bool changed = false;
     const std::string message = TakeFrameMessage(&changed);
     if (changed) firstbell_show_message(message.c_str());
-    PlayMusicThatCame();
+    Started()->sound.PlayMusicThatCame();
     if (firstbell_tell_page_pump()) firstbell_hold_for_page();
     TakePageSettings();
     NoteTouch();
@@ -167,7 +167,9 @@ const char* FontPath() { return "font/fbgothic.otf"; }
 // that outlasts a frame or two keeps the sound whole.
 int AudioBufferSamples() { return 2048; }
 
-bool PlayerHears() { return AudioOpen() && firstbell_page_sound_runs() != 0; }
+bool PlayerHears() {
+    return Started() != nullptr && Started()->sound.open && firstbell_page_sound_runs() != 0;
+}
 Captions PageCaptions() {
     const int asked = firstbell_page_captions();
     return asked < 0 ? Captions::Auto : asked == 1 ? Captions::On : Captions::Off;

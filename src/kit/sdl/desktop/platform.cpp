@@ -22,7 +22,7 @@
 #endif
 
 #include "kit/kit.h"
-#include "kit/sdl/backend.h"
+#include "kit/sdl/core.h"
 #include "kit/sdl/platform.h"
 #include "kit/sdl/shown_message.h"
 #include "kit/settings.h"
@@ -219,7 +219,7 @@ void AwaitFile(const char*) {}
 
 bool HasThreads() { return true; }
 
-bool PlayerHears() { return AudioOpen(); }
+bool PlayerHears() { return Started() != nullptr && Started()->sound.open; }
 Captions PageCaptions() { return Captions::Auto; }
 const char* FontPath() { return "font/fbgothic.otf"; }
 int AudioBufferSamples() { return 512; }
