@@ -44,18 +44,6 @@ void DecodeQueue::Drop(DecodeJob& job) {
     std::call_once(job.once_, [] {});
 }
 
-double DecodeQueue::Expected(const DecodeCost& cost) const {
-    const double rate = usPerUnit_[static_cast<int>(cost.kind)];
-    return cost.units * (rate > 0 ? rate : cost.guessUsPerUnit);
-}
-
-void DecodeQueue::Learn(const DecodeCost& cost, double us) {
-    if (cost.units <= 0) return;
-    double& rate = usPerUnit_[static_cast<int>(cost.kind)];
-    const double took = us / cost.units;
-    rate = rate <= 0 || took > rate ? took : (rate + took) / 2;
-}
-
 void DecodeQueue::Work() {
     std::unique_lock lock(mutex);
     for (;;) {
@@ -136,12 +124,9 @@ bool DecodeInSpareTime(double spareUs) {
     });
     if (next == q.jobs.end()) return false;
     std::shared_ptr<DecodeJob> job = *next;
-    const DecodeCost cost = job->Cost();
-    if (q.Expected(cost) > spareUs) return false;
+    if (job->ExpectedUs() > spareUs) return false;
     q.jobs.erase(next);
-    const double start = NowUs();
     DecodeQueue::Run(*job);
-    q.Learn(cost, NowUs() - start);
     return true;
 }
 

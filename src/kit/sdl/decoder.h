@@ -24,26 +24,15 @@
 
 namespace kit::sdl {
 
-// The kinds of decoding, each with its own pace.
-enum class DecodeKind { Picture, Sound, Music };
-inline constexpr int DecodeKinds = 3;
-
-// What a decoding is expected to cost: jobs of one kind take about the same
-// time per unit (a picture's pixels, a sound file's bytes). The first job of
-// a kind goes by the guess; later ones by what the earlier ones took.
-struct DecodeCost {
-    DecodeKind kind = DecodeKind::Picture;
-    double units = 1;
-    double guessUsPerUnit = 1000;
-};
-
 class DecodeJob {
 public:
     virtual ~DecodeJob() = default;
     // Runs at most once, on the worker or on the game's thread; touches only
     // the job's own members.
     virtual void Decode() = 0;
-    virtual DecodeCost Cost() const { return {}; }
+    // How long the decoding is expected to take, in microseconds, on a slow
+    // phone: spare time decodes a job only where it fits.
+    virtual double ExpectedUs() const { return 1000; }
     // The file it decodes: in the browser, spare time decodes only files
     // that have come down, and a decoding holds until its file has (before
     // Decode is called).
@@ -71,12 +60,6 @@ public:
     static void Drop(DecodeJob& job);
     static bool Done(const DecodeJob& job) { return job.decoded_; }
 
-    // The job's expected time, and what it took: a slower decoding than
-    // expected counts at once, a faster one half, so that one quick file
-    // does not make the next slow one look short.
-    double Expected(const DecodeCost& cost) const;
-    void Learn(const DecodeCost& cost, double us);
-
     void Work();
 
     std::mutex mutex;
@@ -84,11 +67,6 @@ public:
     std::deque<std::shared_ptr<DecodeJob>> jobs;
     bool stopping = false;
     std::thread worker;
-
-private:
-    // Microseconds per unit of cost each kind of job took last (0: none
-    // timed yet).
-    double usPerUnit_[DecodeKinds] = {};
 };
 
 // Queues the job; the queue keeps it alive until it has been decoded.

@@ -69,11 +69,8 @@ struct sdl::Picture : sdl::DecodeJob {
     bool settled = false;  // uploaded, or known to be undecodable
 
     void Decode() override;
-    sdl::DecodeCost Cost() const override {
-        return {.kind = sdl::DecodeKind::Picture,
-                .units = double(width) * height,
-                .guessUsPerUnit = 0.05};
-    }
+    // About half a millisecond to open the file, and 0.05 us a pixel.
+    double ExpectedUs() const override { return 500 + 0.05 * double(width) * height; }
     const char* File() const override { return path.c_str(); }
 };
 

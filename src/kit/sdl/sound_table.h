@@ -32,11 +32,9 @@ struct SoundFile : sdl::DecodeJob {
     std::string failure;    // why it is not a sound, in the decoder's words
     bool reported = false;  // on the game's thread
     void Decode() override;
-    // A short sound is decoded whole; music is only opened.
-    sdl::DecodeCost Cost() const override {
-        if (streamed) return {.kind = DecodeKind::Music, .units = 1, .guessUsPerUnit = 20000};
-        return {.kind = DecodeKind::Sound, .units = double(bytes), .guessUsPerUnit = 1.0};
-    }
+    // A short sound is decoded whole: some 10 ms to begin, and 0.5 us a
+    // byte of its file; music is only opened, in a few ms.
+    double ExpectedUs() const override { return streamed ? 5000 : 10000 + 0.5 * double(bytes); }
     const char* File() const override { return path.c_str(); }
 };
 
