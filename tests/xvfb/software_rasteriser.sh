@@ -5,13 +5,21 @@
 # draws with them all the same. The render node is a stand-in, an empty file
 # in a private /dev/dri (a mount namespace of the script's own), which Mesa
 # cannot drive.
+# The folder /dev/dri is made for the run where the machine has none (a
+# folder with no render node in it, as good as none), and goes after it.
 if [ -z "${FB_IN_MOUNT_NAMESPACE:-}" ]; then
-    FB_IN_MOUNT_NAMESPACE=1 exec unshare -m bash "$0" "$@" ||
+    unshare -m true 2>/dev/null ||
         { echo "[software_rasteriser] skipped: no mount namespace here"; exit 0; }
+    made=
+    [ -e /dev/dri ] || { mkdir /dev/dri 2>/dev/null && made=1; }
+    code=0
+    FB_IN_MOUNT_NAMESPACE=1 unshare -m bash "$0" "$@" || code=$?
+    [ -z "$made" ] || rmdir /dev/dri
+    exit $code
 fi
 source "$(dirname "$0")/lib/common.bash"
 
-mkdir -p /dev/dri && mount -t tmpfs none /dev/dri && : >/dev/dri/renderD128 ||
+mount -t tmpfs none /dev/dri && : >/dev/dri/renderD128 ||
     { fb_log "skipped: cannot stand a render node in"; exit 0; }
 
 fb_use_game "$1" "$2"
