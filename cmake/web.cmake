@@ -35,8 +35,8 @@ file(WRITE ${CMAKE_BINARY_DIR}/js-helpers.json "[\"$autoResumeAudioContext\", \"
 # the blitters never wait, and run faster left as they are.
 set(FIRSTBELL_NEVER_WAITS
   "SDL_Delay" "Emscripten_GLES_SwapWindow" "Emscripten_UpdateWindowFramebuffer"
-  "stbi*" "IMG_*" "drmp3*" "DRMP3_*" "MP3_*" "WAV_*" "TTF_*"
-  "FT_*" "ft_*" "tt_*" "cff_*" "cf2_*" "ps_*" "psh_*" "t1_*" "sfnt_*" "raccess_*"
+  "stbi*" "IMG_*" "drmp3*" "DRMP3_*" "MP3_*" "TTF_*"
+  "FT_*" "ft_*" "tt_*" "cff_*" "cf2_*" "ps_*" "psh_*" "t1_*" "sfnt_*"
   "SDL_Blit*" "Blit*" "SDL_SoftBlit*" "SDL_UpperBlit*" "SDL_PrivateUpperBlitScaled"
   "SDL_SoftStretch*" "SDL_Convert*" "SDL_FillRect*")
 list(TRANSFORM FIRSTBELL_NEVER_WAITS REPLACE "(.+)" "\"\\1\"" OUTPUT_VARIABLE never_waits)

@@ -156,9 +156,37 @@ if [ "$target" = windows ]; then
   build SDL2 "$(srcdir libsdl2)" \
     -DSDL_SHARED=ON -DSDL_STATIC=OFF -DSDL_TEST=OFF -DSDL2_DISABLE_UNINSTALL=ON
 else
+  # The browser's SDL holds what the game calls and no more: no haptics,
+  # sensors, power or locale, no HIDAPI pads (the browser has its own); no
+  # YUV pictures, run-length coded surfaces, pictures of fewer than eight
+  # bits a pixel or of RGB565 (the game has none: its pictures decode to 24
+  # or 32 bits, its glyphs to 8); and SDL's own small character-set
+  # conversion in place of the C library's iconv, whose tables of every Asian
+  # encoding weigh 140 KB.
   build SDL2 "$(srcdir libsdl2)" \
     -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL2_DISABLE_UNINSTALL=ON \
-    -DSDL_THREADS=OFF -DSDL_PTHREADS=OFF
+    -DSDL_THREADS=OFF -DSDL_PTHREADS=OFF \
+    -DSDL_HAPTIC=OFF -DSDL_SENSOR=OFF -DSDL_POWER=OFF -DSDL_LOCALE=OFF -DSDL_HIDAPI=OFF \
+    -DSDL_SYSTEM_ICONV=OFF -DCMAKE_C_FLAGS="-ffile-prefix-map=$work=. -DSDL_HAVE_YUV=0 -DSDL_HAVE_RLE=0 -DSDL_HAVE_BLIT_0=0 -DSDL_HAVE_BLIT_N_RGB565=0"
+  # SDL2_image's stb_image reads PNG alone: its JPEG decoder goes too.
+  stb="$(srcdir libsdl2-image)/IMG_stb.c"
+  grep -q '^#define STBI_ONLY_JPEG$' "$stb" || { log "IMG_stb.c: STBI_ONLY_JPEG not found"; exit 1; }
+  sed -i '/^#define STBI_ONLY_JPEG$/d' "$stb"
+  # FreeType without what the game's font (OpenType, PostScript outlines,
+  # a Unicode cmap) never needs: compressed and Mac fonts, glyph names to
+  # Unicode, embedded bitmaps, colour and SVG glyphs, variations, BDF
+  # properties, incremental loading and AFM metrics.
+  ftoption="$(srcdir freetype)/include/freetype/config/ftoption.h"
+  for option in FT_CONFIG_OPTION_USE_LZW FT_CONFIG_OPTION_USE_ZLIB FT_CONFIG_OPTION_ADOBE_GLYPH_LIST \
+      FT_CONFIG_OPTION_MAC_FONTS FT_CONFIG_OPTION_GUESSING_EMBEDDED_RFORK FT_CONFIG_OPTION_INCREMENTAL \
+      FT_CONFIG_OPTION_SVG TT_CONFIG_OPTION_EMBEDDED_BITMAPS TT_CONFIG_OPTION_COLOR_LAYERS \
+      TT_CONFIG_OPTION_GX_VAR_SUPPORT TT_CONFIG_OPTION_BDF; do
+    grep -q "^#define $option\$" "$ftoption" || { log "ftoption.h: $option not found"; exit 1; }
+    sed -i "s|^#define $option\$|/* #undef $option */|" "$ftoption"
+  done
+  grep -q '^#undef T1_CONFIG_OPTION_NO_AFM$' "$ftoption" ||
+    { log "ftoption.h: T1_CONFIG_OPTION_NO_AFM not found"; exit 1; }
+  sed -i 's|^#undef T1_CONFIG_OPTION_NO_AFM$|#define T1_CONFIG_OPTION_NO_AFM|' "$ftoption"
 fi
 
 build SDL2_image "$(srcdir libsdl2-image)" \
@@ -179,7 +207,7 @@ build SDL2_mixer "$(srcdir libsdl2-mixer)" \
   -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_DEPS_SHARED=OFF \
   -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_CMD=OFF \
   -DSDL2MIXER_MP3=ON -DSDL2MIXER_MP3_DRMP3=ON -DSDL2MIXER_MP3_MPG123=OFF \
-  -DSDL2MIXER_WAVE=ON -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MIDI=OFF \
+  -DSDL2MIXER_WAVE="$([ "$target" = web ] && echo OFF || echo ON)" -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MIDI=OFF \
   -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=OFF
 
 # FreeType is linked into SDL2_ttf, a DLL or not.
