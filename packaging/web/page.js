@@ -21,13 +21,13 @@ import { cueFrame, watchFile } from './page/cue.js';
 import { layout } from './page/layout.js';
 import { showMessage } from './page/message.js';
 import { bringTheRest, fileArrived, fileComing, showProgress, startLoading, writeTitleFiles } from './page/loading.js';
-import { keepTheGame, takeNewVersion } from './page/offline.js';
+import { keepTheGame, tellTheWorker } from './page/offline.js';
 import { fail, failed, keepAwake, toggleFullScreen, updateSoundNote } from './page/session.js';
 import { keepHooks, loadKept } from './page/keep.js';
 import { holdIfSettingsOpen, onSettingsChange, settingsText } from './page/settings.js';
 
 window.firstbellPage = true;
-takeNewVersion();
+tellTheWorker();
 
 // --- the page's words, put in place ------------------------------------------
 $('soundText').textContent = T.soundNote;

@@ -24,12 +24,15 @@
 //   static hosts serve: the poster on screen,
 //   the game's title taking keys, the bytes before it, the largest file as
 //   sent (none over 512 KiB), Enter on the title to the opening message's
-//   text, and frames a second in play. Before them, the loading cue while
-//   OK on the title waits for the play data.
+//   text, and frames a second in play, each against its target where it
+//   has one (TARGETS below: the times only on a machine with little else
+//   to do). Before them, the loading cue while OK on the title waits for
+//   the play data.
 // - Offline: after a first play the server stops; a reload (the network
 //   gone, the CPU 4x slower) shows the title, taking keys (the second
 //   visit's figure), and plays to the clear screen. A new version of the
-//   site comes down and waits while a start plays the kept one.
+//   site comes in while a game plays: the game stays on its own version to
+//   its clear screen, and the next start is the new one.
 // Screenshots in SHOTS: each orientation's title, message and clear screen,
 // and the page at 300 % zoom on a desktop.
 import fs from 'node:fs';
@@ -445,6 +448,31 @@ async function failuresShow() {
 // --- the figures on a phone's network and CPU ---------------------------------------------------
 const PROFILE = { offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 750e3 / 8 };
 const KIB = 1024;
+// The targets on this profile, each with its figure. A time is asserted
+// only on a machine with nothing much beside the test (the load average
+// under half the cores): elsewhere other work slows the browser, and the
+// figure is printed alone. The bytes are asserted wherever the test runs.
+// Targets the game does not meet yet are printed with how far off they
+// are, and not asserted.
+const TARGETS = {
+  poster: { most: 2.5, unit: 's', what: 'the poster on screen' },
+  title: { most: 4, unit: 's', what: 'the game\'s title taking keys' },
+  bytes: { most: 600, unit: 'KB', what: 'over the wire before the title' },
+  second: { most: 1, unit: 's', what: 'the second visit, offline, the title taking keys' },
+};
+const NOT_MET_YET = new Set(['title', 'bytes']);
+function target(name, how, value) {
+  const t = TARGETS[name];
+  const ok = value <= t.most;
+  const said = `${t.what} ${value.toFixed(t.unit === 's' ? 2 : 0)} ${t.unit}, target ${t.most} ${t.unit}`;
+  if (NOT_MET_YET.has(name)) {
+    console.log(`${ok ? 'met ' : 'not met'} (not asserted) phone profile, ${how}: ${said}`);
+  } else if (t.unit === 's' && os.loadavg()[0] >= os.cpus().length / 2) {
+    console.log(`${ok ? 'met ' : 'not met'} (not asserted: load average ${os.loadavg()[0].toFixed(1)}) phone profile, ${how}: ${said}`);
+  } else {
+    check(`phone profile, ${how}: ${said}`, ok);
+  }
+}
 async function slowDown(cdp, network = PROFILE) {
   await cdp.send('Network.enable');
   await cdp.send('Network.emulateNetworkConditions', network);
@@ -513,6 +541,9 @@ async function figures(encoding) {
   console.log(`figure (phone, ${how}): Enter on the title to the opening message's text ${((run.text - run.enter) / 1000).toFixed(2)} s`);
   console.log(`figure (phone, ${how}): ${run.fps.toFixed(2)} frames a second over ${run.seconds.toFixed(0)} s of play, CPU 4x slower (the browser's frame clock gave ${run.clock.toFixed(2)})`);
   console.log(`figure (phone, ${how}): ${(bytes / 1e6).toFixed(2)} MB over the wire in all by then`);
+  target('poster', how, run.lcp / 1000);
+  target('title', how, run.interactive / 1000);
+  target('bytes', how, bytesAtTitle / 1e3);
   check(`phone profile, ${how}: no file over 512 KiB as sent`, largestBytes <= 512 * KIB,
         `${largest}: ${largestBytes} bytes`);
   check(`phone profile, ${how}: the poster is the page's largest paint`, /^poster/.test(run.lcpWhat) || run.lcpWhat === 'canvas',
@@ -550,6 +581,7 @@ async function offline() {
   const second = await page.evaluate(() => window.driver.interactiveAt).catch(() => 0);
   console.log(`figure (phone, the second visit, offline): the game's title taking keys ${(second / 1000).toFixed(2)} s after navigation`);
   check('offline, the second visit shows the title, taking keys', second > 0, `${(second / 1000).toFixed(2)} s`);
+  if (second > 0) target('second', 'brotli copies', second / 1000);
   if (second > 0) {
     await game.holdAt(CLEAR_PUMP, 300000);
     const clear = await game.canvasShot();
@@ -563,21 +595,30 @@ async function offline() {
 }
 
 // --- a new version -------------------------------------------------------------------------------
-// A copy of the site, kept by a first play; then the site changes on the
-// server (a new build: another page and another service worker). The next
-// start still plays the kept version, from start to its title's keys and
-// on, while the new one comes down beside it and waits.
+// A copy of the site, kept by a first play; a start from what is kept
+// (version A) plays while the site changes on the server (B: another page
+// and another service worker) and the browser brings B's worker in, as it
+// looks for one whenever a page starts. The game in progress stays A to its
+// clear screen: the page is never reloaded, and what it asks for is A's.
+// The next start is B, and A's files go once no page of A is left.
 async function newVersion() {
   const copy = fs.mkdtempSync(path.join(os.tmpdir(), 'firstbell-site-'));
   fs.cpSync(site, copy, { recursive: true });
   const own = await serve(copy);
   const game = await openGame(phone(844, 390), { mode: 'keys', firstHold: 0, soundAtOnce: true, via: own });
   const { page } = game;
-  const controlled = () => page.waitForFunction(() => navigator.serviceWorker.controller, null,
-                                                { timeout: 120000, polling: 100 });
+  const kept = () => page.evaluate(async () => (await caches.keys()).filter((n) => n !== 'firstbell-pages'));
   try {
-    await controlled();
-    // The new build: the page marked, the worker's version another.
+    await page.waitForFunction(() => navigator.serviceWorker.controller, null, { timeout: 120000, polling: 100 });
+    // A start from what is kept: A.
+    await page.reload().catch(() => {});
+    await page.waitForFunction(() => window.driver && window.driver.interactiveAt > 0, null, { timeout: 60000 });
+    const versionA = await kept();
+    await page.evaluate(() => {
+      window.sameStart = true;
+      navigator.serviceWorker.addEventListener('controllerchange', () => { window.newWorker = true; });
+    });
+    // The new build on the server: the page marked, the worker's version another.
     const edit = (name, from, to) => {
       const file = path.join(copy, name);
       fs.writeFileSync(file, fs.readFileSync(file, 'utf8').replace(from, to));
@@ -585,20 +626,37 @@ async function newVersion() {
     };
     edit('index.html', '<html lang="ja">', '<html lang="ja" data-version="new">');
     edit('sw.js', /"version": "([0-9a-f]+)"/, '"version": "$1-new"');
-    // The next start: the kept version plays while the new one waits.
+    await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
+    await page.waitForFunction(() => window.newWorker, null, { timeout: 60000, polling: 100 });
+    const during = await page.evaluate(async () => ({
+      same: window.sameStart === true,
+      page: document.documentElement.dataset.version || 'A',
+      asked: (await (await fetch('index.html')).text()).includes('data-version="new"') ? 'B' : 'A',
+      kept: (await caches.keys()).length,
+    }));
+    check('a new version comes in while a game plays: the game goes on, on its own version',
+          during.same && during.page === 'A' && during.asked === 'A',
+          `the same page ${during.same}, its version ${during.page}, what it asks for now ${during.asked}`);
+    await game.holdAt(CLEAR_PUMP, 300000);
+    const clear = await game.canvasShot();
+    const still = await page.evaluate(() => window.sameStart === true);
+    check('the game in progress plays on to its clear screen, never started again',
+          still && (await meanDifference(page, clear, asset('GameClear.png'))) < 12, `the same page ${still}`);
+    await game.resume();
+    // The next start.
     await page.reload().catch(() => {});
     await page.waitForFunction(() => window.driver && window.driver.interactiveAt > 0, null, { timeout: 60000 });
-    await page.evaluate(() => { window.sameStart = true; });
-    await page.waitForFunction(async () => {
-      const r = await navigator.serviceWorker.getRegistration();
-      return r && r.waiting;
-    }, null, { timeout: 60000, polling: 200 });
-    await page.waitForTimeout(1500);
-    const during = await page.evaluate(() => ({ same: window.sameStart === true, version: document.documentElement.dataset.version || 'kept' }));
-    check('a new version comes down beside the kept one and waits: the game in progress goes on',
-          during.same && during.version === 'kept', JSON.stringify(during));
+    const next = await page.evaluate(() => document.documentElement.dataset.version || 'A');
+    let versions = await kept();
+    for (let i = 0; i < 50 && versions.some((v) => versionA.includes(v)); i++) {
+      await page.waitForTimeout(100);
+      versions = await kept();
+    }
+    check('the next start is the new version, and the old one\'s files are gone',
+          next === 'new' && versions.length === 1 && !versionA.includes(versions[0]),
+          `the next start's version ${next}; kept ${versions.join(', ')} (was ${versionA.join(', ')})`);
   } catch (e) {
-    check('a new version comes down beside the kept one and waits', false, e.message);
+    check('a new version comes in while a game plays, and the next start takes it', false, e.message);
   }
   for (const p of game.problems) console.log(`     ${p}`);
   check('a new version: no page error', game.problems.length === 0, `${game.problems.length}`);

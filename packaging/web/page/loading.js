@@ -169,7 +169,8 @@ function writeFile(path, bytes) {
   const FS = window.Module.FS;
   const slash = path.lastIndexOf('/');
   if (slash > 0) FS.mkdirTree(path.slice(0, slash));
-  FS.writeFile(path, bytes);
+  // The file system keeps the array itself: each is made for it alone.
+  FS.writeFile(path, bytes, { canOwn: true });
 }
 function fromBase64(text) {
   const s = atob(text);

@@ -1,6 +1,6 @@
 // The page as an app of its own: the whole game kept for play without a
-// network (sw.js), a new version taken only as the page starts, and the
-// phone kept sideways in full screen.
+// network (sw.js), a new version taken at the next start, and the phone
+// kept sideways in full screen.
 import { language } from './common.js';
 
 // Full screen keeps the phone sideways where the browser allows it (most
@@ -19,35 +19,12 @@ for (const type of ['fullscreenchange', 'webkitfullscreenchange']) {
 
 const workers = 'serviceWorker' in navigator ? navigator.serviceWorker : null;
 
-// A new version that came down on an earlier visit waits: it takes over
-// as the page starts, and the page starts again on it, before the player
-// has touched a key (the browser may tell of it only a moment after the
-// page has come, once it has looked at the site again). After that it
-// waits for the next start: a game in progress is never cut short.
-let touched = false;
-for (const type of ['keydown', 'pointerdown', 'touchstart']) {
-  window.addEventListener(type, () => { touched = true; }, { capture: true, once: true, passive: true });
-}
-export function takeNewVersion() {
-  if (!workers) return;
-  let taking = false;
-  const take = (worker) => {
-    if (taking || touched || !worker || !workers.controller) return;
-    taking = true;
-    workers.addEventListener('controllerchange', () => location.reload(), { once: true });
-    worker.postMessage('take over');
-  };
-  workers.getRegistration().then((registration) => {
-    if (!registration) return;
-    take(registration.waiting);
-    registration.addEventListener('updatefound', () => {
-      const worker = registration.installing;
-      if (!worker) return;
-      worker.addEventListener('statechange', () => {
-        if (worker.state === 'installed') take(worker);
-      });
-    });
-  }).catch(() => {});
+// The worker (sw.js) answers this page from the version it started with for
+// as long as it lives, whatever new version comes down meanwhile; told that
+// the page has started, it lets go of the versions no page uses any more
+// (the page this one replaced is gone by now).
+export function tellTheWorker() {
+  if (workers && workers.controller) workers.controller.postMessage('started');
 }
 
 // Once all the game's data has come down it is kept for the next start
