@@ -134,13 +134,27 @@ std::string WithKeyNames(std::string_view words) {
     return out;
 }
 
-std::string CopyPath(std::string_view path, Kind kind) {
-    const char* folder = kind == Kind::Pad ? "pad" : kind == Kind::Touch ? "touch" : nullptr;
-    if (folder == nullptr || path.empty()) return {};
+namespace {
+
+std::string CopyIn(std::string_view path, std::string_view folder) {
+    if (path.empty()) return {};
     const std::size_t slash = path.rfind('/');
     const std::string_view dir = slash == std::string_view::npos ? "" : path.substr(0, slash + 1);
     const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
-    return std::string(dir) + folder + "/" + std::string(name);
+    return std::string(dir) + std::string(folder) + "/" + std::string(name);
+}
+
+}  // namespace
+
+std::string CopyPath(std::string_view path, Kind kind) {
+    if (kind == Kind::Keyboard) return {};
+    return CopyIn(path, kind == Kind::Pad ? "pad" : "touch");
+}
+
+std::string OwnKeysCopyPath(std::string_view path) { return CopyIn(path, "keys"); }
+
+bool EnterMoved() {
+    return FirstKeys() && (*FirstKeys())[static_cast<int>(settings::GameKey::Enter)] != "Enter";
 }
 
 }  // namespace kit::input

@@ -73,5 +73,12 @@ std::string WithKeyNames(std::string_view words);
 // keyboard, whose words the pictures themselves are painted with. The caller
 // uses it only where such a file exists.
 std::string CopyPath(std::string_view path, Kind kind);
+// Where a picture that names Enter keeps its copy for the keyboard when
+// Enter's part is the player's own key ("RuvoImg/keys/GameOver.png"): it
+// names that part as the settings do, whatever key has it.
+std::string OwnKeysCopyPath(std::string_view path);
+// True while Enter's part (its first key) is not Enter: the keyboard then
+// shows such a copy.
+bool EnterMoved();
 
 }  // namespace kit::input

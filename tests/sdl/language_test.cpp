@@ -10,6 +10,7 @@
 #include <array>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -438,18 +439,20 @@ TEST_F(LanguagePictures, ComeFromTheLanguagesFolderWhereItHasThem) {
 }
 
 // A picture that names keys has copies for a pad and for touch beside it,
-// in each language's folder; a draw shows the copy for the input in hand,
-// switching as the player switches, and the picture itself where there is
-// no copy for that kind in that language.
+// in each language's folder (and one for the keyboard where Enter's part is
+// on a key of the player's own); a draw shows the copy for the input in
+// hand, switching as the player switches, and the picture itself where
+// there is no copy for that kind in that language.
 TEST_F(LanguagePictures, ComeAsTheInputInHandNamesItsControls) {
     using K = kit::input::Kind;
     const std::string previous = std::filesystem::current_path().string();
-    for (const char* folder : {"RuvoImg/pad", "en/RuvoImg/touch"})
+    for (const char* folder : {"RuvoImg/pad", "RuvoImg/keys", "en/RuvoImg/touch"})
         std::filesystem::create_directories(scratch.Path(folder));
     const Rgba red{200, 0, 0, 255}, green{0, 200, 0, 255}, blue{0, 0, 200, 255},
-        white{200, 200, 200, 255};
+        white{200, 200, 200, 255}, yellow{200, 200, 0, 255};
     WritePng(scratch, "RuvoImg/Words.png", 4, 4, [&](int, int) { return red; });
     WritePng(scratch, "RuvoImg/pad/Words.png", 4, 4, [&](int, int) { return green; });
+    WritePng(scratch, "RuvoImg/keys/Words.png", 4, 4, [&](int, int) { return yellow; });
     WritePng(scratch, "en/RuvoImg/Words.png", 4, 4, [&](int, int) { return blue; });
     WritePng(scratch, "en/RuvoImg/touch/Words.png", 4, 4, [&](int, int) { return white; });
     std::filesystem::current_path(scratch.Path(""));
@@ -490,6 +493,30 @@ TEST_F(LanguagePictures, ComeAsTheInputInHandNamesItsControls) {
         }
     }
     lang::Use(lang::Own);
+
+    // The player's own keys: the keyboard's copy only while Enter's part is
+    // on another key; a pad in hand names its own buttons all the same.
+    using First = std::array<std::string, kit::settings::GameKeyCount>;
+    const First enterOnJ{"Up", "Down", "Left", "Right", "J", "Space", "Esc"},
+        upOnW{"W", "Down", "Left", "Right", "Enter", "Space", "Esc"};
+    const struct {
+        std::optional<First> keys;
+        K kind;
+        Rgba colour;
+    } own[] = {{enterOnJ, K::Keyboard, yellow},
+               {upOnW, K::Keyboard, red},
+               {enterOnJ, K::Pad, green},
+               {std::nullopt, K::Keyboard, red}};
+    const int words = kit::LoadImage("RuvoImg/Words.png");
+    for (const auto& o : own) {
+        kit::input::UseOwnKeys(o.keys);
+        kit::input::Used(o.kind);
+        kit::ClearScreen();
+        kit::DrawImage(0, 0, words, false);
+        kit::Present();
+        EXPECT_EQ(kit::sdl::ReadScreen().At(1, 1), o.colour);
+    }
+    kit::input::Used(K::Keyboard);
     std::filesystem::current_path(previous);
 }
 

@@ -97,6 +97,7 @@ TEST_F(Inputs, OnTheKeyboardTheKeyHelpNamesThePlayersOwnKeys) {
                   "Move: Kp8/Kp4/Kp2/Right\nAction: KpEnt or ;\n"},
          }) {
         input::UseOwnKeys(c.keys);
+        EXPECT_EQ(input::EnterMoved(), c.keys[4] != "Enter");
         EXPECT_EQ(KeyHelpNow(key_help::Moves), c.moves);
         EXPECT_EQ(KeyHelpNow(key_help::Menu), c.menu);
         EXPECT_EQ(KeyHelpNow(key_help::Heading), key_help::Heading);
@@ -135,6 +136,7 @@ TEST_F(Inputs, APictureKeepsItsCopyForAKindInAFolderOfThatKindsName) {
              Case{"", K::Pad, ""},
          })
         EXPECT_EQ(input::CopyPath(c.path, c.kind), c.copy) << c.path;
+    EXPECT_EQ(input::OwnKeysCopyPath("en/RuvoImg/GameClear.png"), "en/RuvoImg/keys/GameClear.png");
 }
 
 }  // namespace

@@ -276,8 +276,10 @@ std::string InLanguage(const char* path) {
 void FindInputCopies(int handle, const std::string& chosen) {
     InputCopies found;
     bool any = false;
-    for (int k = 0; k < 2; ++k) {
-        std::string copy = input::CopyPath(chosen, k == 0 ? input::Kind::Pad : input::Kind::Touch);
+    for (int k = 0; k < 3; ++k) {
+        std::string copy = k == 2   ? input::OwnKeysCopyPath(chosen)
+                           : k == 0 ? input::CopyPath(chosen, input::Kind::Pad)
+                                    : input::CopyPath(chosen, input::Kind::Touch);
         if (copy.empty() || !kit::InputFile(copy.c_str(), kit::MaxPictureBytes).IsOpen()) continue;
         found.path[k] = std::move(copy);
         any = true;
@@ -289,10 +291,11 @@ void FindInputCopies(int handle, const std::string& chosen) {
 // in hand where it has one.
 int ForInputInHand(int handle) {
     const input::Kind kind = input::Last();
-    if (kind == input::Kind::Keyboard || sdl::Started() == nullptr) return handle;
+    const bool ownKeys = kind == input::Kind::Keyboard && input::EnterMoved();
+    if ((kind == input::Kind::Keyboard && !ownKeys) || sdl::Started() == nullptr) return handle;
     auto it = Store().inputCopies.find(handle);
     if (it == Store().inputCopies.end()) return handle;
-    const int k = kind == input::Kind::Pad ? 0 : 1;
+    const int k = ownKeys ? 2 : kind == input::Kind::Pad ? 0 : 1;
     int& copy = it->second.handle[k];
     if (copy == 0 && !it->second.path[k].empty()) {
         std::shared_ptr<Picture> p = Open(it->second.path[k].c_str(), {}, true);

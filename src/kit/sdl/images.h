@@ -19,12 +19,13 @@ struct Image {
 };
 
 // A picture's copies with the words of the other kinds of input (a pad's,
-// touch's: kit/input.h), found as it loads and each opened at its first draw
-// while its kind is in hand, under a handle of its own: a frame that shows
-// the copy in place of the picture is a changed frame.
+// touch's, the keyboard's with Enter's part on a key of the player's own:
+// kit/input.h), found as it loads and each opened at its first draw while
+// its kind is in hand, under a handle of its own: a frame that shows the
+// copy in place of the picture is a changed frame.
 struct InputCopies {
-    std::string path[2];  // for a pad, for touch; "" where there is none
-    int handle[2] = {};   // 0 until opened; -1 where it cannot be drawn
+    std::string path[3];  // for a pad, for touch, for the player's keys; "" where there is none
+    int handle[3] = {};   // 0 until opened; -1 where it cannot be drawn
 };
 
 struct Pictures {

@@ -34,11 +34,13 @@ COMMENT_TEXT = (400, 860)
 # in the words of each kind of input: the keyboard's in the picture itself,
 # a pad's and touch's in its copies in pad/ and touch/ beside it, which the
 # game shows while that kind is in hand (src/kit/input.h). A pad goes back
-# with its bottom face button, touch with the page's 決定 button. The line
-# stands in the same place on both screens: at the lower left, left of the
-# monster and on the road below the pupil.
+# with its bottom face button, touch with the page's 決定 button. Where the
+# player has given Enter's part to a key of their own (the settings), the
+# copy in keys/ names that part by its row in the settings. The line stands
+# in the same place on both screens: at the lower left, left of the monster
+# and on the road below the pupil.
 BACK_TO_TITLE = {"keyboard": "Enterキーでタイトルへ", "pad": "下のボタンでタイトルへ",
-                 "touch": "決定ボタンでタイトルへ"}
+                 "touch": "決定ボタンでタイトルへ", "keys": "アクション(Enter)のキーでタイトルへ"}
 BACK_AT = (142, 990)
 BACK_RIGHT = 1000
 BACK_SIZE = 44

@@ -55,15 +55,16 @@ class CommittedPictures(unittest.TestCase):
 
     def test_the_way_back_to_the_title_has_a_copy_for_each_kind_of_input(self):
         """In every language, the game-over and the clear screen each have a
-        copy for a pad and for touch that differs from the screen only in
-        the line at its foot, which stands in the same place on both."""
+        copy for a pad, for touch and for the player's own keys that differs
+        from the screen only in the line at its foot, which stands in the
+        same place on both."""
         x0, y = screens.BACK_AT
         left, top, right, bottom = x0 - 24, y - 16, screens.BACK_RIGHT + 24, y + 80
         for folder in [R] + [common.lang_out(code) for code in words.languages()]:
             for rel in ("GameOver.png", "GameClear.png"):
                 with Image.open(os.path.join(folder, rel)) as im:
                     screen = np.asarray(im.convert("RGB")).astype(int)
-                for kind in ("pad", "touch"):
+                for kind in ("pad", "touch", "keys"):
                     with self.subTest(folder=folder, rel=rel, kind=kind):
                         with Image.open(os.path.join(folder, kind, rel)) as im:
                             copy = np.asarray(im.convert("RGB")).astype(int)
