@@ -75,6 +75,10 @@ struct Backend {
     // loaded ("cannot load the picture "RuvoImg/Title.png": ..."). On the
     // game's thread only.
     void ReportOnce(const char* kind, const std::string& path, const std::string& why);
+    // The pacer told again whether to wait for the display's refresh: where
+    // pacing is on and the window's display runs at 60 Hz (or the rate
+    // claimed for it).
+    void FollowDisplayRate();
 
     Options options;
     Uint64 startMs = 0;
@@ -108,10 +112,5 @@ struct Backend {
 };
 // Null unless started.
 Backend* Started();
-
-// Whether the display runs at 60 Hz (or the rate claimed for it).
-bool DisplayRunsAt60(SDL_Window* window);
-// The pacer told again whether to wait for the display's refresh.
-void FollowDisplayRate();
 
 }  // namespace kit::sdl

@@ -149,12 +149,12 @@ void SetFrameReuse(bool on) {
 
 void SetPacing(bool on) {
     ChangeOption([on](Options& o) { o.pacing = on; });
-    if (Started() != nullptr) FollowDisplayRate();
+    if (Started() != nullptr) Started()->FollowDisplayRate();
 }
 
 void ClaimDisplayRate(int hz) {
     ChangeOption([hz](Options& o) { o.claimedDisplayRate = hz; });
-    if (Started() != nullptr) FollowDisplayRate();
+    if (Started() != nullptr) Started()->FollowDisplayRate();
 }
 
 void ClaimPictureScale(double scale) {

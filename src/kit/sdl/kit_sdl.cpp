@@ -198,7 +198,7 @@ void Handle(const SDL_Event& e) {
                 case SDL_WINDOWEVENT_SHOWN:
                 case SDL_WINDOWEVENT_EXPOSED:
                 case SDL_WINDOWEVENT_SIZE_CHANGED: Show(Showing::Whole); break;
-                case SDL_WINDOWEVENT_DISPLAY_CHANGED: FollowDisplayRate(); break;
+                case SDL_WINDOWEVENT_DISPLAY_CHANGED: c.FollowDisplayRate(); break;
                 default: break;
             }
             break;
@@ -304,18 +304,12 @@ Options& StartOptions() {
 }
 Backend* Started() { return backend.get(); }
 
-void FollowDisplayRate() {
-    Backend& c = Current();
-    c.pacer.Use(c.presenter.get(), c.options.pacing && DisplayRunsAt60(c.window.get()));
-}
-
-bool DisplayRunsAt60(SDL_Window* window) {
+void Backend::FollowDisplayRate() {
     SDL_DisplayMode mode{};
-    const int display = SDL_GetWindowDisplayIndex(window);
-    if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return false;
-    const int claimed = Current().options.claimedDisplayRate;
-    const int hz = claimed != 0 ? claimed : mode.refresh_rate;
-    return hz >= 59 && hz <= 61;
+    const int display = SDL_GetWindowDisplayIndex(window.get());
+    const bool known = display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0;
+    const int hz = options.claimedDisplayRate != 0 ? options.claimedDisplayRate : mode.refresh_rate;
+    pacer.Use(presenter.get(), options.pacing && known && hz >= 59 && hz <= 61);
 }
 
 void Backend::ReportOnce(const char* kind, const std::string& path, const std::string& why) {
@@ -374,7 +368,7 @@ StartResult Start() {
     if (c.presenter == nullptr) return sdl::Fail("no drawing area");
     c.frame.DrawInto(c.presenter->Renderer());
     c.frame.SetReuse(c.options.frameReuse);
-    sdl::FollowDisplayRate();
+    c.FollowDisplayRate();
 
     const Uint32 flags = SDL_GetWindowFlags(window);
     c.focused = (flags & SDL_WINDOW_INPUT_FOCUS) != 0;
