@@ -210,13 +210,17 @@ build SDL2_mixer "$(srcdir libsdl2-mixer)" \
   -DSDL2MIXER_WAVE="$([ "$target" = web ] && echo OFF || echo ON)" -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MIDI=OFF \
   -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=OFF
 
-# FreeType is linked into SDL2_ttf, a DLL or not.
+# FreeType is linked into SDL2_ttf, a DLL or not. The browser's are built for
+# size: they render each line of the game's text once, and their bytes are
+# downloaded before the title.
+text_build=()
+if [ "$target" = web ]; then text_build=(-DCMAKE_BUILD_TYPE=MinSizeRel); fi
 build freetype "$(srcdir freetype)" \
   -DBUILD_SHARED_LIBS=OFF -DFT_DISABLE_ZLIB=TRUE -DFT_DISABLE_BZIP2=TRUE \
-  -DFT_DISABLE_PNG=TRUE -DFT_DISABLE_HARFBUZZ=TRUE -DFT_DISABLE_BROTLI=TRUE
+  -DFT_DISABLE_PNG=TRUE -DFT_DISABLE_HARFBUZZ=TRUE -DFT_DISABLE_BROTLI=TRUE "${text_build[@]}"
 
 build SDL2_ttf "$(srcdir libsdl2-ttf)" \
-  -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF
+  -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF "${text_build[@]}"
 
 # --- licences of what the libraries hold -----------------------------------------
 lic="$prefix/share/licenses"
