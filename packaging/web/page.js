@@ -24,7 +24,7 @@ import { bringTheRest, fileArrived, fileComing, showProgress, startLoading, writ
 import { keepTheGame, tellTheWorker } from './page/offline.js';
 import { fail, failed, keepAwake, toggleFullScreen, updateSoundNote } from './page/session.js';
 import { keepHooks, loadKept } from './page/keep.js';
-import { holdIfSettingsOpen, onSettingsChange, settingsText } from './page/settings.js';
+import { captions, chooseCaptions, holdIfSettingsOpen, onSettingsChange, pageCaptions, settingsText } from './page/settings.js';
 
 window.firstbellPage = true;
 tellTheWorker();
@@ -44,23 +44,24 @@ $('retry').textContent = T.reload;
 $('failure').textContent = T.failed;
 
 // --- captions ----------------------------------------------------------------
-// The chase's caption, which the game draws: "?captions=on" or "off" in the
-// address, else the game's own choice (wherever the page's sound does not
+// The chase's caption, which the game draws: the settings' choice
+// (page/settings.js, where "?captions=on" or "off" in the address asks for
+// it for a visit), else the game's own (wherever the page's sound does not
 // run). The 字幕 switch beside the language's turns it on, and back to the
-// game's choice. The game asks every frame (Module.firstbellCaptions).
-let captions = new URLSearchParams(location.search).get('captions');
-if (captions !== 'on' && captions !== 'off') captions = 'auto';
+// game's choice, as the panel's row does; each shows what the other chose.
+// The game asks every frame (Module.firstbellCaptions).
 if ($('lang')) {
   const b = document.createElement('button');
   b.type = 'button';
   b.id = 'captions';
   b.textContent = T.captions;
   b.setAttribute('aria-label', T.captionsLabel);
-  b.setAttribute('aria-pressed', String(captions === 'on'));
+  const show = () => b.setAttribute('aria-pressed', String(captions() === 'on'));
+  show();
+  onSettingsChange(show);
   b.addEventListener('click', (e) => {
     e.currentTarget.blur();  // Enter and Space are the game's
-    captions = captions === 'on' ? 'auto' : 'on';
-    b.setAttribute('aria-pressed', String(captions === 'on'));
+    chooseCaptions(captions() === 'on' ? 'auto' : 'on');
   });
   $('lang').appendChild(b);
 }
@@ -130,7 +131,7 @@ window.Module = {
   ...keepHooks,
   firstbellArrived: fileArrived,
   firstbellFile: (path) => watchFile(path, fileArrived(path), fileComing(path)),
-  firstbellCaptions: () => captions,
+  firstbellCaptions: pageCaptions,
   print(text) { console.log(text); },
   printErr(text) {
     lastError = text;

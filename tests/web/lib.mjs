@@ -188,3 +188,21 @@ export async function waitForTitle(page) {
   await page.waitForFunction(() => document.getElementById('loading').hidden, null, { timeout: 60000 });
   await page.waitForTimeout(1500);
 }
+
+// Joins the Module object page.js makes, in the page before its scripts
+// run: `join(m)` runs in the page on each one as it is set, so that a test
+// can wrap its hooks before the game calls them.
+export function joinModule(page, join) {
+  return page.addInitScript((source) => {
+    const joinIt = (0, eval)(`(${source})`);
+    let module;
+    Object.defineProperty(window, 'Module', {
+      configurable: true,
+      get: () => module,
+      set: (m) => {
+        module = m;
+        joinIt(m);
+      },
+    });
+  }, join.toString());
+}

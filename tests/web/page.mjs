@@ -23,7 +23,7 @@
 // No page error and no console error anywhere.
 import fs from 'node:fs';
 import path from 'node:path';
-import { launchChromium, SCREEN_W, watchProblems } from './lib.mjs';
+import { joinModule, launchChromium, SCREEN_W, watchProblems } from './lib.mjs';
 import { serve } from './serve.mjs';
 
 const [siteArg, shots] = process.argv.slice(2);
@@ -54,22 +54,15 @@ async function open(options, { locale = 'ja-JP', before = null, query = '' } = {
   const problems = watchProblems(page);
   const cdp = await context.newCDPSession(page);
   if (before) await before(page);
-  await page.addInitScript(() => {
-    const seen = window.seen = { choices: null, changes: [] };
-    let module;
-    Object.defineProperty(window, 'Module', {
-      configurable: true,
-      get: () => module,
-      set: (m) => {
-        module = m;
-        const told = m.onGameChoices;
-        m.onGameChoices = (c) => {
-          seen.choices = c;
-          seen.changes.push(c && { menu: c.menu, cursor: c.cursor });
-          told(c);
-        };
-      },
-    });
+  await page.addInitScript(() => { window.seen = { choices: null, changes: [] }; });
+  await joinModule(page, (m) => {
+    const seen = window.seen;
+    const told = m.onGameChoices;
+    m.onGameChoices = (c) => {
+      seen.choices = c;
+      seen.changes.push(c && { menu: c.menu, cursor: c.cursor });
+      told(c);
+    };
   });
   await page.goto(server.url + query);
   return { context, page, cdp, problems, close: () => context.close() };

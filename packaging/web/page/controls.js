@@ -2,6 +2,7 @@
 // page: the controls give the game the very keys the keyboard gives.
 import { $, game } from './common.js';
 import { layout } from './layout.js';
+import { keyCodeFor } from './settings.js';
 
 // The keyboard.
 // Arrow keys and Space play the game; they never scroll the page.
@@ -18,22 +19,23 @@ window.addEventListener('keydown', (e) => {
 // The on-screen controls.
 // They give the game the very keys the keyboard gives, as key events where
 // the game reads the keyboard: held while a finger rests on them.
-const keyOf = {
-  up: ['ArrowUp', 38], down: ['ArrowDown', 40], left: ['ArrowLeft', 37], right: ['ArrowRight', 39],
-  action: ['Enter', 13], pause: ['Escape', 27],
-};
-const keysDown = new Set();
+// Each game key's first key in the player's settings (page/settings.js):
+// the default ones unless the player has moved them.
+const gameKeyOf = { up: 'up', down: 'down', left: 'left', right: 'right', action: 'enter', pause: 'esc' };
+const keyCodes = { ArrowUp: 38, ArrowDown: 40, ArrowLeft: 37, ArrowRight: 39, Enter: 13, Escape: 27 };
+const keysDown = new Map();  // each control held, with the key it sent
 function setKey(name, down) {
   if (keysDown.has(name) === down) return;
-  if (down) keysDown.add(name);
+  const code = down ? keyCodeFor(gameKeyOf[name]) : keysDown.get(name);
+  if (down) keysDown.set(name, code);
   else keysDown.delete(name);
-  const [code, keyCode] = keyOf[name];
+  const keyCode = keyCodes[code] || 0;
   window.dispatchEvent(new KeyboardEvent(down ? 'keydown' : 'keyup', {
     code, key: code, keyCode, which: keyCode, bubbles: true, cancelable: true,
   }));
 }
 function releaseAll() {
-  for (const name of [...keysDown]) setKey(name, false);
+  for (const name of [...keysDown.keys()]) setKey(name, false);
   for (const el of document.querySelectorAll('#controls .on')) el.classList.remove('on');
   padPointer = null;
 }
