@@ -351,8 +351,11 @@ const fakePad = () => {
     }, 'That key cannot be used', 'key.up=Up'],
     ['walking down\'s last key cannot be taken away', () => takeAway('key.down', 0),
      'The last one cannot be taken away', 'key.down=S'],
-    ['Tab as the pause menu\'s second key', () => slot('key.esc', 1).then(() => page.keyboard.press('Tab')),
-     '', 'key.esc=Esc Tab'],
+    ['by the keys alone: Enter on the pause menu\'s free slot waits, and Tab goes in', async () => {
+      await page.locator(`${slotsOf('key.esc')} .slot[data-slot="1"]`).focus();
+      await page.keyboard.press('Enter');
+      await page.keyboard.press('Tab');
+    }, '', 'key.esc=Esc Tab'],
     ['W/A/S/D for walking, where each is free', () => page.locator('#settingsWasd').click(),
      '', 'key.up=Up W key.down=S key.left=Left A key.right=Right D'],
     ['W/A/S/D again', () => page.locator('#settingsWasd').click(), 'W, A, S and D are in use already',
@@ -380,7 +383,8 @@ const fakePad = () => {
 
   // The new keys play, the old ones only where kept: on the title's menu
   // S moves the cursor down and Down does not; in the first room D walks
-  // right, Right too (kept), S down and Down not.
+  // right, Right too (kept), S down and Down not, and Tab opens the pause
+  // menu without moving the page's focus.
   const game = async () => {
     const moves = [];
     await press(page, 'ArrowDown');
@@ -396,11 +400,21 @@ const fakePad = () => {
       const [x2, y2] = await playerAt(page);
       moves.push(`${key} ${x2 - x},${y2 - y}`);
     }
+    // Tab, the pause menu's second key, opens it, and the focus stays.
+    const focus = () => page.evaluate(() => document.activeElement && document.activeElement.id);
+    const before = await focus();
+    await press(page, 'Tab');
+    await page.waitForFunction(() => window.choicesNow && window.choicesNow.menu === 'pause', null, { timeout: 5000 })
+      .catch(() => {});
+    const menu = await page.evaluate(() => window.choicesNow && window.choicesNow.menu);
+    moves.push(`Tab ${menu}, focus ${(await focus()) === before ? 'kept' : 'moved'}`);
     return moves.join('; ');
   };
   const played = await game();
-  const walks = (moves) => /^0; 1; 0; KeyD [1-9]\d*,0; ArrowRight [1-9]\d*,0; ArrowDown 0,0; KeyS 0,[1-9]\d*$/.test(moves);
-  check('keys: closed, the new keys play and the old ones only where kept, on the title and in the first room',
+  const walks = (moves) => /^0; 1; 0; KeyD [1-9]\d*,0; ArrowRight [1-9]\d*,0; ArrowDown 0,0; KeyS 0,[1-9]\d*; Tab pause, focus kept$/
+    .test(moves);
+  check('keys: closed, the new keys play and the old ones only where kept, on the title and in the first room; ' +
+        'Tab opens the pause menu and moves no focus',
         walks(played), played);
 
   await page.reload();

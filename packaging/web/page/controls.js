@@ -2,17 +2,18 @@
 // page: the controls give the game the very keys the keyboard gives.
 import { $, game } from './common.js';
 import { layout } from './layout.js';
-import { keyCodeFor } from './settings.js';
+import { keyCodeFor, playsAddedKey } from './settings.js';
 
 // The keyboard.
-// Arrow keys and Space play the game; they never scroll the page.
+// Arrow keys and Space play the game; they never scroll the page, nor does
+// any key the player has given the game do what the browser would do with it.
 const scrollKeys = new Set(['ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', 'Space',
                             'PageUp', 'PageDown', 'Home', 'End']);
 // The settings panel's keys are its own (page/settings.js).
 const inPanel = (e) => !!(e.target && e.target.closest && e.target.closest('#settings'));
 window.addEventListener('keydown', (e) => {
   if (inPanel(e)) return;
-  if (scrollKeys.has(e.code)) e.preventDefault();
+  if (scrollKeys.has(e.code) || playsAddedKey(e.code)) e.preventDefault();
   if (e.isTrusted) showControls(false);  // a real key: the controls step aside
 }, { capture: true });
 

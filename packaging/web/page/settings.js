@@ -144,6 +144,14 @@ export function touchScale() { return Number(settings.get('touch-size')) / 100; 
 // ('up', 'enter', 'esc'): its first, so that they play whatever the player
 // has set.
 export function keyCodeFor(gameKey) { return KEY_CODES[words(settings.get(`key.${gameKey}`))[0]]; }
+// Whether a key (KeyboardEvent.code) plays a game key the player has given
+// it, beyond the game's own seven: the browser's own use of it (Tab moving
+// the focus, a slash finding in the page) is not for the player then.
+const OWN_KEYS = new Set(keyEntries.map((entry) => new Map(DEFAULTS).get(entry)));
+export function playsAddedKey(code) {
+  const name = KEY_NAMES[code];
+  return !!name && !OWN_KEYS.has(name) && keyEntries.some((entry) => words(settings.get(entry)).includes(name));
+}
 
 // The chase's captions: "?captions=on" or "off" in the address asks for
 // them for this visit, over the settings' choice, until the player chooses
