@@ -73,7 +73,6 @@
     '上のボタン': 'Top button',
     'Lボタン': 'Left shoulder',
     'Rボタン': 'Right shoulder',
-    'バック': 'Back',
     'スタート': 'Start',
     '左スティック': 'Left stick',
     '右スティック': 'Right stick',

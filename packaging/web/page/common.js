@@ -62,7 +62,6 @@ const PAGE_TEXTS = {
   padNorth: '上のボタン',
   padLeftShoulder: 'Lボタン',
   padRightShoulder: 'Rボタン',
-  padBack: 'バック',
   padStart: 'スタート',
   padLeftStick: '左スティック',
   padRightStick: '右スティック',

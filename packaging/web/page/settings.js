@@ -58,11 +58,13 @@ const KEY_CODES = Object.fromEntries(Object.entries(KEY_NAMES).map(([code, name]
 // The pad's buttons by where they sit, as the browser's standard mapping
 // numbers them, with their names in the text (PadButtonNames()) and their
 // words. The triggers, the D-pad (which always walks) and the middle button
-// are none of them; Back stops the wait for a button, as Esc does for a key.
+// are none of them, nor Back (the desktop's settings are its), which stops
+// the wait for a button as Esc does for a key.
 const PAD_BUTTONS = [[0, 'south', T.padSouth], [1, 'east', T.padEast], [2, 'west', T.padWest],
                      [3, 'north', T.padNorth], [4, 'leftshoulder', T.padLeftShoulder],
-                     [5, 'rightshoulder', T.padRightShoulder], [8, 'back', T.padBack], [9, 'start', T.padStart],
+                     [5, 'rightshoulder', T.padRightShoulder], [9, 'start', T.padStart],
                      [10, 'leftstick', T.padLeftStick], [11, 'rightstick', T.padRightStick]];
+const PAD_BACK = 8;
 const PAD_ACTIONS = [['act', T.padAct], ['pause', T.padPause]];
 const padWords = Object.fromEntries(PAD_BUTTONS.map(([, name, words]) => [name, words]));
 
@@ -388,7 +390,7 @@ function watchPads() {
       if (before.has(id)) continue;
       const index = Number(id.split(':')[1]);
       const button = PAD_BUTTONS.find(([i]) => i === index);
-      if (button && button[1] === 'back') stopWaiting();
+      if (index === PAD_BACK) stopWaiting();
       else if (!button) say(rowOf(waiting.entry), T.cannotUseButton);
       else put(waiting.entry, waiting.slot, button[1], true);
       if (!waiting) return;
