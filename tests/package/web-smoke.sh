@@ -20,8 +20,9 @@
 #   in turn, and prints the figures on a phone's network and CPU.
 #   Screenshots in $FB_SHOTS/web-phone.
 # - tests/web/settings.mjs opens the settings' panel by touch and by mouse,
-#   changes them and finds them kept after a reload; the touch controls on
-#   either side at each size stay off the game's words.
+#   changes them (keys and pad buttons too, the new keys then playing the
+#   game) and finds them kept after a reload; the touch controls on either
+#   side at each size stay off the game's words; the panel fits each size.
 # - tests/web/prompts.mjs checks the key help's words on a phone: the touch
 #   controls', a key's, and the touch controls' again.
 source "$(dirname "$0")/../xvfb/lib/common.bash"
@@ -79,7 +80,7 @@ timeout 300 node "$root/tests/web/keep.mjs" "$site" "$FB_WORK/playthrough.keys" 
 # The settings' panel on a phone and on a desktop, kept across a reload;
 # the touch controls on either side at each size; storage that throws.
 fb_log "the settings"
-timeout 300 node "$root/tests/web/settings.mjs" "$site" "$FB_SHOTS/web-settings" ||
+timeout 600 node "$root/tests/web/settings.mjs" "$site" "$FB_SHOTS/web-settings" ||
     fb_fail "the settings' run failed; screenshots in $FB_SHOTS/web-settings"
 
 # In English: a browser with the en-US locale, page and game; and the switch.
