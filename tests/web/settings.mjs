@@ -375,7 +375,7 @@ const fakePad = () => {
     check(`keys: ${name}`, heard === word && got === want, `"${heard}"; ${got}`);
   }
   check('keys: the rows read as the text has them',
-        (await slots(page, 'key.up')) === 'Up W' && (await slots(page, 'pad.pause')) === 'Start Top button',
+        (await slots(page, 'key.up')) === 'Up W' && (await slots(page, 'pad.pause')) === 'Start Top',
         `${await slots(page, 'key.up')}; ${await slots(page, 'pad.pause')}`);
   await shot(page, 'settings-desktop-keys-en');
   await page.locator('#settingsClose').click();
@@ -426,7 +426,7 @@ const fakePad = () => {
   await page.waitForTimeout(300);
   const replayed = await game();
   check('keys: after a reload the panel shows the same keys and buttons, and the keys play as before',
-        after === 'Up W; S +; Esc Tab; Bottom button +; Start Top button' && walks(replayed), `${after}; ${replayed}`);
+        after === 'Up W; S +; Esc Tab; Bottom +; Start Top' && walks(replayed), `${after}; ${replayed}`);
 
   // The names the page can set are the game's own (settings.cpp's KeyNames
   // and PadButtonNames).
