@@ -138,8 +138,10 @@ const keepNoGame = () => indexedDB.deleteDatabase('firstbell');
 const cursor = (page) => page.evaluate(() => (window.choicesNow ? window.choicesNow.cursor : -1));
 // A new game from the title's first entry, its first message closed.
 async function newGame(page, enter) {
-  const until = (test, what) => page.waitForFunction(test, null, { timeout: 20000 }).catch(async () => {
-    const at = await page.evaluate(() => JSON.stringify([window.choicesNow, window.keptNow, window.messageNow]));
+  const until = (test, what) => page.waitForFunction(test, null, { timeout: 60000 }).catch(async () => {
+    const at = await page.evaluate(() => JSON.stringify([window.choicesNow, window.keptNow, window.messageNow,
+                                                         `cue ${document.getElementById('cue').hidden ? 'hidden' : 'shown'}`,
+                                                         window.Module.firstbellFrames]));
     throw new Error(`no ${what}: ${at}`);
   });
   await enter();

@@ -27,6 +27,7 @@ const DEFAULTS = [
   ['touch-side', 'left'], ['touch-size', '100'], ['text-size', 'auto'], ['captions', 'auto'],
   ['language', ''],
 ];
+const DEFAULT_OF = new Map(DEFAULTS);
 // The page's own entries and the values each may take; the rest are the
 // game's to judge.
 const CHOICES = { 'touch-side': ['left', 'right'], 'touch-size': ['100', '125', '150'],
@@ -68,20 +69,18 @@ const PAD_BACK = 8;
 const PAD_ACTIONS = [['act', T.padAct], ['pause', T.padPause]];
 const padWords = Object.fromEntries(PAD_BUTTONS.map(([, name, words]) => [name, words]));
 
-// Why a set of keys (or of pad buttons) breaks the rules, '' when it keeps
-// them: one or two known names for each, and no name for two.
-function brokenRule(sets, known) {
+// Whether sets of keys (or of pad buttons) break the rules: each has one
+// or two known names, and no name is in two.
+function breakRules(sets, known) {
   const seen = new Set();
   for (const names of sets) {
-    if (names.length < 1) return 'none';
-    if (names.length > 2) return 'more than two';
+    if (names.length < 1 || names.length > 2) return true;
     for (const name of names) {
-      if (!known.includes(name)) return 'unknown';
-      if (seen.has(name)) return 'taken';
+      if (!known.includes(name) || seen.has(name)) return true;
       seen.add(name);
     }
   }
-  return '';
+  return false;
 }
 const words = (value) => value.split(' ').filter((w) => w !== '');
 const keyEntries = GAME_KEYS.map(([key]) => `key.${key}`);
@@ -89,10 +88,10 @@ const padEntries = PAD_ACTIONS.map(([action]) => `pad.${action}`);
 const KEYS_KNOWN = Object.values(KEY_NAMES), PADS_KNOWN = PAD_BUTTONS.map(([, name]) => name);
 // The names the page can set, which must be the game's own.
 export const settableNames = { keys: KEYS_KNOWN, pad: PADS_KNOWN };
-// The keys' or the pad's entries in `entries`, as they would be with
-// `changed` in place: '' where they keep the rules.
-function brokenIn(entries, names, known, changed = {}) {
-  return brokenRule(names.map((n) => words(n in changed ? changed[n] : entries.get(n))), known);
+// Whether the keys' or the pad's entries in `entries` break the rules, as
+// they would be with `changed` in place.
+function breakRulesIn(entries, names, known, changed = {}) {
+  return breakRules(names.map((n) => words(n in changed ? changed[n] : entries.get(n))), known);
 }
 
 let storageFails = false;  // reading or writing threw: the settings last for the visit
@@ -101,7 +100,7 @@ let noteOwed = false;      // the panel has yet to say so
 // The settings as entry -> value: a stored text's entries where it has
 // them and they are well formed, the defaults for the rest.
 function read(text) {
-  const entries = new Map(DEFAULTS);
+  const entries = new Map(DEFAULT_OF);
   const lines = typeof text === 'string' ? text.split('\n') : [];
   if (lines[0] !== HEADING) return entries;
   for (const line of lines.slice(1)) {
@@ -113,9 +112,8 @@ function read(text) {
   }
   // Keys or pad buttons that break the rules go back to their defaults
   // together, the rest holding: the game would refuse the whole text.
-  const defaults = new Map(DEFAULTS);
   for (const [names, known] of [[keyEntries, KEYS_KNOWN], [padEntries, PADS_KNOWN]]) {
-    if (brokenIn(entries, names, known)) for (const n of names) entries.set(n, defaults.get(n));
+    if (breakRulesIn(entries, names, known)) for (const n of names) entries.set(n, DEFAULT_OF.get(n));
   }
   return entries;
 }
@@ -149,7 +147,7 @@ export function keyCodeFor(gameKey) { return KEY_CODES[words(settings.get(`key.$
 // Whether a key (KeyboardEvent.code) plays a game key the player has given
 // it, beyond the game's own seven: the browser's own use of it (Tab moving
 // the focus, a slash finding in the page) is not for the player then.
-const OWN_KEYS = new Set(keyEntries.map((entry) => new Map(DEFAULTS).get(entry)));
+const OWN_KEYS = new Set(keyEntries.map((entry) => DEFAULT_OF.get(entry)));
 export function playsAddedKey(code) {
   const name = KEY_NAMES[code];
   return !!name && !OWN_KEYS.has(name) && keyEntries.some((entry) => words(settings.get(entry)).includes(name));
@@ -311,7 +309,7 @@ function put(entry, slot, name, pad) {
   names[slot] = name;
   const value = names.join(' ');
   const set = rowOf(entry);
-  if (brokenIn(settings, pad ? padEntries : keyEntries, pad ? PADS_KNOWN : KEYS_KNOWN, { [entry]: value })) {
+  if (breakRulesIn(settings, pad ? padEntries : keyEntries, pad ? PADS_KNOWN : KEYS_KNOWN, { [entry]: value })) {
     stopWaiting();
     say(set, pad ? T.buttonInUse : T.inUse);
     return;
@@ -410,7 +408,7 @@ function addWasd(set) {
     const entry = `key.${key}`, names = words(settings.get(entry));
     if (names.includes(name) || names.length >= 2) continue;
     const value = [...names, name].join(' ');
-    if (brokenIn(settings, keyEntries, KEYS_KNOWN, { [entry]: value })) continue;
+    if (breakRulesIn(settings, keyEntries, KEYS_KNOWN, { [entry]: value })) continue;
     change(entry, value);
     any = true;
   }
