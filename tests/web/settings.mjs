@@ -133,8 +133,6 @@ const watchGame = (m) => {
   m.onGameChoices = (c) => { window.choicesNow = c; choices(c); };
   m.onGameMessage = (t) => { window.messageNow = t; message(t); };
 };
-// No game kept from the load before (page/keep.js): every load starts at the title.
-const keepNoGame = () => indexedDB.deleteDatabase('firstbell');
 const cursor = (page) => page.evaluate(() => (window.choicesNow ? window.choicesNow.cursor : -1));
 // A new game from the title's first entry, its first message closed.
 async function newGame(page, enter) {
@@ -287,6 +285,10 @@ for (const [width, height] of [[844, 390], [390, 844]]) {
   const reset = await chosen(page);
   const said = await page.locator('#settingsDone').textContent();
   await page.locator('#settingsClose').click();
+  // The game in play forgotten, as quitting from the title forgets it
+  // (page/keep.js), so that the reload starts at the title.
+  await page.evaluate(() => window.Module.onGameForget());
+  await page.waitForTimeout(500);
   await page.reload();
   await waitForTitle(page);
   await page.locator('#settingsButton').click();
@@ -320,7 +322,7 @@ const fakePad = () => {
 };
 {
   const { context, page, problems, refused } = await open({ viewport: { width: 1280, height: 800 } },
-                                                          { locale: 'en-US', scripts: [fakePad, keepNoGame], join: watchGame });
+                                                          { locale: 'en-US', scripts: [fakePad], join: watchGame });
   await page.locator('#settingsButton').click();
   const shown = await page.evaluate(() => document.querySelector('#settings details.keys').open);
   // A slot waits for a key; Esc stops the wait and leaves the panel open.
@@ -419,6 +421,10 @@ const fakePad = () => {
         'Tab opens the pause menu and moves no focus',
         walks(played), played);
 
+  // The game in play forgotten, as quitting from the title forgets it
+  // (page/keep.js), so that the reload starts at the title.
+  await page.evaluate(() => window.Module.onGameForget());
+  await page.waitForTimeout(500);
   await page.reload();
   await waitForTitle(page);
   await page.locator('#settingsButton').click();
