@@ -447,6 +447,15 @@ const fakePad = () => {
     const { settableNames } = await import('./page/settings.js');
     return [[...settableNames.keys].sort().join(' '), [...settableNames.pad].sort().join(' ')];
   });
+  // The game-over and clear screens' copies for an Enter moved elsewhere
+  // (keys/) come with the data, in both languages.
+  const copies = await page.evaluate(async () => {
+    const manifest = await (await fetch('firstbell-files.json')).json();
+    return manifest.parts.flatMap((p) => p.files.map((f) => f.path)).filter((f) => f.includes('/keys/')).sort().join(' ');
+  });
+  check('keys: the screens\' copies for an Enter of the player\'s own come with the data, in both languages',
+        copies === 'RuvoImg/keys/GameClear.png RuvoImg/keys/GameOver.png en/RuvoImg/keys/GameClear.png ' +
+                   'en/RuvoImg/keys/GameOver.png', copies);
   check('keys: the page sets the keys and the pad\'s buttons by the game\'s own names',
         page_[0] === namesIn('KeyNames') && page_[1] === namesIn('PadButtonNames') && page_[0].split(' ').length > 70,
         `page ${page_.join(' / ')}; game ${namesIn('KeyNames')} / ${namesIn('PadButtonNames')}`);

@@ -74,9 +74,6 @@ PLAY = [
 # Not the game's: the record of how the assets were made, the fonts (the
 # browser gets the subset) and their notes.
 LEFT_OUT = ('GENERATED-WITH.json', '.txt', '.otf')
-# Not the page's: the screens' copies for keys of the player's own (keys/),
-# which the page's settings never give (it keeps the game's keys).
-LEFT_OUT_FOLDERS = ('keys',)
 HEAD_BYTES = 64
 # A piece as sent stays a little under 512 KiB, with room for the headers.
 PIECE_LIMIT = 512 * 1024 - 4096
@@ -166,8 +163,7 @@ def main(assets, font, out, game_js, game_wasm):
     for base, _dirs, names in os.walk(assets):
         for n in names:
             rel = os.path.relpath(os.path.join(base, n), assets).replace(os.sep, '/')
-            if (not rel.endswith(LEFT_OUT) and rel.split('/')[0] not in langs
-                    and not set(rel.split('/')[:-1]) & set(LEFT_OUT_FOLDERS)):
+            if not rel.endswith(LEFT_OUT) and rel.split('/')[0] not in langs:
                 everything.add(rel)
     listed = set(TITLE) | set(PLAY) | {PICTURE}
     missing = sorted(p for p in listed - everything - {'FONT'})
