@@ -10,7 +10,7 @@
 # one with the game's characters (assets/font/fbgothic-web.otf,
 # tools/assets/make_font.py). The page's poster and icons are cut from the title
 # picture (tools/build/web/make_icons.py); the service worker, which keeps the
-# game for play without a network, and the brotli copies of the files that
+# game for play without a network, and the brotli and gzip (zopfli) copies of the files that
 # compress come last (tools/build/web/finish_site.py). The build folder can be
 # served as it is; the installed folder (and the -web.zip) holds the page,
 # the game and every licence.
@@ -73,6 +73,7 @@ set(FIRSTBELL_WEB_FONT ${PROJECT_SOURCE_DIR}/assets/font/fbgothic-web.otf CACHE 
 find_program(FIRSTBELL_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH)
 find_program(FIRSTBELL_PYTHON python3 REQUIRED)
 find_program(FIRSTBELL_BROTLI brotli REQUIRED)
+find_program(FIRSTBELL_ZOPFLI zopfli REQUIRED)
 file(GLOB_RECURSE FIRSTBELL_WEB_ASSETS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/*)
 # The pieces' number follows their sizes: the manifest stands for them all.
 set(FIRSTBELL_WEB_DATA ${CMAKE_BINARY_DIR}/firstbell-files.json)
@@ -110,5 +111,5 @@ add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/sw.js ${CMAKE_BINARY_DIR}/site-fil
           ${FIRSTBELL_WEB_PAGE_DIR}/sw.js ${FIRSTBELL_WEB_PAGE} ${FIRSTBELL_WEB_PICTURES}
   DEPENDS ${FIRSTBELL_WEB_DATA} ${pictures} ${page_sources} ${FIRSTBELL_WEB_PAGE_DIR}/sw.js
           ${PROJECT_SOURCE_DIR}/tools/build/web/finish_site.py
-  COMMENT "The service worker and the brotli copies of the site's files")
+  COMMENT "The service worker and the brotli and gzip copies of the site's files")
 add_custom_target(firstbell_web_data ALL DEPENDS ${FIRSTBELL_WEB_DATA} ${CMAKE_BINARY_DIR}/sw.js)

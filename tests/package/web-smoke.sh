@@ -4,7 +4,7 @@
 #
 # - the zip has index.html at its root beside firstbell.js, the WebAssembly's
 #   and the data's pieces and their manifest, the service worker, the app's
-#   manifests, icons, posters and title pictures, the brotli copies, the licences
+#   manifests, icons, posters and title pictures, the brotli and gzip copies, the licences
 #   of everything in it, and is under 16 MB unpacked;
 # - tests/web/play.mjs serves the unpacked folder on 127.0.0.1 and plays the
 #   recorded playthrough (tests/drivers/record_playthrough.cpp) in it, from the
@@ -36,7 +36,7 @@ unzip -q "$zip" -d "$site" || fb_fail "cannot unpack $zip"
 for f in index.html lang.js page.js page/common.js page/offline.js page/cue.js page/settings.js sw.js firstbell.js firstbell-1.wasm firstbell-files.json \
          firstbell-title.data firstbell-play-1.data firstbell.webmanifest firstbell-en.webmanifest \
          icon-192.png icon-512.png icon-maskable-512.png apple-touch-icon.png poster.webp poster-en.webp title.png title-en.png \
-         firstbell.js.br firstbell-1.wasm.br licenses/FirstbellGothic/FONT.txt \
+         firstbell.js.br firstbell-1.wasm.br firstbell.js.gz firstbell-1.wasm.gz licenses/FirstbellGothic/FONT.txt \
          licenses/SDL2/LICENSE.txt licenses/SDL2_image/LICENSE.txt \
          licenses/SDL2_mixer/LICENSE.txt licenses/SDL2_ttf/LICENSE.txt \
          licenses/FreeType/FTL.TXT licenses/FirstbellGothic/OFL.txt \

@@ -20,8 +20,9 @@
 //   message and the reload button within 15 s of the fault.
 // - The figures on a phone's network and CPU (DevTools: 1.6 Mbps down,
 //   750 kbps up, 150 ms round trip, the CPU 4x slower), served with the
-//   brotli copies beside the files (gzip for the rest), then gzip alone, as
-//   static hosts serve: the poster on screen,
+//   brotli copies beside the files (gzip for the rest), then gzip alone
+//   (the gzip copies, else gzip as sent), as static hosts serve: the
+//   poster on screen,
 //   the game's title taking keys, the bytes before it, the largest file as
 //   sent (none over 512 KiB), Enter on the title to the opening message's
 //   text, and frames a second in play, each against its target where it
@@ -479,7 +480,7 @@ async function slowDown(cdp, network = PROFILE) {
   await cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
 }
 // Served as a static host serves ('br': the brotli copies beside the
-// files, gzip for the rest; 'gzip': gzip alone): the poster on screen (the largest contentful paint), the
+// files, gzip for the rest; 'gzip': the gzip copies, gzip for the rest): the poster on screen (the largest contentful paint), the
 // game's own title taking keys, the bytes before it, the largest file as
 // sent, Enter on the title to the opening message's text, and frames a
 // second in play.
@@ -622,7 +623,7 @@ async function newVersion() {
     const edit = (name, from, to) => {
       const file = path.join(copy, name);
       fs.writeFileSync(file, fs.readFileSync(file, 'utf8').replace(from, to));
-      fs.rmSync(`${file}.br`, { force: true });
+      for (const copy of ['br', 'gz']) fs.rmSync(`${file}.${copy}`, { force: true });
     };
     edit('index.html', '<html lang="ja">', '<html lang="ja" data-version="new">');
     edit('sw.js', /"version": "([0-9a-f]+)"/, '"version": "$1-new"');

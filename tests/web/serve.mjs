@@ -1,9 +1,14 @@
-// Serves the browser build's folder on the loopback, as a static host does:
-// with `encoding` 'gzip', gzip-compressed (at zlib's usual level, 6) where
-// the browser takes it, as most hosts do; with 'br', first a file's brotli
-// copy beside it (firstbell-1.wasm.br) where the browser takes brotli, as
-// hosts serve such copies, else gzip as before; with neither, the files as
-// they are. With an ETag, answering 304 to a request that has the same;
+// Serves the browser build's folder on the loopback, as a static host does.
+// `encoding` stands for the kind of host:
+//   'gzip'  a host that serves precompressed gzip (nginx's gzip_static, and
+//           the like): a file's gzip copy beside it (firstbell-1.wasm.gz)
+//           where the browser takes gzip, else the file gzipped as it is
+//           sent (at zlib's usual level, 6), as most hosts do;
+//   'br'    a host that serves precompressed brotli as well: first a file's
+//           brotli copy (firstbell-1.wasm.br) where the browser takes
+//           brotli, else as 'gzip';
+//   null    the files as they are.
+// With an ETag, answering 304 to a request that has the same;
 // and, for the failure tests, with one fault set at a time:
 //
 //   { file: 'firstbell-title.data', status: 404 }     answers 404 (or 500)
@@ -58,6 +63,9 @@ export async function serve(siteArg) {
     } else if (state.encoding === 'br' && accepted.includes('br') && !fault && fs.existsSync(`${file}.br`)) {
       body = fs.readFileSync(`${file}.br`);
       headers['Content-Encoding'] = 'br';
+    } else if (state.encoding && accepted.includes('gzip') && !fault && fs.existsSync(`${file}.gz`)) {
+      body = fs.readFileSync(`${file}.gz`);
+      headers['Content-Encoding'] = 'gzip';
     } else if (state.encoding && accepted.includes('gzip') && !/\.(png|webp)$/.test(name) && !fault) {
       if (!gzipped.has(file)) gzipped.set(file, zlib.gzipSync(body, { level: 6 }));
       body = gzipped.get(file);

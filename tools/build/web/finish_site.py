@@ -11,9 +11,13 @@ are in it:
   site makes a new service worker, which the page takes at its next start.
 - OUT/<file>.br beside each file that brotli (-q 11) makes smaller by a
   tenth or more (the page's code, the game, its WebAssembly, the manifests;
-  not the data or the pictures), for hosts that serve such copies as they
-  are. Brotli at its best is too slow for a host to run as it serves; gzip
-  is not, and hosts gzip the rest themselves.
+  not the data or the pictures), and OUT/<file>.gz beside it, gzip made by
+  zopfli, for hosts that serve such copies as they are (nginx's
+  brotli_static and gzip_static). Either at its best is too slow for a host
+  to run as it serves; hosts gzip the rest themselves, at zlib's usual
+  level. A gzip copy is kept only where it is smaller than that, so that
+  the WebAssembly's pieces, cut to fit 512 KiB at that level, fit as copies
+  too.
 - OUT/site-files.txt: every file of the site, one a line, which the build
   installs.
 """
@@ -22,6 +26,8 @@ import json
 import os
 import subprocess
 import sys
+import gzip
+from concurrent.futures import ThreadPoolExecutor
 
 # A compressed copy is kept where it is at most this share of the file (the
 # PNG and MP3 files on their own shrink by a few per cent at most: not worth
@@ -33,6 +39,24 @@ COMPRESSED = ('.gz', '.br')
 def brotli(path):
     return subprocess.run(['brotli', '-q', '11', '-c', path], check=True,
                           stdout=subprocess.PIPE).stdout
+
+
+def zopfli(path):
+    return subprocess.run(['zopfli', '-c', path], check=True, stdout=subprocess.PIPE).stdout
+
+
+def copies(path):
+    """The compressed copies worth keeping beside the file, by suffix."""
+    with open(path, 'rb') as f:
+        data = f.read()
+    kept = {}
+    packed = brotli(path)
+    if len(packed) <= WORTH * len(data):
+        kept['.br'] = packed
+        packed = zopfli(path)
+        if len(packed) < len(gzip.compress(data, 6, mtime=0)):
+            kept['.gz'] = packed
+    return kept
 
 
 def main(out, template, page_files):
@@ -78,20 +102,21 @@ def main(out, template, page_files):
             if os.path.isfile(os.path.join(out, name + suffix)):
                 os.remove(os.path.join(out, name + suffix))
     listed = list(files)
-    for name in files:
-        path = os.path.join(out, name)
-        with open(path, 'rb') as f:
-            data = f.read()
-        # The data's pieces are PNG and MP3 files, which compression hardly
-        # shrinks (one of near copies of a picture a third, but later in
-        # play): the folder stays small.
-        if name.endswith(('.png', '.webp', '.data')) or not data:
-            continue
-        packed = brotli(path)
-        if len(packed) <= WORTH * len(data):
-            with open(path + '.br', 'wb') as f:
-                f.write(packed)
-            listed.append(name + '.br')
+    # The data's pieces are PNG and MP3 files, which compression hardly
+    # shrinks (one of near copies of a picture a third, but later in
+    # play): the folder stays small.
+    packable = [n for n in files if not n.endswith(('.png', '.webp', '.data'))
+                and os.path.getsize(os.path.join(out, n))]
+    # A compressor process a file, four at once (the build shares the
+    # machine); the WebAssembly, which takes longest, first.
+    packable.sort(key=lambda n: -os.path.getsize(os.path.join(out, n)))
+    with ThreadPoolExecutor(max_workers=4) as pool:
+        made = pool.map(lambda n: copies(os.path.join(out, n)), packable)
+        for name, kept in zip(packable, made):
+            for suffix, packed in kept.items():
+                with open(os.path.join(out, name + suffix), 'wb') as f:
+                    f.write(packed)
+                listed.append(name + suffix)
     with open(os.path.join(out, 'site-files.txt'), 'w') as f:
         f.write(''.join(n + '\n' for n in sorted(listed)))
 
