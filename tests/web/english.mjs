@@ -12,7 +12,7 @@
 // the next visit stays Japanese. No page error and no console error.
 import fs from 'node:fs';
 import path from 'node:path';
-import { assets, comparePictures, launchChromium, waitForTitle } from './lib.mjs';
+import { assets, check, comparePictures, endChecks, launchChromium, waitForTitle } from './lib.mjs';
 import { serve } from './serve.mjs';
 
 const [siteArg, shots] = process.argv.slice(2);
@@ -27,12 +27,7 @@ const server = await serve(site);
 const url = server.url;
 
 const browser = await launchChromium();
-const failures = [];
 const problems = [];
-function check(name, ok, detail = '') {
-  console.log(`${ok ? 'ok  ' : 'FAIL'} ${name}${detail ? ` (${detail})` : ''}`);
-  if (!ok) failures.push(name);
-}
 
 const context = await browser.newContext({ viewport: { width: 1280, height: 800 }, locale: 'en-US' });
 const page = await context.newPage();
@@ -130,8 +125,4 @@ check('?lang=en wins over the remembered choice', asked === 'en', asked);
 check('no page error and no console error', problems.length === 0, problems.join('; '));
 await browser.close();
 server.close();
-if (failures.length) {
-  console.log(`${failures.length} failed: ${failures.join('; ')}`);
-  process.exit(1);
-}
-console.log('english: all passed');
+endChecks();

@@ -13,7 +13,7 @@
 // progress cannot be kept. No page error and no console error.
 import fs from 'node:fs';
 import path from 'node:path';
-import { addKeyboard, launchChromium } from './lib.mjs';
+import { addKeyboard, check, endChecks, launchChromium } from './lib.mjs';
 import { serve } from './serve.mjs';
 
 const [siteArg, keysFile, shots] = process.argv.slice(2);
@@ -30,14 +30,7 @@ for (const line of fs.readFileSync(keysFile, 'utf8').split('\n')) {
 
 const server = await serve(path.resolve(siteArg));
 const browser = await launchChromium();
-const failures = [];
 const problems = [];
-let passed = 0;
-function check(name, ok, detail = '') {
-  console.log(`${ok ? 'ok  ' : 'FAIL'} ${name}${detail ? ` (${detail})` : ''}`);
-  if (ok) passed++;
-  else failures.push(name);
-}
 
 // The keys' bits, as the recording has them.
 const RIGHT = 1, DOWN = 4, ENTER = 16, ESC = 64;
@@ -207,5 +200,4 @@ try {
 check('no page error and no console error', problems.length === 0, problems.slice(0, 3).join('; '));
 await browser.close();
 server.close();
-console.log(`${passed} passed, ${failures.length} failed`);
-process.exit(failures.length ? 1 : 0);
+endChecks();

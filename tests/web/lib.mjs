@@ -18,6 +18,20 @@ const constant = (name) => {
 export const SCREEN_W = constant('ScreenWidth');
 export const SCREEN_H = constant('ScreenHeight');
 
+// Each check a line as it is made; at the end the tally, and the process
+// fails where any check failed.
+const failures = [];
+let passed = 0;
+export function check(name, ok, detail = '') {
+  console.log(`${ok ? 'ok  ' : 'FAIL'} ${name}${detail ? ` (${detail})` : ''}`);
+  if (ok) passed++;
+  else failures.push(name);
+}
+export function endChecks() {
+  console.log(`${passed} passed, ${failures.length} failed${failures.length ? `: ${failures.join('; ')}` : ''}`);
+  process.exit(failures.length ? 1 : 0);
+}
+
 // Chromium without what would reach out to the network on its own; `gpu`:
 // how it draws (no graphics processor unless asked).
 export function launchChromium(gpu = ['--disable-gpu']) {

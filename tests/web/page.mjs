@@ -23,7 +23,7 @@
 // No page error and no console error anywhere.
 import fs from 'node:fs';
 import path from 'node:path';
-import { joinModule, launchChromium, SCREEN_W, watchProblems } from './lib.mjs';
+import { check, endChecks, joinModule, launchChromium, SCREEN_W, watchProblems } from './lib.mjs';
 import { serve } from './serve.mjs';
 
 const [siteArg, shots] = process.argv.slice(2);
@@ -36,11 +36,6 @@ if (shots) fs.mkdirSync(shots, { recursive: true });
 
 const server = await serve(site);
 const browser = await launchChromium();
-const failures = [];
-function check(name, ok, detail = '') {
-  console.log(`${ok ? 'ok  ' : 'FAIL'} ${name}${detail ? ` (${detail})` : ''}`);
-  if (!ok) failures.push(name);
-}
 
 const phone = (width, height) => ({ viewport: { width, height }, hasTouch: true, isMobile: true, deviceScaleFactor: 2 });
 const desktop = (width, height, zoom = 1) => ({ viewport: { width: width / zoom, height: height / zoom },
@@ -397,8 +392,4 @@ try {
   await browser.close();
   server.close();
 }
-if (failures.length) {
-  console.log(`${failures.length} failed: ${failures.join('; ')}`);
-  process.exit(1);
-}
-console.log('page: all passed');
+endChecks();

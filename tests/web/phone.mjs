@@ -40,8 +40,8 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import {
-  addKeyboard, assets, canvasShot, comparePictures, controlBoxes, controlsPlaced, holdGameAt, launchChromium, overlap, pieceOf,
-  resumeGame, watchProblems,
+  addKeyboard, assets, canvasShot, check, comparePictures, controlBoxes, controlsPlaced, endChecks, holdGameAt,
+  launchChromium, overlap, pieceOf, resumeGame, watchProblems,
 } from './lib.mjs';
 import { serve } from './serve.mjs';
 
@@ -69,13 +69,6 @@ const CLEAR_PUMP = 3087;  // before it, the clear screen is up (play.mjs)
 
 const server = await serve(site);
 const browser = await launchChromium();
-const failures = [];
-let passed = 0;
-function check(name, ok, detail = '') {
-  console.log(`${ok ? 'ok  ' : 'FAIL'} ${name}${detail ? ` (${detail})` : ''}`);
-  if (ok) passed++;
-  else failures.push(name);
-}
 
 const phone = (width, height) => ({ viewport: { width, height }, hasTouch: true, isMobile: true,
                                     deviceScaleFactor: 2 });
@@ -716,5 +709,4 @@ try {
   await browser.close();
   server.close();
 }
-console.log(`${passed} passed, ${failures.length} failed`);
-process.exit(failures.length ? 1 : 0);
+endChecks();

@@ -20,7 +20,8 @@
 import fs from 'node:fs';
 import path from 'node:path';
 import {
-  addKeyboard, assets, canvasShot, comparePictures, holdGameAt, launchChromium, pieceOf, resumeGame, SCREEN_H, SCREEN_W,
+  addKeyboard, assets, canvasShot, check, comparePictures, endChecks, holdGameAt, launchChromium, pieceOf,
+  resumeGame, SCREEN_H, SCREEN_W,
 } from './lib.mjs';
 import { serve } from './serve.mjs';
 
@@ -50,14 +51,7 @@ const url = server.url;
 
 // --- the browser -------------------------------------------------------------------
 const browser = await launchChromium();
-const failures = [];
 const problems = [];  // page errors and console errors: none allowed
-let passed = 0;
-function check(name, ok, detail = '') {
-  console.log(`${ok ? 'ok  ' : 'FAIL'} ${name}${detail ? ` (${detail})` : ''}`);
-  if (ok) passed++;
-  else failures.push(name);
-}
 
 // Opens the game in a page of its own, driven frame by frame: before each of
 // the game's pumps the page's hook (Module.onGamePump) holds that pump's
@@ -506,5 +500,4 @@ try {
 
 for (const p of problems) console.log(p);
 check('no page error and no console error', problems.length === 0, `${problems.length}`);
-console.log(`${passed} passed, ${failures.length} failed`);
-process.exit(failures.length ? 1 : 0);
+endChecks();

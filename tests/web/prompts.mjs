@@ -15,7 +15,7 @@
 // console error.
 import fs from 'node:fs';
 import path from 'node:path';
-import { assets, launchChromium, waitForTitle, watchProblems } from './lib.mjs';
+import { assets, check, endChecks, launchChromium, waitForTitle, watchProblems } from './lib.mjs';
 import { serve } from './serve.mjs';
 
 const [siteArg, shots] = process.argv.slice(2);
@@ -27,11 +27,6 @@ const site = path.resolve(siteArg);
 if (shots) fs.mkdirSync(shots, { recursive: true });
 const root = path.dirname(assets);
 
-const failures = [];
-function check(name, ok, detail = '') {
-  console.log(`${ok ? 'ok  ' : 'FAIL'} ${name}${detail ? ` (${detail})` : ''}`);
-  if (!ok) failures.push(name);
-}
 
 // --- the words, as the game has them ------------------------------------------
 const unquote = (s) => JSON.parse(`"${s.replace(/\\(?!["\\nt])/g, '\\\\')}"`);
@@ -202,8 +197,4 @@ async function play(lang) {
 for (const lang of ['ja', 'en']) await play(lang);
 await browser.close();
 server.close();
-if (failures.length) {
-  console.log(`${failures.length} failed: ${failures.join('; ')}`);
-  process.exit(1);
-}
-console.log('prompts: all passed');
+endChecks();

@@ -41,7 +41,7 @@
 // also at one device pixel to a CSS pixel.
 import fs from 'node:fs';
 import path from 'node:path';
-import { controlBoxes, controlsPlaced, joinModule, launchChromium } from './lib.mjs';
+import { check, controlBoxes, controlsPlaced, endChecks, joinModule, launchChromium } from './lib.mjs';
 
 import { serve } from './serve.mjs';
 
@@ -57,13 +57,6 @@ const shot = async (page, name) => {
 
 const server = await serve(path.resolve(siteArg));
 const browser = await launchChromium();
-const failures = [];
-let passed = 0;
-function check(name, ok, detail = '') {
-  console.log(`${ok ? 'ok  ' : 'FAIL'} ${name}${detail ? ` (${detail})` : ''}`);
-  if (ok) passed++;
-  else failures.push(name);
-}
 const phone = (width, height, deviceScaleFactor = 2) => ({
   viewport: { width, height }, hasTouch: true, isMobile: true, deviceScaleFactor,
 });
@@ -604,8 +597,4 @@ for (const [name, options, locale] of [
 
 await browser.close();
 server.close();
-console.log(`${passed} passed, ${failures.length} failed`);
-if (failures.length) {
-  console.log(`failed: ${failures.join('; ')}`);
-  process.exit(1);
-}
+endChecks();

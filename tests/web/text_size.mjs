@@ -18,7 +18,7 @@
 // upright, the page's own text. No page error and no console error.
 import fs from 'node:fs';
 import path from 'node:path';
-import { launchChromium, SCREEN_H, SCREEN_W, waitForTitle, watchProblems } from './lib.mjs';
+import { check, endChecks, launchChromium, SCREEN_H, SCREEN_W, waitForTitle, watchProblems } from './lib.mjs';
 import { serve } from './serve.mjs';
 
 const [siteArg, shots] = process.argv.slice(2);
@@ -29,11 +29,6 @@ if (!siteArg) {
 const site = path.resolve(siteArg);
 if (shots) fs.mkdirSync(shots, { recursive: true });
 
-const failures = [];
-function check(name, ok, detail = '') {
-  console.log(`${ok ? 'ok  ' : 'FAIL'} ${name}${detail ? ` (${detail})` : ''}`);
-  if (!ok) failures.push(name);
-}
 
 // The message window's text box, in the picture's own pixels.
 const BOX = { x: 400, y: 840, w: 1430, h: 216 };
@@ -169,8 +164,4 @@ for (const lang of ['ja', 'en']) {
 }
 await browser.close();
 server.close();
-if (failures.length) {
-  console.log(`${failures.length} failed: ${failures.join('; ')}`);
-  process.exit(1);
-}
-console.log('text size: all passed');
+endChecks();

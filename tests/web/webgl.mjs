@@ -8,7 +8,7 @@
 //   node webgl.mjs SITE [SHOTS]
 import fs from 'node:fs';
 import path from 'node:path';
-import { assets, comparePictures, launchChromium } from './lib.mjs';
+import { assets, check, comparePictures, endChecks, launchChromium } from './lib.mjs';
 import { serve } from './serve.mjs';
 
 const [siteArg, shots] = process.argv.slice(2);
@@ -22,11 +22,6 @@ if (shots) fs.mkdirSync(shots, { recursive: true });
 const server = await serve(site);
 
 const browser = await launchChromium(['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist']);
-const failures = [];
-function check(name, ok, detail = '') {
-  console.log(`${ok ? 'ok  ' : 'FAIL'} ${name}${detail ? ` (${detail})` : ''}`);
-  if (!ok) failures.push(name);
-}
 
 try {
   const context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
@@ -96,8 +91,4 @@ try {
   await browser.close();
   server.close();
 }
-if (failures.length) {
-  console.log(`${failures.length} failed`);
-  process.exit(1);
-}
-console.log('all passed');
+endChecks();
