@@ -59,6 +59,10 @@ target_link_options(firstbell PRIVATE ${FIRSTBELL_WEB_OPT} --js-library=${FIRSTB
   -sASYNCIFY_REMOVE=@${CMAKE_BINARY_DIR}/never-waits.json
   -sASYNCIFY_IMPORTS=@${CMAKE_BINARY_DIR}/page-waits.json
   -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web -sEXIT_RUNTIME=1
+  # Less of firstbell.js: every browser the game runs in decodes text with
+  # TextDecoder, and the page, not SDL, asks for full screen, so no request
+  # of SDL's waits for the next key or click.
+  -sTEXTDECODER=2 -sHTML5_SUPPORT_DEFERRING_USER_SENSITIVE_REQUESTS=0
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/js-helpers.json
   # The page writes the files into the file system before the game starts.
   -sFORCE_FILESYSTEM=1 "-sEXPORTED_RUNTIME_METHODS=['FS','addRunDependency','removeRunDependency']")
@@ -91,11 +95,20 @@ add_custom_command(OUTPUT ${FIRSTBELL_WEB_DATA}
 # compressed copies.
 file(GLOB FIRSTBELL_WEB_PAGE_MODULES RELATIVE ${FIRSTBELL_WEB_PAGE_DIR} CONFIGURE_DEPENDS
      ${FIRSTBELL_WEB_PAGE_DIR}/page/*.js)
-set(FIRSTBELL_WEB_PAGE index.html lang.js page.js ${FIRSTBELL_WEB_PAGE_MODULES}
-    firstbell.webmanifest firstbell-en.webmanifest)
-foreach(file IN LISTS FIRSTBELL_WEB_PAGE)
+set(FIRSTBELL_WEB_PAGE_CODE index.html lang.js page.js ${FIRSTBELL_WEB_PAGE_MODULES})
+set(FIRSTBELL_WEB_PAGE ${FIRSTBELL_WEB_PAGE_CODE} firstbell.webmanifest firstbell-en.webmanifest)
+foreach(file firstbell.webmanifest firstbell-en.webmanifest)
   configure_file(${FIRSTBELL_WEB_PAGE_DIR}/${file} ${CMAKE_BINARY_DIR}/${file} COPYONLY)
 endforeach()
+# The page's code as the site sends it: minified by terser (and its styles
+# by clean-css), as firstbell.js is once linked (src/CMakeLists.txt).
+list(TRANSFORM FIRSTBELL_WEB_PAGE_CODE PREPEND ${FIRSTBELL_WEB_PAGE_DIR}/ OUTPUT_VARIABLE page_code_sources)
+list(TRANSFORM FIRSTBELL_WEB_PAGE_CODE PREPEND ${CMAKE_BINARY_DIR}/ OUTPUT_VARIABLE page_code)
+add_custom_command(OUTPUT ${page_code} ${CMAKE_BINARY_DIR}/sw-template.js
+  COMMAND ${FIRSTBELL_MINIFY} ${FIRSTBELL_WEB_PAGE_DIR} ${CMAKE_BINARY_DIR} ${FIRSTBELL_WEB_PAGE_CODE}
+  COMMAND ${FIRSTBELL_MINIFY} --template ${FIRSTBELL_WEB_PAGE_DIR}/sw.js ${CMAKE_BINARY_DIR}/sw-template.js
+  DEPENDS ${page_code_sources} ${FIRSTBELL_WEB_PAGE_DIR}/sw.js ${FIRSTBELL_MINIFY_TOOL}
+  COMMENT "Minifying the page's code")
 set(FIRSTBELL_WEB_PICTURES favicon.png icon-192.png icon-512.png icon-maskable-512.png apple-touch-icon.png
     poster.webp poster-en.webp)
 list(TRANSFORM FIRSTBELL_WEB_PICTURES PREPEND ${CMAKE_BINARY_DIR}/ OUTPUT_VARIABLE pictures)
@@ -108,8 +121,8 @@ add_custom_command(OUTPUT ${pictures}
 list(TRANSFORM FIRSTBELL_WEB_PAGE PREPEND ${FIRSTBELL_WEB_PAGE_DIR}/ OUTPUT_VARIABLE page_sources)
 add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/sw.js ${CMAKE_BINARY_DIR}/site-files.txt
   COMMAND ${FIRSTBELL_PYTHON} ${PROJECT_SOURCE_DIR}/tools/build/web/finish_site.py ${CMAKE_BINARY_DIR}
-          ${FIRSTBELL_WEB_PAGE_DIR}/sw.js ${FIRSTBELL_WEB_PAGE} ${FIRSTBELL_WEB_PICTURES}
-  DEPENDS ${FIRSTBELL_WEB_DATA} ${pictures} ${page_sources} ${FIRSTBELL_WEB_PAGE_DIR}/sw.js
+          ${CMAKE_BINARY_DIR}/sw-template.js ${FIRSTBELL_WEB_PAGE} ${FIRSTBELL_WEB_PICTURES}
+  DEPENDS ${FIRSTBELL_WEB_DATA} ${pictures} ${page_sources} ${page_code} ${CMAKE_BINARY_DIR}/sw-template.js
           ${PROJECT_SOURCE_DIR}/tools/build/web/finish_site.py
   COMMENT "The service worker and the brotli and gzip copies of the site's files")
 add_custom_target(firstbell_web_data ALL DEPENDS ${FIRSTBELL_WEB_DATA} ${CMAKE_BINARY_DIR}/sw.js)

@@ -10,7 +10,7 @@ packages=(
   appstream desktop-file-utils gettext
   python3 python3-pil python3-numpy python3-fonttools fonts-mplus fonts-ipafont-gothic fonts-ipafont-mincho lame
   clang libclang-rt-dev clang-format
-  emscripten chromium brotli zopfli
+  emscripten chromium brotli zopfli node-terser node-clean-css
 )
 
 source "$(dirname "$0")/../lib/apt.bash"
