@@ -29,7 +29,7 @@ source "$(dirname "$0")/../xvfb/lib/common.bash"
 
 zip=$(readlink -f "${1:?usage: web-smoke.sh PACKAGE-web.zip}")
 root=$(cd "$(dirname "$0")/../.." && pwd)
-fb_need chromium unzip
+fb_need chromium unzip brotli gzip
 
 site=$FB_WORK/site
 unzip -q "$zip" -d "$site" || fb_fail "cannot unpack $zip"
@@ -43,6 +43,12 @@ for f in index.html lang.js page.js page/common.js page/offline.js page/cue.js p
          licenses/emscripten/debian-copyright.txt; do
     [ -s "$site/$f" ] || fb_fail "the zip has no $f at its root"
 done
+# Each compressed copy is of its file as it is now: a host sends the copy
+# in the file's place.
+while IFS= read -r -d '' copy; do
+    case $copy in *.br) unpack=(brotli -dc) ;; *) unpack=(gzip -dc) ;; esac
+    "${unpack[@]}" "$copy" | cmp -s - "${copy%.*}" || fb_fail "${copy#"$site"/} is not a copy of the file beside it"
+done < <(find "$site" -type f \( -name '*.br' -o -name '*.gz' \) -print0)
 bytes=$(du -sb "$site" | cut -f1)
 ((bytes < 16000000)) || fb_fail "the unpacked folder takes $bytes bytes, not under 16 MB"
 fb_log "unpacked: $((bytes / 1024)) KiB"
