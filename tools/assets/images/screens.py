@@ -226,14 +226,29 @@ def _pupil_figure(scale, silhouette=None, view="back"):
     return img.resize((img.width * scale, img.height * scale), Image.NEAREST)
 
 
+def _vignette_field(w, h, strength, cx=0.5, cy=0.5):
+    """How much of the light is left at each pixel: 1 about (cx, cy), less
+    towards the corners."""
+    y, x = np.mgrid[0:h, 0:w].astype(np.float32)
+    dd = np.sqrt(((x / w - cx) / 0.75) ** 2 + ((y / h - cy) / 0.75) ** 2)
+    return np.clip(1.0 - strength * dd ** 2, 0.0, 1.0)
+
+
 def _vignette(img, strength, cx=0.5, cy=0.5):
     a = np.asarray(img).astype(np.float32)
     h, w = a.shape[:2]
-    y, x = np.mgrid[0:h, 0:w].astype(np.float32)
-    dd = np.sqrt(((x / w - cx) / 0.75) ** 2 + ((y / h - cy) / 0.75) ** 2)
-    k = np.clip(1.0 - strength * dd ** 2, 0.0, 1.0)[:, :, None]
-    a[:, :, :3] *= k
+    a[:, :, :3] *= _vignette_field(w, h, strength, cx, cy)[:, :, None]
     return to_image(a[:, :, :3])
+
+
+def _in_steps(field, step):
+    """A smooth field held flat over step x step squares (each square's mean).
+    Shading a picture by one factor per square leaves the square's pattern as
+    it is, which the lossless packing of the title keeps far more cheaply than
+    a factor that changes at every pixel; the dark scene shows no steps."""
+    h, w = field.shape
+    squares = field.reshape(h // step, step, w // step, step).mean(axis=(1, 3))
+    return np.repeat(np.repeat(squares, step, axis=0), step, axis=1)
 
 
 # The widest a title entry may be: the darkened corner it reads on.
@@ -269,28 +284,7 @@ def title():
     # pupil at the gate, small, from behind
     fig = _pupil_figure(1, silhouette=(10, 10, 18))
     img.paste(fig, (206, ground - 64 + 4), fig)
-    img = upscale(img, 2).convert("RGB")
-    # lights: lamp pool, exit sign glow, red eyes, dawn
-    ex, ey = (262 + 9 * 38 + 14) * 2, (250 + 72 + 19) * 2
-    lights = Image.new("RGBA", img.size, (0, 0, 0, 0))
-    lights.alpha_composite(glow_layer(img.size, lambda q: q.ellipse(
-        [720 - 90, 660 - 90, 720 + 90, 660 + 90], fill=LAMP + (150,)), 60))
-    lights.alpha_composite(glow_layer(img.size, lambda q: q.ellipse(
-        [720 - 240, 940 - 40, 720 + 240, 940 + 40], fill=LAMP + (110,)), 40))
-    lights.alpha_composite(glow_layer(img.size, lambda q: q.rectangle(
-        [ex - 30, ey - 40, ex + 30, ey + 40], fill=EXIT_GREEN + (200,)), 30))
-    eye = ((262 + WATCH * 38 + 14) * 2, (264 + 11) * 2)
-    lights.alpha_composite(glow_layer(img.size, lambda q: q.ellipse(
-        [eye[0] - 16, eye[1] - 8, eye[0] + 16, eye[1] + 8], fill=(255, 40, 30, 220)), 8))
-    img = add_light(img, lights)
-    img = _vignette(img, 0.9, 0.55, 0.4)
-    # darken the lower left so the menu reads
-    a = np.asarray(img).astype(np.float32)
-    band = radial(SCREEN_W, SCREEN_H, 160, 980, 760, 360, power=1.2)
-    a *= (1.0 - 0.75 * band)[:, :, None]
-    tband = radial(SCREEN_W, SCREEN_H, 420, 250, 900, 300, power=1.0)
-    a *= (1.0 - 0.45 * tband)[:, :, None]
-    img = to_image(a).convert("RGBA")
+    img = upscale(_title_lit(img), 2).convert("RGBA")
     # lettering
     name = words.tr("title", TITLE)
     words.fits("title", name, font(150, MINCHO).getlength(name), SCREEN_W - 220)
@@ -306,6 +300,31 @@ def title():
     d.line([(122, 300), (790, 300)], fill=(150, 160, 200, 255), width=2)
     _menu_labels(img, TITLE_MENU, 46, (236, 238, 246))
     return img.convert("RGB")
+
+
+def _title_lit(scene):
+    """The title's half-size scene under its lights: the lamp's pool, the exit
+    sign, the red eyes; then darkened towards the corners and behind the
+    lettering and the menu, which read on the dark."""
+    size = scene.size
+    ex, ey = 262 + 9 * 38 + 14, 250 + 72 + 19
+    eye = (262 + WATCH * 38 + 14, 264 + 11)
+    lights = Image.new("RGBA", size, (0, 0, 0, 0))
+    lights.alpha_composite(glow_layer(size, lambda q: q.ellipse(
+        [360 - 45, 330 - 45, 360 + 45, 330 + 45], fill=LAMP + (150,)), 30))
+    lights.alpha_composite(glow_layer(size, lambda q: q.ellipse(
+        [360 - 120, 470 - 20, 360 + 120, 470 + 20], fill=LAMP + (110,)), 20))
+    lights.alpha_composite(glow_layer(size, lambda q: q.rectangle(
+        [ex - 15, ey - 20, ex + 15, ey + 20], fill=EXIT_GREEN + (200,)), 15))
+    lights.alpha_composite(glow_layer(size, lambda q: q.ellipse(
+        [eye[0] - 8, eye[1] - 4, eye[0] + 8, eye[1] + 4], fill=(255, 40, 30, 220)), 4))
+    lit = np.asarray(add_light(scene, lights)).astype(np.float32)
+    # the menu's lower left and the title's upper left, darker still
+    menu = radial(HW, HH, 80, 490, 380, 180, power=1.2)
+    lettering = radial(HW, HH, 210, 125, 450, 150, power=1.0)
+    shade = (_vignette_field(HW, HH, 0.9, 0.55, 0.4)
+             * (1.0 - 0.75 * menu) * (1.0 - 0.45 * lettering))
+    return to_image(lit * _in_steps(shade, 4)[:, :, None])
 
 
 def game_over():

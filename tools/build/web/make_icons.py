@@ -12,7 +12,8 @@
 - OUT/favicon.png: 32 px, for the browser's tab (the packages' 256 px icon
   would come down before the game);
 - OUT/poster.webp, OUT/poster-en.webp: each language's title picture as
-  lossless WebP, every pixel as it is (211 KB against the PNG's 332 KB):
+  lossless WebP, every pixel as it is (131 KB and 115 KB against the PNGs'
+  212 KB and 175 KB):
   the page shows it as soon as it has come and hands its pixels to the game
   as the title picture (tools/build/web/pack_data.py), so that the picture comes
   down once.
