@@ -16,7 +16,8 @@ struct GlFunction {
     void* function;
 };
 
-#define FIRSTBELL_GL(name) {#name, reinterpret_cast<void*>(name)}
+#define FIRSTBELL_GL(name) \
+    { #name, reinterpret_cast < void*>(name) }
 const GlFunction GlFunctions[] = {
     FIRSTBELL_GL(glActiveTexture),
     FIRSTBELL_GL(glAttachShader),

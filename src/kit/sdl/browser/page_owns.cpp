@@ -6,11 +6,16 @@
 #include <emscripten/html5.h>
 
 extern "C" {
-EMSCRIPTEN_RESULT emscripten_request_fullscreen_strategy(const char*, EM_BOOL, const EmscriptenFullscreenStrategy*) {
+EMSCRIPTEN_RESULT emscripten_request_fullscreen_strategy(const char*, EM_BOOL,
+                                                         const EmscriptenFullscreenStrategy*) {
     return EMSCRIPTEN_RESULT_NOT_SUPPORTED;
 }
 EMSCRIPTEN_RESULT emscripten_exit_fullscreen() { return EMSCRIPTEN_RESULT_NOT_SUPPORTED; }
-EMSCRIPTEN_RESULT emscripten_request_pointerlock(const char*, EM_BOOL) { return EMSCRIPTEN_RESULT_NOT_SUPPORTED; }
+EMSCRIPTEN_RESULT emscripten_request_pointerlock(const char*, EM_BOOL) {
+    return EMSCRIPTEN_RESULT_NOT_SUPPORTED;
+}
 EMSCRIPTEN_RESULT emscripten_exit_pointerlock() { return EMSCRIPTEN_RESULT_NOT_SUPPORTED; }
-EMSCRIPTEN_RESULT emscripten_get_battery_status(EmscriptenBatteryEvent*) { return EMSCRIPTEN_RESULT_NOT_SUPPORTED; }
+EMSCRIPTEN_RESULT emscripten_get_battery_status(EmscriptenBatteryEvent*) {
+    return EMSCRIPTEN_RESULT_NOT_SUPPORTED;
+}
 }
