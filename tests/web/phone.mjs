@@ -27,8 +27,8 @@
 //   sent (none over 512 KiB), Enter on the title to the opening message's
 //   text, and frames a second in play, each against its target where it
 //   has one (TARGETS below: the times only on a machine with little else
-//   to do). Before them, the loading cue while OK on the title waits for
-//   the play data.
+//   to do). Before them, with the play data held back, the title taking
+//   keys and the loading cue while OK on the title waits for it.
 // - Offline: after a first play the server stops; a reload (the network
 //   gone, the CPU 4x slower) shows the title, taking keys (the second
 //   visit's figure), and plays to the clear screen. A new version of the
@@ -660,16 +660,29 @@ async function newVersion() {
 }
 
 // --- the loading cue ----------------------------------------------------------------------------
-// With the play data's first piece (the classroom, the font) held back,
-// OK on the title waits for it: the cue shows while it does, and goes once
-// the opening message is up.
+// With the play data's first piece (the classroom, the font, the tile
+// sheets and the pupil's walks) held back, the title comes up and takes
+// keys all the same: the sheets and the walks load as the game starts, but
+// only play draws them. OK on the title waits for them: the cue shows while
+// it does, and goes once the opening message is up; then the pupil walks.
+const LOADED_AT_START_FOR_PLAY = ['RuvoImg/Tool.png', 'RuvoImg/Item.png', 'RuvoImg/collisioncheck.png',
+  'RuvoImg/Player/PlayerWalk.png', 'RuvoImg/Player/PlayerWalkUp.png', 'RuvoImg/Player/PlayerWalkDown.png'];
+const WALKING_PUMP = 40;  // the pupil walks to the right from pump 16
 async function loadingCue() {
   const files = JSON.parse(fs.readFileSync(path.join(site, 'firstbell-files.json'), 'utf8'));
   const first = files.parts.find((p) => !p.title && !p.lang).pieces[0].name;
   server.delay[first] = 3500;  // under the 5 s after which a download is tried again
-  const game = await openGame(phone(844, 390), { mode: 'keys' });
+  const unloaded = [];  // what the game could not load, as it says on stderr
+  const watch = (page) => page.on('console', (m) => {
+    if (/cannot load the/.test(m.text())) unloaded.push(m.text());
+  });
+  const game = await openGame(phone(844, 390), { mode: 'keys', before: watch });
   const { page } = game;
   await game.holdAt(4);
+  const arrived = (paths) => page.evaluate((p) => p.filter((f) => window.Module.firstbellArrived(f)), paths);
+  const early = await arrived(LOADED_AT_START_FOR_PLAY);
+  check('the title takes keys before the tile sheets and the pupil\'s walks have come', early.length === 0,
+        early.length ? `already here: ${early.join(', ')}` : '');
   const before = await page.evaluate(() => document.getElementById('cue').hidden);
   await game.resume();
   let seen = false;
@@ -682,6 +695,14 @@ async function loadingCue() {
   const after = await page.evaluate(() => document.getElementById('cue').hidden);
   check('the loading cue shows while OK on the title waits for the play data, and only then',
         before && seen && after, `before ${!before}, while waiting ${seen}, with the message up ${!after}`);
+  await game.resume();
+  await game.holdAt(WALKING_PUMP, 60000);
+  const missing = LOADED_AT_START_FOR_PLAY.filter((f) => !early.includes(f));
+  const late = missing.length - (await arrived(missing)).length;
+  for (const p of [...game.problems, ...unloaded]) console.log(`     ${p}`);
+  check('once they have come the pupil walks, every picture loaded, with no page error',
+        late === 0 && !unloaded.length && !game.problems.length,
+        `${late} not come, ${unloaded.length} not loaded, ${game.problems.length} errors`);
   delete server.delay[first];
   await game.close();
 }

@@ -45,6 +45,7 @@
 #include "kit/sdl/decoder.h"
 #include "kit/sdl/images.h"
 #include "kit/sdl/picture_file.h"
+#include "kit/sdl/platform.h"
 
 namespace kit {
 
@@ -338,8 +339,13 @@ bool LoadDividedImage(const char* path, int total, int columns, int rows, int ce
         (width < columns * cellWidth || height < rows * cellHeight))
         return fail();  // known from the header: no need to decode
     // Sheets are small, and whether one loads is part of the answer (the
-    // game stops without its collision sheet): decoded now.
-    std::shared_ptr<Picture> p = Open(path, std::move(cells), false);
+    // game stops without its collision sheet): decoded now. A sheet still
+    // coming down (the browser's data after the title) is judged by its
+    // header, written ahead of it, and decoded once it has come, or at its
+    // first draw, which waits for it: the title does not wait for play's
+    // sheets, and the page checks each file's checksum as it comes.
+    const bool here = path == nullptr || sdl::FileHere(path);
+    std::shared_ptr<Picture> p = Open(path, std::move(cells), !here);
     if (p == nullptr || p->width < columns * cellWidth || p->height < rows * cellHeight)
         return fail();
     for (int i = 0; i < total; ++i) {

@@ -5,9 +5,9 @@ them, and writes the manifest the page reads first:
     pack_data.py ASSETS FONT OUT GAME_JS GAME_WASM
 
 - OUT/firstbell-title.data: what the title needs besides its picture (the
-  tile-grid files, the tile sheets and the pupil's walking pictures, which
-  the game reads whole as it starts, the title's cursor and its two sounds),
-  the only data the page downloads before the title with the poster;
+  tile-grid files, which the game reads as it starts, before anything is
+  drawn, the title's cursor and the sounds of its moves and of OK), the
+  only data the page downloads before the title with the poster;
 - the title picture itself comes as the page's poster (poster.webp, an
   exact lossless copy that tools/build/web/make_icons.py makes), which the page
   shows first and then hands to the game as the PNG it reads: the manifest
@@ -17,9 +17,13 @@ them, and writes the manifest the page reads first:
   the pixels exactly. OUT/title.png is the picture as it is, which the page
   takes where they are not;
 - OUT/firstbell-play.data: the rest, first what the opening of play shows
-  (the classroom, the pupil, the message window, the font), then the title's music, then the other rooms in the order the
-  story walks through them, the monster, the other music and the last
-  screens;
+  (the classroom with its furniture and its item, the pupil, the message
+  window, the font), then the pupil's walks, the title's music, the other
+  rooms in the order the story walks through them, the monster, the other
+  music and the last screens, and last the collision sheet, which is never
+  drawn. The tile sheets and the walks load as the game starts, as cut
+  sheets: where one has not come, loading takes its size from its first
+  bytes (below) and its first draw waits for it, so the title need not;
 - OUT/firstbell-files.json: each part's files with their path, size, CRC-32
   and first bytes (which loading reads to tell what a file is before it has
   come), the pieces it comes in, and the sizes of firstbell.js and
@@ -47,21 +51,24 @@ import zlib
 from PIL import Image
 
 TITLE = [
+    # Read as the game starts, before anything is drawn, and tiny.
     'Collision.csv', 'Tool.csv', 'Item.csv',
-    # The tile sheets and the pupil's walks load as the game starts, whole
-    # (they are checked as they load).
-    'RuvoImg/collisioncheck.png', 'RuvoImg/Tool.png', 'RuvoImg/Item.png',
-    'RuvoImg/Player/PlayerWalk.png', 'RuvoImg/Player/PlayerWalkUp.png',
-    'RuvoImg/Player/PlayerWalkDown.png',
+    # The cursor, and the sounds of its moves and of OK: a key on the title
+    # plays them at once (a sound whose file has not come is left out).
     'RuvoImg/Select.png', 'RuvoSound/SelectBgm.mp3', 'RuvoSound/EnterBgm.mp3',
 ]
 # Sent as the page's poster (see above), in no part.
 PICTURE = 'RuvoImg/Title.png'
 PLAY = [
-    'RuvoImg/Map/ClassRoom.png',
+    # The first frame of play: the classroom with its furniture and its
+    # item, the pupil standing, the message window and its font.
+    'RuvoImg/Map/ClassRoom.png', 'RuvoImg/Tool.png', 'RuvoImg/Item.png',
     'RuvoImg/Player/PlayerNomal.png', 'RuvoImg/Player/PlayerNomalUp.png',
     'RuvoImg/Player/PlayerNomalDown.png',
     'RuvoImg/Comment.png', 'FONT',
+    # The pupil's first steps.
+    'RuvoImg/Player/PlayerWalk.png', 'RuvoImg/Player/PlayerWalkUp.png',
+    'RuvoImg/Player/PlayerWalkDown.png',
     'RuvoSound/Walk.mp3', 'RuvoImg/Menu.png', 'RuvoSound/EscapeSound.mp3',
     'RuvoSound/DoorSound.mp3', 'RuvoSound/LockSound.mp3', 'RuvoSound/PickUp.mp3',
     'RuvoSound/RuvoBgm.mp3',
@@ -70,6 +77,9 @@ PLAY = [
     'RuvoImg/Enemy/RuvoWalk.png', 'RuvoImg/Enemy/RuvoWalkUp.png', 'RuvoImg/Enemy/RuvoWalkDown.png',
     'RuvoImg/Caption.png', 'RuvoSound/RunBgm.mp3',
     'RuvoImg/Map/Entrance.png', 'RuvoImg/GameOver.png', 'RuvoImg/GameClear.png',
+    # Never drawn: its cells' handles only tell the tiles' kinds apart, and
+    # loading it takes only its size.
+    'RuvoImg/collisioncheck.png',
 ]
 # Not the game's: the record of how the assets were made, the fonts (the
 # browser gets the subset) and their notes.
