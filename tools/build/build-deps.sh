@@ -156,17 +156,41 @@ if [ "$target" = windows ]; then
   build SDL2 "$(srcdir libsdl2)" \
     -DSDL_SHARED=ON -DSDL_STATIC=OFF -DSDL_TEST=OFF -DSDL2_DISABLE_UNINSTALL=ON
 else
+  # The software renderer, which draws the frame where the page has no
+  # WebGL, draws no lines or points: the game draws none (its outlines are
+  # filled rectangles), and SDL's line and point drawing for every pixel
+  # format weighs 60 KB. Its blended rectangles take the one routine for
+  # every format with an alpha channel, which the canvas's pixels already
+  # took, not one of their own for each of the formats the page never has.
+  sdl_src=$(srcdir libsdl2)
+  render_sw="$sdl_src/src/render/software/SDL_render_sw.c"
+  draws='^( *)SDL_(Draw|Blend)(Points|Lines)\(surface, verts, count, .*\);$'
+  [ "$(grep -cE "$draws" "$render_sw")" = 4 ] || { log "SDL_render_sw.c: its line and point drawing not found"; exit 1; }
+  sed -i -E "s/$draws/\\1SDL_Unsupported();/" "$render_sw"
+  ! grep -qE "$draws" "$render_sw" || { log "SDL_render_sw.c: its line and point drawing left in"; exit 1; }
+  blendfill="$sdl_src/src/render/software/SDL_blendfillrect.c"
+  [ "$(grep -c '^    switch (dst->format->BitsPerPixel) {$' "$blendfill")" = 2 ] ||
+    { log "SDL_blendfillrect.c: the choice by pixel format not found"; exit 1; }
+  sed -i '/^    switch (dst->format->BitsPerPixel) {$/,/^    }$/d' "$blendfill"
+  ! grep -q 'SDL_BlendFillRect_ARGB8888(dst' "$blendfill" ||
+    { log "SDL_blendfillrect.c: the choice by pixel format left in"; exit 1; }
   # The browser's SDL holds what the game calls and no more: no haptics,
   # sensors, power or locale, no HIDAPI pads (the browser has its own); no
   # YUV pictures, run-length coded surfaces, pictures of fewer than eight
   # bits a pixel or of RGB565 (the game has none: its pictures decode to 24
   # or 32 bits, its glyphs to 8); and SDL's own small character-set
   # conversion in place of the C library's iconv, whose tables of every Asian
-  # encoding weigh 140 KB.
+  # encoding weigh 140 KB. SDL's own string formatting and scanning, which
+  # read and write the few numbers SDL itself does, in place of the C
+  # library's, which bring its floating-point parser and printer (with
+  # 128-bit arithmetic) along. No offscreen or dummy video, no disk or dummy
+  # sound: the page has a canvas, and a game without sound plays on silent.
   build SDL2 "$(srcdir libsdl2)" \
     -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL2_DISABLE_UNINSTALL=ON \
     -DSDL_THREADS=OFF -DSDL_PTHREADS=OFF \
     -DSDL_HAPTIC=OFF -DSDL_SENSOR=OFF -DSDL_POWER=OFF -DSDL_LOCALE=OFF -DSDL_HIDAPI=OFF \
+    -DSDL_OFFSCREEN=OFF -DSDL_DUMMYVIDEO=OFF -DSDL_DISKAUDIO=OFF -DSDL_DUMMYAUDIO=OFF \
+    -DHAVE_SSCANF=0 -DHAVE_VSSCANF=0 -DHAVE_STRTOD=0 -DHAVE_ATOF=0 -DHAVE_VSNPRINTF=0 \
     -DSDL_SYSTEM_ICONV=OFF -DCMAKE_C_FLAGS="-ffile-prefix-map=$work=. -DSDL_HAVE_YUV=0 -DSDL_HAVE_RLE=0 -DSDL_HAVE_BLIT_0=0 -DSDL_HAVE_BLIT_N_RGB565=0"
   # SDL2_image's stb_image reads PNG alone: its JPEG decoder goes too.
   stb="$(srcdir libsdl2-image)/IMG_stb.c"
@@ -175,12 +199,16 @@ else
   # FreeType without what the game's font (OpenType, PostScript outlines,
   # a Unicode cmap) never needs: compressed and Mac fonts, glyph names to
   # Unicode, embedded bitmaps, colour and SVG glyphs, variations, BDF
-  # properties, incremental loading and AFM metrics.
+  # properties, incremental loading and AFM metrics; and of the character
+  # maps, those of Unicode alone (formats 4 and 12: the font has a 4), none
+  # of the old, Asian-encoding, many-to-one or variation-sequence ones.
   ftoption="$(srcdir freetype)/include/freetype/config/ftoption.h"
   for option in FT_CONFIG_OPTION_USE_LZW FT_CONFIG_OPTION_USE_ZLIB FT_CONFIG_OPTION_ADOBE_GLYPH_LIST \
       FT_CONFIG_OPTION_MAC_FONTS FT_CONFIG_OPTION_GUESSING_EMBEDDED_RFORK FT_CONFIG_OPTION_INCREMENTAL \
       FT_CONFIG_OPTION_SVG TT_CONFIG_OPTION_EMBEDDED_BITMAPS TT_CONFIG_OPTION_COLOR_LAYERS \
-      TT_CONFIG_OPTION_GX_VAR_SUPPORT TT_CONFIG_OPTION_BDF; do
+      TT_CONFIG_OPTION_GX_VAR_SUPPORT TT_CONFIG_OPTION_BDF \
+      TT_CONFIG_CMAP_FORMAT_0 TT_CONFIG_CMAP_FORMAT_2 TT_CONFIG_CMAP_FORMAT_6 TT_CONFIG_CMAP_FORMAT_8 \
+      TT_CONFIG_CMAP_FORMAT_10 TT_CONFIG_CMAP_FORMAT_13 TT_CONFIG_CMAP_FORMAT_14; do
     grep -q "^#define $option\$" "$ftoption" || { log "ftoption.h: $option not found"; exit 1; }
     sed -i "s|^#define $option\$|/* #undef $option */|" "$ftoption"
   done

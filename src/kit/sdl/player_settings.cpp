@@ -74,13 +74,17 @@ void Fill(SDL_Renderer* r, SDL_Rect box, Colour c, Uint8 alpha = 255) {
     SDL_RenderFillRect(r, &box);
 }
 
+// The ring as four filled bands, not lines: the browser's software renderer
+// is built without line drawing.
 void Outline(SDL_Renderer* r, SDL_Rect box, Colour c, int thickness) {
-    for (int i = 0; i < thickness; ++i) {
-        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(r, Uint8(c >> 16), Uint8(c >> 8), Uint8(c), 255);
-        const SDL_Rect ring{box.x + i, box.y + i, box.w - 2 * i, box.h - 2 * i};
-        SDL_RenderDrawRect(r, &ring);
-    }
+    const int t = thickness;
+    const SDL_Rect bands[4] = {{box.x, box.y, box.w, t},
+                               {box.x, box.y + box.h - t, box.w, t},
+                               {box.x, box.y + t, t, box.h - 2 * t},
+                               {box.x + box.w - t, box.y + t, t, box.h - 2 * t}};
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(r, Uint8(c >> 16), Uint8(c >> 8), Uint8(c), 255);
+    SDL_RenderFillRects(r, bands, 4);
 }
 
 void Text(int x, int y, int size, Colour c, const std::string& text) {
