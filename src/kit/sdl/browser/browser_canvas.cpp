@@ -51,10 +51,20 @@ private:
 
 }  // namespace
 
+// The pixels are not zeroed first, as SDL's own surfaces are (8 MB written
+// once more as the game starts): the clear that starts the backend fills
+// every one of them before the first showing.
 std::unique_ptr<Presenter> MakeCanvasPresenter() {
-    Owned<SDL_Surface> pixels(
-        SDL_CreateRGBSurfaceWithFormat(0, ScreenWidth, ScreenHeight, 32, SDL_PIXELFORMAT_ABGR8888));
-    if (pixels == nullptr) return nullptr;
+    constexpr int Pitch = ScreenWidth * 4;
+    void* bytes = SDL_malloc(static_cast<size_t>(Pitch) * ScreenHeight);
+    if (bytes == nullptr) return nullptr;
+    Owned<SDL_Surface> pixels(SDL_CreateRGBSurfaceWithFormatFrom(
+        bytes, ScreenWidth, ScreenHeight, 32, Pitch, SDL_PIXELFORMAT_ABGR8888));
+    if (pixels == nullptr) {
+        SDL_free(bytes);
+        return nullptr;
+    }
+    pixels->flags &= ~static_cast<Uint32>(SDL_PREALLOC);  // freed with the surface
     Owned<SDL_Renderer> renderer(SDL_CreateSoftwareRenderer(pixels.get()));
     if (renderer == nullptr) return nullptr;
     return std::make_unique<CanvasPresenter>(std::move(pixels), std::move(renderer));

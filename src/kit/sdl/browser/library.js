@@ -58,6 +58,22 @@
 // promise settles are in the build's ASYNCIFY_IMPORTS (cmake/web.cmake).
 mergeInto(LibraryManager.library, {
   // What the calls below keep between them.
+  $FirstbellGame__deps: ['$autoResumeAudioContext'],
+  // The sound's AudioContext is made as this file runs, while the
+  // WebAssembly still comes down and the page's thread has time: made as the
+  // game opens its sound, it held the title's first frame by some 50 ms on a
+  // slow phone. SDL takes the context it finds there as its own, and makes
+  // one itself where this one could not be made (and says why).
+  $FirstbellGame__postset: `
+    try {
+      const Made = typeof AudioContext !== 'undefined' ? AudioContext
+        : typeof webkitAudioContext !== 'undefined' ? webkitAudioContext : null;
+      const sdl = Module['SDL2'] = Module['SDL2'] || {};
+      if (Made && !sdl.audioContext) {
+        sdl.audioContext = new Made();
+        autoResumeAudioContext(sdl.audioContext);
+      }
+    } catch (e) {}`,
   $FirstbellGame: {
     next: 0,          // when the next frame is due (the browser's frame clock)
     fetches: {},      // path -> the promise of a file the game waits for
@@ -272,10 +288,17 @@ mergeInto(LibraryManager.library, {
     if (partW <= 0 || partH <= 0) return;
     if (put.worker) {
       const row = partW * 4;
-      const bytes = new Uint8ClampedArray(row * partH);
-      for (let r = 0; r < partH; r++) {
-        const from = pixels + ((y + r) * w + x) * 4;
-        bytes.set(HEAPU8.subarray(from, from + row), r * row);
+      let bytes;
+      if (partW === w) {
+        // Whole rows lie one after the other: one copy.
+        const from = pixels + y * w * 4;
+        bytes = new Uint8ClampedArray(HEAPU8.buffer.slice(from, from + row * partH));
+      } else {
+        bytes = new Uint8ClampedArray(row * partH);
+        for (let r = 0; r < partH; r++) {
+          const from = pixels + ((y + r) * w + x) * 4;
+          bytes.set(HEAPU8.subarray(from, from + row), r * row);
+        }
       }
       put.worker.postMessage({ bytes, x, y, w: partW, h: partH }, [bytes.buffer]);
       return;
