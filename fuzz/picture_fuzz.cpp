@@ -74,6 +74,22 @@ HARNESS void CheckBands(const SDL_Surface* s, const SDL_Rect& cell) {
         Check(kit::sdl::Opaque(s, {cell.x, cell.y + y, cell.w, 1}), "a see-through row left out");
 }
 
+// What holds for pixels decoded from any file.
+HARNESS void CheckDecoded(SDL_Surface* pixels, PngHeader header, int width, int height) {
+    Check(header == PngHeader::Png, "a file decoded that its header refuses");
+    Check(pixels->w == width && pixels->h == height, "pixels of another size than the header's");
+    const int bpp = pixels->format->BytesPerPixel;
+    Check(bpp == 4 || (bpp == 1 && pixels->format->palette != nullptr),
+          "pixels in a format the texture does not take as it is");
+    Check(!SDL_HasColorKey(pixels), "a colour key left");
+
+    CheckBands(pixels, {0, 0, width, height});
+    if (width >= 2) {
+        CheckBands(pixels, {0, 0, width / 2, height});
+        CheckBands(pixels, {width / 2, 0, width - width / 2, height});
+    }
+}
+
 }  // namespace
 
 extern "C" HARNESS int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -91,27 +107,21 @@ extern "C" HARNESS int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::siz
         Check(header == PngHeader::NotPng, "an empty file taken for a picture");
         return 0;
     }
-    // Decoded from the same bytes in memory, as the decoder reads the file.
-    SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
-    Check(rw != nullptr, "no memory file");
-    std::string failure;
-    kit::sdl::Owned<SDL_Surface> pixels = kit::sdl::DecodePng(rw, width, height, failure);
-    SDL_RWclose(rw);
-    if (pixels == nullptr) {
-        Check(!failure.empty(), "a picture refused without a reason");
-        return 0;
-    }
-    Check(header == PngHeader::Png, "a file decoded that its header refuses");
-    Check(pixels->w == width && pixels->h == height, "pixels of another size than the header's");
-    const int bpp = pixels->format->BytesPerPixel;
-    Check(bpp == 4 || (bpp == 1 && pixels->format->palette != nullptr),
-          "pixels in a format the texture does not take as it is");
-    Check(!SDL_HasColorKey(pixels.get()), "a colour key left");
-
-    CheckBands(pixels.get(), {0, 0, width, height});
-    if (width >= 2) {
-        CheckBands(pixels.get(), {0, 0, width / 2, height});
-        CheckBands(pixels.get(), {width / 2, 0, width - width / 2, height});
+    // Decoded from the same bytes in memory, as the decoder reads the file:
+    // by the image library (the desktop's), and in the canvas's order (the
+    // browser's).
+    for (const bool canvasOrder : {false, true}) {
+        SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
+        Check(rw != nullptr, "no memory file");
+        std::string failure;
+        kit::sdl::Owned<SDL_Surface> pixels =
+            kit::sdl::DecodePng(rw, width, height, failure, canvasOrder);
+        SDL_RWclose(rw);
+        if (pixels == nullptr) {
+            Check(!failure.empty(), "a picture refused without a reason");
+            continue;
+        }
+        CheckDecoded(pixels.get(), header, width, height);
     }
     return 0;
 }

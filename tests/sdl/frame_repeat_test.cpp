@@ -11,7 +11,10 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -188,6 +191,74 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(p.presenter) + "_" +
                (p.w > 0 ? std::to_string(p.w) + "x" + std::to_string(p.h) : "AsOpened");
     });
+
+// A PNG chunk: its length, type, data and checksum.
+std::string PngChunk(const std::string& type, const std::string& data) {
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (unsigned char c : type + data) {
+        crc ^= c;
+        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1)));
+    }
+    auto be = [](std::uint32_t v) {
+        return std::string{static_cast<char>(v >> 24), static_cast<char>(v >> 16),
+                           static_cast<char>(v >> 8), static_cast<char>(v)};
+    };
+    return be(static_cast<std::uint32_t>(data.size())) + type + data + be(~crc);
+}
+
+// The title's frame is a clear and a screen-sized picture over it: the
+// clear need not fill what the picture sets. Wherever the picture leaves a
+// pixel as it was (see-through and blended, a pixel short of the screen,
+// a file that turns out not to decode), the clear fills it all the same,
+// never leaving the last frame's pixels there.
+TEST_F(FrameRepeat, AClearUnderAScreenSizedPictureIsSeenAsDrawn) {
+    const int W = kit::ScreenWidth, H = kit::ScreenHeight;
+    auto paint = [](int x, int y) {
+        return Rgba{static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), 200, 255};
+    };
+    const std::string wholePath = WritePng(scratch, "whole.png", W, H, paint);
+    const int whole = kit::LoadImage(wholePath.c_str());
+    const int holed = kit::LoadImage(WritePng(scratch, "holed.png", W, H, [&](int x, int y) {
+                                         const bool hole =
+                                             x > 800 && x < 1100 && y > 400 && y < 700;
+                                         return hole ? Rgba{255, 0, 255, 0} : paint(x, y);
+                                     }).c_str());
+    const int narrow = kit::LoadImage(WritePng(scratch, "narrow.png", W - 1, H, paint).c_str());
+    // The whole picture's header with room for its pixels, but no pixels:
+    // it loads, and draws nothing.
+    std::string png;
+    {
+        std::ifstream in(wholePath, std::ios::binary);
+        png.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const std::string undecodable = scratch.Path("undecodable.png");
+    std::ofstream(undecodable, std::ios::binary)
+        << png.substr(0, 33) + PngChunk("ruSt", std::string(16384, '\0')) + PngChunk("IEND", "");
+    const int empty = kit::LoadImage(undecodable.c_str());
+    ASSERT_GT(whole, 0);
+    ASSERT_GT(holed, 0);
+    ASSERT_GT(narrow, 0);
+    ASSERT_GT(empty, 0);
+    auto clear = [] { kit::ClearScreen(); };
+    auto draw = [](int image, bool transparent) {
+        return [=] { kit::DrawImage(0, 0, image, transparent); };
+    };
+    auto mark = [&] { kit::DrawImage(100, 100, red, true); };
+    const Frames frames =
+        {
+            {clear, draw(whole, false)},
+            {clear, draw(holed, true)},  // black through the hole
+            {clear, draw(whole, true)},
+            {clear, draw(holed, false)},  // the hole's pixels copied as they are
+            {clear, draw(whole, false), mark},
+            {clear, draw(whole, false)},  // drawn again where the mark was
+            {clear, draw(narrow, false)},
+            {clear, draw(whole, false)},
+            {clear, draw(empty, false)},
+            {clear, draw(whole, false)},
+        };
+    EXPECT_EQ(ExpectSeenAsInFull(frames), frames.size());
+}
 
 TEST_F(FrameRepeat, ARepeatedFrameIsNotShownAgainAndReadsTheSame) {
     auto frame = [&] {

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "kit/sdl/picture_file.h"
+#include "kit/sdl/png_pixels.h"
 #include "sdl/sdl_fixture.h"
 #include "world/school.h"
 
@@ -147,6 +149,91 @@ INSTANTIATE_TEST_SUITE_P(PaletteOrRgb, ColourKey,
                              return std::string(std::get<0>(test.param)) +
                                     (std::get<1>(test.param) ? "_palette" : "_rgb");
                          });
+
+// Each kind of PNG the image library writes, as a file: pixels with alpha,
+// without, from a palette, and with a colour or a palette entry marked
+// see-through (tRNS).
+std::string WritePngOfKind(const Scratch& scratch, const std::string& kind) {
+    constexpr int W = 7, H = 5;
+    if (kind == "rgba")
+        return WritePng(scratch, "rgba.png", W, H, [](int x, int y) {
+            return Rgba{static_cast<Uint8>(x * 30), static_cast<Uint8>(y * 50), 99,
+                        static_cast<Uint8>((x + y) * 20)};
+        });
+    if (kind == "keyed_palette" || kind == "keyed_rgb")
+        return WriteKeyedPng(scratch, kind + ".png", kind == "keyed_palette");
+    const bool paletted = kind == "palette";
+    SDL_Surface* s = paletted ? SDL_CreateRGBSurfaceWithFormat(0, W, H, 8, SDL_PIXELFORMAT_INDEX8)
+                              : SDL_CreateRGBSurfaceWithFormat(0, W, H, 24, SDL_PIXELFORMAT_RGB24);
+    const SDL_Color colours[3] = {{250, 10, 20, 255}, {5, 6, 7, 255}, {100, 200, 150, 255}};
+    if (paletted) SDL_SetPaletteColors(s->format->palette, colours, 0, 3);
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            Uint8* p = static_cast<Uint8*>(s->pixels) + y * s->pitch + x * (paletted ? 1 : 3);
+            if (paletted) *p = static_cast<Uint8>((x + y) % 3);
+            else p[0] = static_cast<Uint8>(x * 36), p[1] = static_cast<Uint8>(y * 60), p[2] = 17;
+        }
+    const std::string path = scratch.Path(kind + ".png");
+    EXPECT_EQ(IMG_SavePNG(s, path.c_str()), 0) << IMG_GetError();
+    SDL_FreeSurface(s);
+    return path;
+}
+
+kit::sdl::Owned<SDL_Surface> Decode(const std::string& path, bool canvasOrder,
+                                    std::string& failure) {
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    Uint32 w = 0, h = 0;  // from the header, big-endian
+    std::copy_n(bytes.data() + 16, 4, reinterpret_cast<char*>(&w));
+    std::copy_n(bytes.data() + 20, 4, reinterpret_cast<char*>(&h));
+    auto decoded = kit::sdl::DecodePng(rw, static_cast<int>(SDL_SwapBE32(w)),
+                                       static_cast<int>(SDL_SwapBE32(h)), failure, canvasOrder);
+    SDL_RWclose(rw);
+    return decoded;
+}
+
+class CanvasOrder : public KitTest, public ::testing::WithParamInterface<const char*> {};
+
+// The browser's decoding gives every pixel the image library's gives, in
+// the canvas's bytes (red, green, blue, alpha): with alpha where the file
+// can have see-through pixels, and without (the fourth byte opaque, so that
+// the texture may take it as the canvas's own) where it cannot.
+TEST_P(CanvasOrder, GivesTheImageLibrarysPixels) {
+    const std::string path = WritePngOfKind(scratch, GetParam());
+    std::string failure;
+    const auto library = Decode(path, false, failure);
+    ASSERT_NE(library, nullptr) << failure;
+    const auto canvas = Decode(path, true, failure);
+    ASSERT_NE(canvas, nullptr) << failure;
+    const bool seeThrough =
+        std::string(GetParam()) != "rgb" && std::string(GetParam()) != "palette";
+    EXPECT_EQ(canvas->format->format,
+              seeThrough ? SDL_PIXELFORMAT_ABGR8888 : SDL_PIXELFORMAT_BGR888);
+    ASSERT_EQ(canvas->w, library->w);
+    ASSERT_EQ(canvas->h, library->h);
+    const kit::sdl::Owned<SDL_Surface> asCanvas(kit::sdl::AsOpaqueCanvasPixels(canvas.get()));
+    EXPECT_EQ(asCanvas != nullptr, !seeThrough);
+    for (int y = 0; y < canvas->h; ++y)
+        for (int x = 0; x < canvas->w; ++x) {
+            auto at = [&](const SDL_Surface* s) {
+                const Uint8* p = static_cast<const Uint8*>(s->pixels) + y * s->pitch +
+                                 x * s->format->BytesPerPixel;
+                Uint32 pixel = 0;
+                std::copy_n(p, s->format->BytesPerPixel, reinterpret_cast<Uint8*>(&pixel));
+                Rgba c{};
+                SDL_GetRGBA(pixel, s->format, &c.r, &c.g, &c.b, &c.a);
+                return c;
+            };
+            EXPECT_EQ(at(canvas.get()), at(library.get())) << x << ", " << y;
+            if (asCanvas != nullptr) {
+                EXPECT_EQ(at(asCanvas.get()), at(library.get())) << x << ", " << y;
+            }
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, CanvasOrder,
+                         ::testing::Values("rgb", "rgba", "palette", "keyed_palette", "keyed_rgb"));
 
 struct ScaledCase {
     int w, h;

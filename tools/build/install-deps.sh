@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build g++ pkg-config
-  libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
+  libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev libstb-dev
   libgtest-dev googletest
   xvfb xauth xdotool x11-utils imagemagick openbox pulseaudio pulseaudio-utils weston
   appstream desktop-file-utils gettext

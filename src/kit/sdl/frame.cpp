@@ -132,6 +132,12 @@ void Frame::Replay(std::size_t from, const Box* part) {
     if (part != nullptr) Clip(part);
     for (std::size_t i = from; i < calls_.size(); ++i) {
         const DrawCall& call = calls_[i];
+        // A clear that the next call paints over, a screen-sized picture
+        // (the title), is no fill of its own: the picture sets every pixel.
+        const auto* next = i + 1 < calls_.size() ? std::get_if<ImageCall>(&calls_[i + 1]) : nullptr;
+        if (IsClear(call) && next != nullptr &&
+            next->PaintsOver(part != nullptr ? *part : WholeScreen))
+            continue;
         if (part == nullptr || IsClear(call) || AreaOf(call).box.Overlaps(*part)) Draw(call);
     }
     if (part != nullptr) Clip(nullptr);

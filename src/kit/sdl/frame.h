@@ -62,6 +62,9 @@ struct ImageCall {
     bool transparent = false;
     void Draw() const;
     CallArea Area() const;
+    // Whether drawing it sets every pixel of `part`, whatever was there: a
+    // picture that is drawn, unblended, over all of it.
+    bool PaintsOver(const Box& part) const;
     friend bool operator==(const ImageCall&, const ImageCall&) = default;
 };
 

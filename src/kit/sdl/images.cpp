@@ -46,6 +46,7 @@
 #include "kit/sdl/images.h"
 #include "kit/sdl/picture_file.h"
 #include "kit/sdl/platform.h"
+#include "kit/sdl/png_pixels.h"
 
 namespace kit {
 
@@ -97,7 +98,8 @@ void sdl::Picture::Decode() {
         failure = SDL_GetError();
         return;
     }
-    sdl::Owned<SDL_Surface> decoded = sdl::DecodePng(file.get(), width, height, failure);
+    sdl::Owned<SDL_Surface> decoded =
+        sdl::DecodePng(file.get(), width, height, failure, sdl::DecodesInCanvasOrder());
     if (decoded == nullptr) return;
     for (const SDL_Rect& c : cells)
         if (c.x < 0 || c.y < 0 || c.x + c.w > decoded->w || c.y + c.h > decoded->h) {
@@ -123,7 +125,10 @@ void Upload(Picture& p) {
         Report(p.path, p.failure.empty() ? "its decoding was cut short" : p.failure);
         return;
     }
-    p.texture.reset(SDL_CreateTextureFromSurface(sdl::Started()->Drawing(), p.pixels.get()));
+    sdl::Owned<SDL_Surface> canvasOrder =
+        sdl::DecodesInCanvasOrder() ? sdl::AsOpaqueCanvasPixels(p.pixels.get()) : nullptr;
+    p.texture.reset(SDL_CreateTextureFromSurface(
+        sdl::Started()->Drawing(), canvasOrder != nullptr ? canvasOrder.get() : p.pixels.get()));
     if (p.texture == nullptr) Report(p.path, SDL_GetError());
     p.pixels.reset();
     // Pixel art: scaled drawing picks the nearest pixel, no smoothing.
@@ -436,6 +441,13 @@ CallArea ImageCall::Area() const {
     if (image == nullptr) return {};
     const SDL_Rect& cell = CellOf(*image);
     return {{x, y, cell.w, cell.h}, false};
+}
+
+bool ImageCall::PaintsOver(const Box& part) const {
+    const Image* image = Find(handle);
+    if (image == nullptr || image->picture->texture == nullptr) return false;
+    const bool blends = transparent && !image->picture->cellOpaque[image->index];
+    return !blends && Area().box.Contains(part);
 }
 
 // Where the CPU draws, a see-through picture is blended band by band: rows

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "kit/sdl/png_pixels.h"
+
 namespace kit::sdl {
 namespace {
 
@@ -54,8 +56,10 @@ bool ReadExactly(SDL_RWops* file, void* to, std::size_t count) {
 // last one (IEND); else what is wrong. The image library trusts a chunk's
 // length, and reads on past the end of a file that ends before its last
 // chunk: at the end its reads come up short, and its decoder reads what
-// was left in its buffer, over and over.
-std::string ChunkFault(SDL_RWops* file, Sint64 fileBytes) {
+// was left in its buffer, over and over. `marksSeeThrough`: the file has a
+// tRNS chunk (a colour, or palette entries, see-through).
+std::string ChunkFault(SDL_RWops* file, Sint64 fileBytes, bool& marksSeeThrough) {
+    marksSeeThrough = false;
     for (Sint64 at = 8;;) {
         unsigned char chunk[8];
         if (at == fileBytes) return "it ends before its last chunk";
@@ -66,6 +70,7 @@ std::string ChunkFault(SDL_RWops* file, Sint64 fileBytes) {
         if (length > 0x7FFFFFFFu || at + 12 + Sint64{length} > fileBytes)
             return "a chunk reaches past the end of the file";
         at += 12 + Sint64{length};
+        if (std::memcmp(chunk + 4, "tRNS", 4) == 0) marksSeeThrough = true;
         if (std::memcmp(chunk + 4, "IEND", 4) == 0) return {};
     }
 }
@@ -83,7 +88,8 @@ PngHeader ReadPngHeader(kit::InputFile& file, int& width, int& height) {
     return ParseHeader(h, file.Size(), width, height);
 }
 
-Owned<SDL_Surface> DecodePng(SDL_RWops* file, int width, int height, std::string& failure) {
+Owned<SDL_Surface> DecodePng(SDL_RWops* file, int width, int height, std::string& failure,
+                             bool canvasOrder) {
     const Sint64 fileBytes = SDL_RWsize(file);
     unsigned char h[HeaderBytes];
     int w = 0, hh = 0;
@@ -96,8 +102,22 @@ Owned<SDL_Surface> DecodePng(SDL_RWops* file, int width, int height, std::string
         failure = "its pixels are not the size its header gives";
         return nullptr;
     }
-    failure = ChunkFault(file, fileBytes);
+    bool marksSeeThrough = false;
+    failure = ChunkFault(file, fileBytes, marksSeeThrough);
     if (!failure.empty()) return nullptr;
+    if (canvasOrder) {
+        // Grey with alpha (4) and RGBA (6) have alpha of their own.
+        const int colourType = h[25];
+        const bool seeThrough = colourType == 4 || colourType == 6 || marksSeeThrough;
+        Owned<SDL_Surface> pixels(SDL_RWseek(file, 0, RW_SEEK_SET) == 0
+                                      ? DecodePngFourBytes(file, seeThrough, failure)
+                                      : nullptr);
+        if (pixels != nullptr && (pixels->w != width || pixels->h != height)) {
+            failure = "its pixels are not the size its header gives";
+            return nullptr;
+        }
+        return pixels;
+    }
     // Kept in the format it decodes to, as the texture will be: blending
     // gives exactly the pixels it always gave.
     Owned<SDL_Surface> decoded(SDL_RWseek(file, 0, RW_SEEK_SET) == 0 ? IMG_LoadPNG_RW(file)

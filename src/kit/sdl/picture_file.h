@@ -40,8 +40,10 @@ inline constexpr Uint64 MaxPicturePixels = Uint64{1} << 24;
 // another size than `width` x `height`, or whose chunks reach past the file's
 // end or end before the last one (IEND), is never handed to the decoder. Pixels are in the format
 // the texture will have: four bytes a pixel where the file's were three, and a colour key (a
-// palette entry, or an RGB colour, that the file marks see-through) turned into alpha.
-Owned<SDL_Surface> DecodePng(SDL_RWops* file, int width, int height, std::string& failure);
+// palette entry, or an RGB colour, that the file marks see-through) turned into alpha. In the
+// canvas's order (`canvasOrder`: the browser's, platform.h), as DecodePngFourBytes gives them.
+Owned<SDL_Surface> DecodePng(SDL_RWops* file, int width, int height, std::string& failure,
+                             bool canvasOrder);
 
 // Whether every pixel of the rectangle is fully opaque, in any pixel format.
 bool Opaque(const SDL_Surface* s, const SDL_Rect& r);

@@ -76,6 +76,11 @@ void ShowChoices(Choices menu, const ChoiceBox* entries, int count, int cursor);
 bool FileHere(const char* path);
 void AwaitFile(const char* path);
 
+// Whether pictures decode straight into four bytes a pixel, red, green,
+// blue and alpha in memory order (png_pixels.h): the browser's canvas takes
+// those bytes as they are. The desktop keeps the image library's decoding.
+bool DecodesInCanvasOrder();
+
 // Whether the program may start threads; without them pictures and sounds
 // decode on the game's thread, in its spare time (decoder.h).
 bool HasThreads();

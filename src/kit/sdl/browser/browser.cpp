@@ -161,6 +161,9 @@ void AwaitFile(const char* path) {
 }
 
 bool HasThreads() { return false; }
+// The canvas takes red, green, blue, alpha: a picture in those bytes is
+// copied onto it as it is.
+bool DecodesInCanvasOrder() { return true; }
 // The subset of the font with the game's characters (tools/assets/make_font.py).
 const char* FontPath() { return "font/fbgothic.otf"; }
 // The browser asks the page for sound between the game's frames: a buffer

@@ -218,6 +218,7 @@ bool FileHere(const char*) { return true; }
 void AwaitFile(const char*) {}
 
 bool HasThreads() { return true; }
+bool DecodesInCanvasOrder() { return false; }
 
 bool PlayerHears() { return Started() != nullptr && Started()->sound.open; }
 Captions PageCaptions() { return Captions::Auto; }
