@@ -446,22 +446,17 @@ const KIB = 1024;
 // only on a machine with nothing much beside the test (the load average
 // under half the cores): elsewhere other work slows the browser, and the
 // figure is printed alone. The bytes are asserted wherever the test runs.
-// Targets the game does not meet yet are printed with how far off they
-// are, and not asserted.
 const TARGETS = {
   poster: { most: 2.5, unit: 's', what: 'the poster on screen' },
   title: { most: 4, unit: 's', what: 'the game\'s title taking keys' },
   bytes: { most: 600, unit: 'KB', what: 'over the wire before the title' },
   second: { most: 1, unit: 's', what: 'the second visit, offline, the title taking keys' },
 };
-const NOT_MET_YET = new Set(['title', 'bytes']);
 function target(name, how, value) {
   const t = TARGETS[name];
   const ok = value <= t.most;
   const said = `${t.what} ${value.toFixed(t.unit === 's' ? 2 : 0)} ${t.unit}, target ${t.most} ${t.unit}`;
-  if (NOT_MET_YET.has(name)) {
-    console.log(`${ok ? 'met ' : 'not met'} (not asserted) phone profile, ${how}: ${said}`);
-  } else if (t.unit === 's' && os.loadavg()[0] >= os.cpus().length / 2) {
+  if (t.unit === 's' && os.loadavg()[0] >= os.cpus().length / 2) {
     console.log(`${ok ? 'met ' : 'not met'} (not asserted: load average ${os.loadavg()[0].toFixed(1)}) phone profile, ${how}: ${said}`);
   } else {
     check(`phone profile, ${how}: ${said}`, ok);
