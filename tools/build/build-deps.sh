@@ -156,24 +156,44 @@ if [ "$target" = windows ]; then
   build SDL2 "$(srcdir libsdl2)" \
     -DSDL_SHARED=ON -DSDL_STATIC=OFF -DSDL_TEST=OFF -DSDL2_DISABLE_UNINSTALL=ON
 else
+  # SDL's source, edited: each edit's lines are counted before and none is
+  # left after, so that a new SDL whose code moved stops the build here.
+  sdl_src=$(srcdir libsdl2)
+  cut_lines() {  # file count extended-regex replacement
+    local file="$sdl_src/$1" count=$2 pattern=$3 replacement=$4
+    [ "$(grep -cE "$pattern" "$file")" = "$count" ] || { log "$1: not $count lines of $pattern"; exit 1; }
+    sed -i -E "s/$pattern/$replacement/" "$file"
+    ! grep -qE "$pattern" "$file" || { log "$1: $pattern left in"; exit 1; }
+  }
   # The software renderer, which draws the frame where the page has no
   # WebGL, draws no lines or points: the game draws none (its outlines are
   # filled rectangles), and SDL's line and point drawing for every pixel
-  # format weighs 60 KB. Its blended rectangles take the one routine for
-  # every format with an alpha channel, which the canvas's pixels already
-  # took, not one of their own for each of the formats the page never has.
-  sdl_src=$(srcdir libsdl2)
-  render_sw="$sdl_src/src/render/software/SDL_render_sw.c"
-  draws='^( *)SDL_(Draw|Blend)(Points|Lines)\(surface, verts, count, .*\);$'
-  [ "$(grep -cE "$draws" "$render_sw")" = 4 ] || { log "SDL_render_sw.c: its line and point drawing not found"; exit 1; }
-  sed -i -E "s/$draws/\\1SDL_Unsupported();/" "$render_sw"
-  ! grep -qE "$draws" "$render_sw" || { log "SDL_render_sw.c: its line and point drawing left in"; exit 1; }
+  # format weighs 60 KB.
+  cut_lines src/render/software/SDL_render_sw.c 4 \
+    '^( *)SDL_(Draw|Blend)(Points|Lines)\(surface, verts, count, .*\);$' '\1SDL_Unsupported();'
+  # Its blended rectangles take the one routine for every format with an
+  # alpha channel, which the canvas's pixels already took, not one of their
+  # own for each of the formats the page never has.
   blendfill="$sdl_src/src/render/software/SDL_blendfillrect.c"
   [ "$(grep -c '^    switch (dst->format->BitsPerPixel) {$' "$blendfill")" = 2 ] ||
     { log "SDL_blendfillrect.c: the choice by pixel format not found"; exit 1; }
   sed -i '/^    switch (dst->format->BitsPerPixel) {$/,/^    }$/d' "$blendfill"
   ! grep -q 'SDL_BlendFillRect_ARGB8888(dst' "$blendfill" ||
     { log "SDL_blendfillrect.c: the choice by pixel format left in"; exit 1; }
+  # No blits to pictures of one byte a pixel or of ten bits a colour: the
+  # game's pictures, glyphs and screen are of 24 or 32 bits once drawn (SDL
+  # falls back on its slow general blit, should one ever come).
+  cut_lines src/video/SDL_blit_N.c 5 \
+    '^( *)blitfun = (Blit_RGB888_index8|Blit_RGB101010_index8|BlitNto1|Blit2101010toN|BlitNto2101010);$' '\1blitfun = NULL;'
+  cut_lines src/video/SDL_blit_N.c 1 '^( *)return BlitNto1Key;$' '\1return NULL;'
+  cut_lines src/video/SDL_blit_A.c 3 '^( *)return (BlitNto1PixelAlpha|BlitNto1SurfaceAlpha|BlitNto1SurfaceAlphaKey);$' '\1return NULL;'
+  cut_lines src/video/SDL_blit_1.c 2 '^( *\(SDL_BlitFunc\) NULL, )Blit1to1(Key)?, ' '\1NULL, '
+  # Sound converted between mono and stereo alone: the page's sound and the
+  # game's are stereo, its MP3s mono or stereo.
+  converters="$sdl_src/src/audio/SDL_audio_channel_converters.h"
+  sed -i -E '/channel_converters\[8\]\[8\]/,/^};/{s/SDL_Convert(Mono|Stereo|21|Quad|41|51|61|71)To(21|Quad|41|51|61|71)\b/NULL/g;s/SDL_Convert(21|Quad|41|51|61|71)To(Mono|Stereo)\b/NULL/g}' "$converters"
+  [ "$(sed -n '/channel_converters\[8\]\[8\]/,/^};/p' "$converters" | grep -o 'SDL_Convert[A-Za-z0-9]*' | sort | tr '\n' ' ')" = \
+    "SDL_ConvertMonoToStereo SDL_ConvertStereoToMono " ] || { log "SDL_audio_channel_converters.h: the table not as expected"; exit 1; }
   # The browser's SDL holds what the game calls and no more: no haptics,
   # sensors, power or locale, no HIDAPI pads (the browser has its own); no
   # YUV pictures, run-length coded surfaces, pictures of fewer than eight
