@@ -21,12 +21,12 @@ are in it:
 - OUT/site-files.txt: every file of the site, one a line, which the build
   installs.
 """
+import gzip
 import hashlib
 import json
 import os
 import subprocess
 import sys
-import gzip
 from concurrent.futures import ThreadPoolExecutor
 
 # A compressed copy is kept where it is at most this share of the file (the
