@@ -16,8 +16,13 @@ struct GlFunction {
     void* function;
 };
 
+template <typename Function>
+void* Address(Function* function) {
+    return reinterpret_cast<void*>(function);
+}
+
 #define FIRSTBELL_GL(name) \
-    { #name, reinterpret_cast < void*>(name) }
+    GlFunction { #name, Address(name) }
 const GlFunction GlFunctions[] = {
     FIRSTBELL_GL(glActiveTexture),
     FIRSTBELL_GL(glAttachShader),
