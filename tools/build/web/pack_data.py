@@ -84,7 +84,10 @@ PLAY = [
 # Not the game's: the record of how the assets were made, the fonts (the
 # browser gets the subset) and their notes.
 LEFT_OUT = ('GENERATED-WITH.json', '.txt', '.otf')
-HEAD_BYTES = 64
+# A file's first bytes in the manifest: all that the game reads of a file
+# that has not come is a picture's size, in a PNG's first 26 bytes
+# (src/kit/sdl/picture_file.cpp); a sound is only its size until it has come.
+HEAD_BYTES = 32
 # A piece as sent stays a little under 512 KiB, with room for the headers.
 PIECE_LIMIT = 512 * 1024 - 4096
 
