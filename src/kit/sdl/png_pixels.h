@@ -1,9 +1,8 @@
-// PNG pixels decoded straight into four bytes a pixel in the order red,
-// green, blue, alpha: the browser canvas's own, so that the CPU's frame
-// copies such a picture as it is, with no pass that converts it first
-// (the image library's decoder gives three bytes a pixel for a picture
-// without alpha, which then took a pass of its own, and another at each
-// draw, to reorder them).
+// PNG pixels decoded into four bytes a pixel in the order red, green, blue,
+// alpha: the browser canvas's own, so that the CPU's frame copies such a
+// picture as it is (the image library's decoder gives three bytes a pixel
+// for a picture without alpha, which then took a conversion into another
+// order, and another at each draw).
 #pragma once
 
 #include <SDL.h>
