@@ -204,7 +204,17 @@ async function openGame(options, { mode = 'touch', fault = null, before = null, 
       m.driven = true;
       const frame = m.onGameFrame;
       m.onGameFrame = () => {
-        if (!d.firstFrameAt) d.firstFrameAt = performance.now();
+        // The title's first frame on the canvas (the page puts none before),
+        // and how much of the title's lettering it shows: a blank frame put
+        // over the poster would show none.
+        if (!d.firstFrameAt && m.firstbellCanvas) {
+          d.firstFrameAt = performance.now();
+          m.firstbellCanvas.read(110, 120, 880, 150).then((p) => {
+            let lit = 0;
+            for (let i = 0; i < p.length; i += 4) if (p[i] > 200 && p[i + 1] > 200 && p[i + 2] > 200) lit++;
+            d.firstFrameLit = lit;
+          });
+        }
         frame();
       };
       m.onGamePump = () => {
@@ -517,7 +527,8 @@ async function figures(encoding) {
       ticks++;
       tickTime += gap;
     }
-    return { lcp: d.lcp, lcpWhat: d.lcpWhat, title: d.firstFrameAt, interactive: d.interactiveAt,
+    return { lcp: d.lcp, lcpWhat: d.lcpWhat, title: d.firstFrameAt, lit: d.firstFrameLit,
+             interactive: d.interactiveAt,
              enter: d.enterAt, text: d.textAt, fps: frames / (time / 1000), seconds: time / 1000,
              clock: ticks / (tickTime / 1000) };
   }, from);
@@ -530,6 +541,8 @@ async function figures(encoding) {
   console.log(`figure (phone, ${how}): Enter on the title to the opening message's text ${((run.text - run.enter) / 1000).toFixed(2)} s`);
   console.log(`figure (phone, ${how}): ${run.fps.toFixed(2)} frames a second over ${run.seconds.toFixed(0)} s of play, CPU 4x slower (the browser's frame clock gave ${run.clock.toFixed(2)})`);
   console.log(`figure (phone, ${how}): ${(bytes / 1e6).toFixed(2)} MB over the wire in all by then`);
+  check(`phone profile, ${how}: the first frame on the canvas is the title's own, not a blank one over the poster`,
+        run.lit > 1000, `${run.lit} lit pixels of the lettering`);
   target('poster', how, run.lcp / 1000);
   target('title', how, run.interactive / 1000);
   target('bytes', how, bytesAtTitle / 1e3);

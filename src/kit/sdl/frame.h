@@ -118,6 +118,8 @@ public:
     // nothing), and the window showing it.
     const Box& Unshown() const { return unshown_; }
     void Shown() { unshown_ = {}; }
+    // The calls since the last clear are that clear alone: a blank frame.
+    bool Blank() const { return recording_ && calls_.size() == 1; }
     // The area's pixels are lost (the renderer dropped them): the calls since
     // the last clear are drawn again, whole, at the next DrawHeldBack.
     void PixelsLost();

@@ -149,10 +149,19 @@ enum class Showing {
               // resized, restored, full screen)
 };
 
+// Where the window shows nothing at the start (the browser, whose page shows
+// the title picture until the game's own), nothing blank is put over it: the
+// first showing is of the first frame that draws more than its clear.
+bool HoldsBlankStart() {
+    const Backend& c = Current();
+    return c.timesShown == 0 && !ShowsAtStart() && c.frame.Blank();
+}
+
 void Show(Showing what) {
     Backend& c = Current();
     c.frame.DrawHeldBack();
     if (what == Showing::Changes && c.frame.Unshown().Empty()) return;
+    if (HoldsBlankStart()) return;
     c.presenter->Show(c.frame.Unshown(), what == Showing::Whole);
     c.frame.Shown();
     ++c.timesShown;
@@ -410,7 +419,7 @@ void Present() {
     // A frame that repeats the one in the window is not shown again, and
     // one that changes part of it shows that part.
     c.frame.DrawHeldBack();
-    const bool showing = !c.frame.Unshown().Empty();
+    const bool showing = !c.frame.Unshown().Empty() && !sdl::HoldsBlankStart();
     // What is left of the frame's time decodes what is still queued.
     if (c.waited && paced)
         while (sdl::DecodesWaiting() &&
